@@ -1,0 +1,138 @@
+// The program's events, on one thread.
+//
+// Three kinds of event reach the program, and only at its waiting points (a
+// keyboard poll, a wait for serial characters, a pause) or at the moment a
+// binding is enabled:
+//  - key events for the key numbers 1-25: 1-10 are F1-F10, 11-14 the cursor
+//    keys Up, Left, Right, Down, and 15-25 keys defined as (flag, scan code)
+//    pairs. A terminal cannot tell the numeric keypad from the grey keys, so
+//    its cursor keys always arrive as 11-14 and PgUp, PgDn, Home and Esc as
+//    the flag-0 definitions; the flag-128 (grey key) definitions never match.
+//  - the serial receive event, pending whenever received characters wait;
+//  - one periodic timer with a period in whole seconds.
+// A binding is off (a press goes to the keyboard poll; F1-F10 then type their
+// soft-key text instead, or arrive as themselves when it is empty), held (one
+// press is remembered) or enabled (a press runs the handler at once; a
+// remembered press runs when the binding is enabled). A handler runs to the
+// end and is never re-entered: an event for a handler that is running stays
+// pending.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/serial_port.h"
+#include "platform/waiter.h"
+
+namespace quindle {
+
+enum class BindingState { off, held, enabled };
+
+using EventHandler = std::function<void()>;
+
+constexpr int kFirstKeyNumber = 1;
+constexpr int kLastKeyNumber = 25;
+constexpr int kFirstDefinedKey = 15;
+constexpr std::uint8_t kGreyKeyFlag = 128;
+
+class EventHub {
+ public:
+  EventHub(Keyboard& keyboard, Clock& clock, Waiter& waiter);
+
+  // The serial port whose receive event is served; null for none.
+  void attachSerial(SerialPort* port) { serial_ = port; }
+  // Runs just before the program blocks, so the terminal can be brought up
+  // to date with what was drawn.
+  void setBeforeBlock(std::function<void()> hook) { beforeBlock_ = std::move(hook); }
+
+  // Keys.
+  void defineKey(int number, std::uint8_t flag, std::uint8_t scanCode);
+  void bindKey(int number, EventHandler handler);
+  void setKeyState(int number, BindingState state);
+  BindingState keyState(int number) const;
+  void setSoftKeyText(int functionKey, std::string text);
+  const std::string& softKeyText(int functionKey) const;
+  // The key number a press is taken as, or 0 when it is no numbered key.
+  int keyNumberOf(const KeyPress& key) const;
+
+  // The program's keyboard poll: the next key that no binding took, without
+  // blocking. Pending events are delivered first.
+  std::optional<KeyPress> pollKey();
+  // Blocks until the poll has a key, serving events meanwhile.
+  KeyPress waitForKey();
+  // Discards every key the poll holds.
+  void discardKeys();
+
+  // The serial receive event.
+  void bindReceive(EventHandler handler);
+  void setReceiveState(BindingState state);
+  BindingState receiveState() const { return receive_.state; }
+
+  // The periodic timer; starting it replaces whatever it was timing.
+  void startTimer(int periodSeconds, EventHandler handler);
+  void stopTimer();
+  bool timerRunning() const { return timerPeriod_ > 0; }
+
+  // Waiting points. Each serves events while it waits.
+  // Waits until `ready` holds; returns false if `deadline` passed first.
+  bool waitUntil(const std::function<bool()>& ready, Micros deadline = kNoDeadline);
+  // Waits until `count` serial characters are waiting (or the timer handler
+  // makes `abandon` true). Returns whether the characters are there.
+  bool waitForSerial(int count, const std::function<bool()>& abandon);
+  // Lets `duration` pass, serving events.
+  void pause(Micros duration);
+  // Blocks until anything arrives (key, serial characters) or `deadline`.
+  void waitForActivity(Micros deadline);
+  // Delivers every event that is due now, without blocking.
+  void serviceEvents();
+
+  Clock& clock() { return clock_; }
+
+ private:
+  struct Binding {
+    BindingState state = BindingState::off;
+    EventHandler handler;
+    bool pending = false;
+    bool running = false;
+  };
+  struct KeyDefinition {
+    std::uint8_t flag = 0;
+    std::uint8_t scanCode = 0;
+    bool defined = false;
+  };
+
+  void takeKeys();
+  void acceptKey(const KeyPress& key);
+  void runIfDue(Binding& binding);
+  void serviceTimer();
+  void serviceReceive();
+  void block(Micros deadline);
+  Micros timerDeadline() const;
+
+  Keyboard& keyboard_;
+  Clock& clock_;
+  Waiter& waiter_;
+  SerialPort* serial_ = nullptr;
+  std::function<void()> beforeBlock_;
+
+  std::array<Binding, kLastKeyNumber + 1> keys_{};
+  std::array<KeyDefinition, kLastKeyNumber + 1> definitions_{};
+  std::array<std::string, 11> softKeys_{};
+  std::deque<KeyPress> pollBuffer_;
+
+  Binding receive_;
+
+  int timerPeriod_ = 0;  // seconds; 0 = stopped
+  Micros timerNext_ = 0;
+  EventHandler timerHandler_;
+  bool timerRunning_ = false;
+  int timerGeneration_ = 0;
+};
+
+}  // namespace quindle

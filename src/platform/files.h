@@ -1,0 +1,55 @@
+// Files in the working directory: fixed-length records addressed by record
+// number (counted from 1), whole-file reads and replacement, text lines.
+// Every call reports failure; nothing is dropped silently.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quindle {
+
+// Length in bytes, or nothing when the file does not exist or cannot be read.
+std::optional<std::int64_t> fileLength(const std::string& path);
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+  ~RecordFile();
+
+  // Opens for reading and writing (`create` makes a missing file); false on
+  // failure with the system's reason in error().
+  bool open(const std::string& path, int recordLength, bool create = false);
+  // Opens for reading only.
+  bool openForReading(const std::string& path, int recordLength);
+  void close();
+  bool isOpen() const { return fd_ >= 0; }
+  std::int64_t length() const;
+  // Record `number` (from 1); nothing when it lies beyond the end or the read
+  // fails. A short last record is not returned.
+  std::optional<std::string> readRecord(int number);
+  // Writes `data` cut or blank-padded to the record length as record `number`
+  // and flushes it to the file; false on any failure.
+  bool writeRecord(int number, const std::string& data);
+  const std::string& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  int recordLength_ = 0;
+  std::string error_;
+};
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+// Replaces `path` with `contents` atomically: writes a new file beside it,
+// flushes it and renames it over the old one. False with a reason on failure,
+// in which case the old file is untouched.
+bool replaceFile(const std::string& path, const std::string& contents, std::string& error);
+// The lines of a text file without their line ends (CR LF or LF), or nothing.
+std::optional<std::vector<std::string>> readTextLines(const std::string& path);
+bool deleteFile(const std::string& path);
+
+}  // namespace quindle

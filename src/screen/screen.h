@@ -1,0 +1,120 @@
+// The screen record and its primitives: a text position with a cursor flag,
+// two colour roles, two text pages for flicker-free rebuilding, and one
+// current window that can be framed and blanked.
+//
+// All drawing goes through these operations so that the clock update, which
+// may run between any two drawing steps, can put the position, the cursor and
+// the colours back as it found them (the ScreenCursor is kept true).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/cells.h"
+
+namespace quindle {
+
+struct ScreenCursor {
+  std::int16_t row = 1;
+  std::int16_t column = 1;
+  std::int16_t cursorVisible = 0;
+  std::int16_t foreground = 7;
+  std::int16_t background = 0;
+};
+
+struct ScreenWindow {
+  double left = 1;
+  double right = 80;
+  std::int16_t top = 1;
+  std::int16_t bottom = 25;
+};
+
+// Colours from the configuration and the accent pair derived from them.
+struct ColourSettings {
+  int foreground = 7;
+  int background = 0;
+  int displayType = 0;
+  int accentForeground = 0;
+  int accentBackground = 7;
+};
+
+struct Screen {
+  Page pages[2];
+  int activePage = 0;
+  int visiblePage = 0;
+  ScreenCursor cursor;
+  ScreenWindow window;
+  ColourSettings colours;
+  std::int16_t reverseHighlight = 0;
+  std::int16_t displayMode = 0;  // 0 normal display mode, 1 full-list display mode
+  // Where writing goes and what the terminal's cursor shows; moved only by
+  // the positioning operations and by writing.
+  int textRow = 1;
+  int textColumn = 1;
+  bool hardwareCursorVisible = false;
+  // The colours writing uses now and the border colour selected last.
+  int drawForeground = 7;
+  int drawBackground = 0;
+  int border = 0;
+};
+
+// The windows in use.
+constexpr ScreenWindow kMenuWindow{1, 25, 12, 24};
+constexpr ScreenWindow kStatusBox{1, 42, 1, 11};
+constexpr ScreenWindow kCommunicationErrorWindow{29, 53, 3, 15};
+constexpr ScreenWindow kTitleScreenWindow{1, 80, 22, 25};
+
+// Frame pieces, CP437 double lines.
+namespace glyphs {
+constexpr char kTopLeft = '\xC9';
+constexpr char kTopRight = '\xBB';
+constexpr char kBottomLeft = '\xC8';
+constexpr char kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD';
+constexpr char kVertical = '\xBA';
+constexpr char kFullBlock = '\xDB';
+constexpr char kLowerHalf = '\xDC';
+constexpr char kUpperHalf = '\xDF';
+}  // namespace glyphs
+
+// Rounds a computed column to the nearest integer, halves to the even one.
+int roundColumn(double value);
+
+// Sets the accent pair from the colour settings: display type 2 gives the
+// bright foreground on the background, any other reverse video.
+void deriveAccentColours(ColourSettings& colours);
+
+void positionCursorHidden(Screen& screen);
+void positionCursorShown(Screen& screen);
+// Sets ScreenCursor row and column, then positions with the cursor hidden.
+void moveTo(Screen& screen, int row, int column);
+void useNormalColours(Screen& screen);
+void useAccentColours(Screen& screen);
+// Selects colours for writing without touching the ScreenCursor's pair.
+void selectColours(Screen& screen, int foreground, int background);
+
+void beginOffscreenUpdate(Screen& screen);
+void endOffscreenUpdate(Screen& screen);
+
+// Writes CP437 text at the text position in the current colours, moving
+// along the row; a line feed moves to column 1 of the next row. Text that
+// runs past column 80 continues on the next row; nothing ever scrolls.
+void writeText(Screen& screen, std::string_view text);
+// Sets the ScreenCursor to (row, column), positions hidden and writes.
+void writeAt(Screen& screen, int row, int column, std::string_view text);
+// Blanks the whole active page in the current colours; position to 1,1.
+void clearScreen(Screen& screen);
+
+void drawWindowFrame(Screen& screen);
+void clearWindowInterior(Screen& screen);
+void restoreIdleMenuWindow(Screen& screen);
+void drawTitlePicture(Screen& screen);
+
+// The page output goes to and the page the operator sees.
+inline Page& activePage(Screen& screen) { return screen.pages[screen.activePage]; }
+inline const Page& visiblePage(const Screen& screen) { return screen.pages[screen.visiblePage]; }
+inline CursorPlace cursorPlace(const Screen& screen) {
+  return CursorPlace{screen.textRow, screen.textColumn, screen.hardwareCursorVisible};
+}
+
+}  // namespace quindle

@@ -1,0 +1,29 @@
+#include "kit/fake_time.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace quindle::testkit {
+
+LocalTime FakeClock::localTime() {
+  std::tm tm{};
+  tm.tm_year = start_.year - 1900;
+  tm.tm_mon = start_.month - 1;
+  tm.tm_mday = start_.day;
+  tm.tm_hour = start_.hour;
+  tm.tm_min = start_.minute;
+  tm.tm_sec = start_.second + static_cast<int>(now_ / kMicrosPerSecond);
+  timegm(&tm);  // normalises the fields
+  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+void FakeWaiter::wait(Micros deadline) {
+  ++waits_;
+  Micros next = deadline;
+  for (EventSource* s : sources_) next = std::min(next, s->nextEventTime());
+  if (next == kNoDeadline) throw WorldStalled("the program waits with nothing to wait for");
+  if (next > limit_) throw WorldStalled("the program is still waiting past the test's time limit");
+  clock_.advanceTo(next);
+}
+
+}  // namespace quindle::testkit

@@ -1,0 +1,60 @@
+// A fake clock and a waiter that never sleeps: when the program waits, time
+// jumps straight to the earliest of its deadline and the next scripted event
+// of any source (a key due, a character the simulated radio sends), so a
+// 3-second time-out costs no real time. A program that waits with nothing
+// scripted and no deadline is stuck; the waiter then throws WorldStalled.
+#pragma once
+
+#include <stdexcept>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/waiter.h"
+
+namespace quindle::testkit {
+
+class FakeClock : public Clock {
+ public:
+  Micros now() override { return now_; }
+  LocalTime localTime() override;
+  void advanceTo(Micros t) {
+    if (t > now_) now_ = t;
+  }
+  void advanceBy(Micros d) { now_ += d; }
+  // The wall clock at fake time 0.
+  void setStartTime(const LocalTime& t) { start_ = t; }
+
+ private:
+  Micros now_ = 0;
+  LocalTime start_{2026, 12, 22, 10, 30, 0};
+};
+
+// Anything that will produce input at a known fake time.
+class EventSource {
+ public:
+  virtual ~EventSource() = default;
+  // Fake time of the next input not yet visible, or kNoDeadline.
+  virtual Micros nextEventTime() = 0;
+};
+
+struct WorldStalled : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class FakeWaiter : public Waiter {
+ public:
+  explicit FakeWaiter(FakeClock& clock) : clock_(clock) {}
+  void addSource(EventSource* source) { sources_.push_back(source); }
+  void wait(Micros deadline) override;
+  // Fake time beyond which a test is taken to be stuck.
+  void setTimeLimit(Micros limit) { limit_ = limit; }
+  long waits() const { return waits_; }
+
+ private:
+  FakeClock& clock_;
+  std::vector<EventSource*> sources_;
+  Micros limit_ = 3600 * kMicrosPerSecond;
+  long waits_ = 0;
+};
+
+}  // namespace quindle::testkit

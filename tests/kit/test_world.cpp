@@ -1,0 +1,12 @@
+#include "kit/test_world.h"
+
+namespace quindle::testkit {
+
+TestWorld::TestWorld(SerialPort* serial)
+    : program(Platform{console, keyboard, serial ? *serial : fakeSerial, clock, waiter, shell}) {
+  waiter.addSource(&keyboard);
+  waiter.addSource(&fakeSerial);
+  if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source);
+}
+
+}  // namespace quindle::testkit

@@ -1,0 +1,34 @@
+// The whole program in-process: a virtual console, a scripted keyboard, a fake
+// clock and a serial port (the fake one, or any other such as the simulated
+// transceiver's link), wired into one Program.
+#pragma once
+
+#include "core/program.h"
+#include "kit/fake_devices.h"
+#include "kit/fake_time.h"
+
+namespace quindle::testkit {
+
+struct TestWorld {
+  // With `serial` null the world uses its own FakeSerialPort. A serial port
+  // that is also an EventSource is consulted by the fake waiter.
+  explicit TestWorld(SerialPort* serial = nullptr);
+
+  FakeClock clock;
+  FakeWaiter waiter{clock};
+  VirtualConsole console;
+  ScriptedKeyboard keyboard{clock};
+  FakeSerialPort fakeSerial{clock};
+  FakeCommandInterpreter shell;
+  Program program;
+
+  Screen& screen() { return program.screen; }
+  EventHub& events() { return program.events; }
+  // The page the operator sees right now, as the terminal would show it.
+  const Page& shownPage() {
+    presentScreen(program);
+    return console.shown;
+  }
+};
+
+}  // namespace quindle::testkit
