@@ -1,0 +1,64 @@
+#include "platform/exit_guard.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace quindle {
+namespace {
+
+constexpr int kMaxUndos = 16;
+
+struct UndoSlot {
+  std::atomic<UndoFunction> undo{nullptr};
+  void* context = nullptr;
+};
+
+UndoSlot slots[kMaxUndos];
+std::atomic<bool> unwinding{false};
+
+void onTerminationSignal(int signal) {
+  runUndos();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+  _exit(128 + signal);
+}
+
+}  // namespace
+
+int registerUndo(UndoFunction undo, void* context) {
+  for (int i = 0; i < kMaxUndos; ++i) {
+    if (slots[i].undo.load() == nullptr) {
+      slots[i].context = context;
+      slots[i].undo.store(undo);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void dropUndo(int token) {
+  if (token >= 0 && token < kMaxUndos) slots[token].undo.store(nullptr);
+}
+
+void runUndos() {
+  if (unwinding.exchange(true)) return;  // a crash inside an undo must not loop
+  for (int i = kMaxUndos - 1; i >= 0; --i) {
+    UndoFunction undo = slots[i].undo.exchange(nullptr);
+    if (undo != nullptr) undo(slots[i].context);
+  }
+  unwinding.store(false);
+}
+
+void installExitSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    sigaction(signal, &action, nullptr);
+  }
+}
+
+}  // namespace quindle

@@ -1,0 +1,25 @@
+// Undo steps for every way out of the program.
+//
+// Each set-up step that changes something outside the program (the terminal's
+// modes, the serial port's settings, a lock) registers its own undo here right
+// after it succeeds and removes it when it undoes the change itself. On a
+// normal end, on SIGINT, SIGTERM and SIGHUP, and on a crash signal (SIGSEGV,
+// SIGBUS, SIGFPE, SIGILL, SIGABRT) the registered undos run, newest first.
+// Undos run from a signal handler, so they must do little: restore saved
+// settings with calls such as tcsetattr and write.
+#pragma once
+
+namespace quindle {
+
+using UndoFunction = void (*)(void* context);
+
+// Returns a token for dropUndo, or -1 when the table is full.
+int registerUndo(UndoFunction undo, void* context);
+void dropUndo(int token);
+// Runs every registered undo once, newest first, and forgets them.
+void runUndos();
+// Installs the signal handlers: termination signals run the undos and end the
+// process with the signal's status; crash signals run them and re-raise.
+void installExitSignalHandlers();
+
+}  // namespace quindle
