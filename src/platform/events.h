@@ -82,9 +82,6 @@ class EventHub {
   // Waiting points. Each serves events while it waits.
   // Waits until `ready` holds; returns false if `deadline` passed first.
   bool waitUntil(const std::function<bool()>& ready, Micros deadline = kNoDeadline);
-  // Waits until `count` serial characters are waiting (or the timer handler
-  // makes `abandon` true). Returns whether the characters are there.
-  bool waitForSerial(int count, const std::function<bool()>& abandon);
   // Lets `duration` pass, serving events.
   void pause(Micros duration);
   // Blocks until anything arrives (key, serial characters) or `deadline`.
@@ -131,8 +128,7 @@ class EventHub {
   int timerPeriod_ = 0;  // seconds; 0 = stopped
   Micros timerNext_ = 0;
   EventHandler timerHandler_;
-  bool timerRunning_ = false;
-  int timerGeneration_ = 0;
+  bool timerHandlerRunning_ = false;
 };
 
 }  // namespace quindle

@@ -1,0 +1,209 @@
+#include "platform/events.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quindle {
+namespace {
+
+bool validKey(int number) { return number >= kFirstKeyNumber && number <= kLastKeyNumber; }
+
+// The key numbers the extended codes of a terminal arrive as.
+int fixedKeyNumber(std::uint8_t scanCode) {
+  if (scanCode >= keys::kScanF1 && scanCode < keys::kScanF1 + 10) return scanCode - keys::kScanF1 + 1;
+  switch (scanCode) {
+    case keys::kScanUp:
+      return 11;
+    case keys::kScanLeft:
+      return 12;
+    case keys::kScanRight:
+      return 13;
+    case keys::kScanDown:
+      return 14;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+EventHub::EventHub(Keyboard& keyboard, Clock& clock, Waiter& waiter)
+    : keyboard_(keyboard), clock_(clock), waiter_(waiter) {}
+
+void EventHub::defineKey(int number, std::uint8_t flag, std::uint8_t scanCode) {
+  if (number < kFirstDefinedKey || number > kLastKeyNumber) return;
+  definitions_[number] = KeyDefinition{flag, scanCode, true};
+}
+
+void EventHub::bindKey(int number, EventHandler handler) {
+  if (validKey(number)) keys_[number].handler = std::move(handler);
+}
+
+void EventHub::setKeyState(int number, BindingState state) {
+  if (!validKey(number)) return;
+  Binding& binding = keys_[number];
+  binding.state = state;
+  if (state == BindingState::off) binding.pending = false;
+  if (state == BindingState::enabled) {
+    takeKeys();
+    runIfDue(binding);
+  }
+}
+
+BindingState EventHub::keyState(int number) const {
+  return validKey(number) ? keys_[number].state : BindingState::off;
+}
+
+void EventHub::setSoftKeyText(int functionKey, std::string text) {
+  if (functionKey >= 1 && functionKey <= 10) softKeys_[functionKey] = std::move(text);
+}
+
+const std::string& EventHub::softKeyText(int functionKey) const {
+  static const std::string none;
+  return functionKey >= 1 && functionKey <= 10 ? softKeys_[functionKey] : none;
+}
+
+int EventHub::keyNumberOf(const KeyPress& key) const {
+  std::uint8_t scanCode = key.scanCode;
+  if (key.extended()) {
+    if (int fixed = fixedKeyNumber(scanCode)) return fixed;
+  } else if (key.character == keys::kEsc) {
+    scanCode = keys::kScanEsc;
+  } else {
+    return 0;
+  }
+  for (int n = kFirstDefinedKey; n <= kLastKeyNumber; ++n) {
+    const KeyDefinition& d = definitions_[n];
+    if (d.defined && d.flag == 0 && d.scanCode == scanCode) return n;
+  }
+  return 0;
+}
+
+void EventHub::takeKeys() {
+  while (std::optional<KeyPress> key = keyboard_.read()) acceptKey(*key);
+}
+
+void EventHub::acceptKey(const KeyPress& key) {
+  int number = keyNumberOf(key);
+  if (number != 0) {
+    Binding& binding = keys_[number];
+    if (binding.handler && binding.state != BindingState::off) {
+      binding.pending = true;  // one press is remembered, a second one adds nothing
+      runIfDue(binding);
+      return;
+    }
+    if (number <= 10 && !softKeys_[number].empty()) {
+      for (char c : softKeys_[number]) {
+        pollBuffer_.push_back(keys::character(static_cast<std::uint8_t>(c)));
+      }
+      return;
+    }
+  }
+  pollBuffer_.push_back(key);
+}
+
+void EventHub::runIfDue(Binding& binding) {
+  while (binding.state == BindingState::enabled && binding.pending && !binding.running &&
+         binding.handler) {
+    binding.pending = false;
+    binding.running = true;
+    EventHandler handler = binding.handler;  // the handler may bind the key anew
+    handler();
+    binding.running = false;
+  }
+}
+
+std::optional<KeyPress> EventHub::pollKey() {
+  serviceEvents();
+  if (pollBuffer_.empty()) return std::nullopt;
+  KeyPress key = pollBuffer_.front();
+  pollBuffer_.pop_front();
+  return key;
+}
+
+KeyPress EventHub::waitForKey() {
+  for (;;) {
+    if (std::optional<KeyPress> key = pollKey()) return *key;
+    block(kNoDeadline);
+  }
+}
+
+void EventHub::discardKeys() {
+  takeKeys();
+  pollBuffer_.clear();
+}
+
+void EventHub::bindReceive(EventHandler handler) { receive_.handler = std::move(handler); }
+
+void EventHub::setReceiveState(BindingState state) {
+  receive_.state = state;
+  if (state == BindingState::enabled) serviceReceive();
+}
+
+void EventHub::serviceReceive() {
+  if (receive_.state != BindingState::enabled || receive_.running || !receive_.handler) return;
+  if (serial_ == nullptr || !serial_->isOpen() || serial_->available() == 0) return;
+  receive_.running = true;
+  EventHandler handler = receive_.handler;
+  handler();
+  receive_.running = false;
+}
+
+void EventHub::startTimer(int periodSeconds, EventHandler handler) {
+  timerPeriod_ = std::max(periodSeconds, 1);
+  timerHandler_ = std::move(handler);
+  timerNext_ = clock_.now() + timerPeriod_ * kMicrosPerSecond;
+}
+
+void EventHub::stopTimer() { timerPeriod_ = 0; }
+
+Micros EventHub::timerDeadline() const {
+  return timerPeriod_ > 0 && !timerHandlerRunning_ ? timerNext_ : kNoDeadline;
+}
+
+void EventHub::serviceTimer() {
+  if (timerPeriod_ == 0 || timerHandlerRunning_) return;
+  Micros now = clock_.now();
+  if (now < timerNext_) return;
+  timerNext_ += timerPeriod_ * kMicrosPerSecond;
+  if (timerNext_ <= now) timerNext_ = now + timerPeriod_ * kMicrosPerSecond;  // no burst after a stall
+  timerHandlerRunning_ = true;
+  EventHandler handler = timerHandler_;  // the handler may stop or restart the timer
+  handler();
+  timerHandlerRunning_ = false;
+}
+
+void EventHub::serviceEvents() {
+  takeKeys();
+  for (int n = kFirstKeyNumber; n <= kLastKeyNumber; ++n) runIfDue(keys_[n]);
+  serviceReceive();
+  serviceTimer();
+}
+
+void EventHub::block(Micros deadline) {
+  if (beforeBlock_) beforeBlock_();
+  if (serial_ != nullptr && serial_->isOpen()) serial_->available();  // take what the port holds
+  waiter_.wait(std::min(deadline, timerDeadline()));
+}
+
+bool EventHub::waitUntil(const std::function<bool()>& ready, Micros deadline) {
+  for (;;) {
+    serviceEvents();
+    if (ready()) return true;
+    if (clock_.now() >= deadline) return false;
+    block(deadline);
+  }
+}
+
+void EventHub::pause(Micros duration) {
+  waitUntil([] { return false; }, clock_.now() + duration);
+}
+
+void EventHub::waitForActivity(Micros deadline) {
+  serviceEvents();
+  if (!pollBuffer_.empty() || clock_.now() >= deadline) return;
+  block(deadline);
+  serviceEvents();
+}
+
+}  // namespace quindle
