@@ -1,0 +1,168 @@
+#include "platform/events.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/test_world.h"
+
+namespace quindle {
+namespace {
+
+using testkit::TestWorld;
+
+struct EventsTest : ::testing::Test {
+  TestWorld world;
+  EventHub& events = world.events();
+  int runs = 0;
+  void bindCounter(int key) {
+    events.bindKey(key, [this] { ++runs; });
+  }
+};
+
+TEST_F(EventsTest, HeldPressRunsOnceWhenTheBindingIsEnabled) {
+  bindCounter(2);
+  events.setKeyState(2, BindingState::held);
+  world.keyboard.type(keys::function(2));
+  world.keyboard.type(keys::function(2));
+  events.serviceEvents();
+  EXPECT_EQ(runs, 0);
+  events.setKeyState(2, BindingState::enabled);
+  EXPECT_EQ(runs, 1) << "two presses while held are remembered as one";
+  events.setKeyState(2, BindingState::held);
+  events.setKeyState(2, BindingState::enabled);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(EventsTest, EnabledBindingRunsAtTheNextWaitingPoint) {
+  bindCounter(13);
+  events.setKeyState(13, BindingState::enabled);
+  world.keyboard.type(keys::extended(keys::kScanRight), 500'000);
+  events.pause(kMicrosPerSecond);
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(events.pollKey().has_value()) << "a handled press does not reach the poll";
+}
+
+TEST_F(EventsTest, PressOnAnOffBindingReachesThePollAsSoftKeyTextOrItself) {
+  bindCounter(1);
+  events.setKeyState(1, BindingState::off);
+  world.keyboard.type(keys::function(1));
+  EXPECT_EQ(events.pollKey(), keys::function(1));
+  events.setSoftKeyText(1, "AB");
+  world.keyboard.type(keys::function(1));
+  EXPECT_EQ(events.pollKey(), keys::character('A'));
+  EXPECT_EQ(events.pollKey(), keys::character('B'));
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(EventsTest, OffForgetsARememberedPress) {
+  bindCounter(5);
+  events.setKeyState(5, BindingState::held);
+  world.keyboard.type(keys::function(5));
+  events.serviceEvents();
+  events.setKeyState(5, BindingState::off);
+  events.setKeyState(5, BindingState::enabled);
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(EventsTest, AHandlerIsNeverReEntered) {
+  int depth = 0;
+  int deepest = 0;
+  events.bindKey(1, [&] {
+    ++runs;
+    deepest = std::max(deepest, ++depth);
+    events.pause(kMicrosPerSecond);  // F1 is pressed again meanwhile
+    --depth;
+  });
+  events.setKeyState(1, BindingState::enabled);
+  world.keyboard.type(keys::function(1));
+  world.keyboard.type(keys::function(1), 500'000);
+  events.serviceEvents();
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(runs, 2) << "the press made during the handler runs after it";
+}
+
+struct KeyNumberCase {
+  KeyPress key;
+  int number;
+};
+
+TEST_F(EventsTest, TerminalKeysArriveAsKeypadAndUnshiftedKeyNumbers) {
+  events.defineKey(15, 0, keys::kScanPgUp);
+  events.defineKey(16, 0, keys::kScanPgDn);
+  events.defineKey(17, 0, keys::kScanEsc);
+  events.defineKey(22, kGreyKeyFlag, keys::kScanPgUp);
+  events.defineKey(25, 0, keys::kScanHome);
+  const KeyNumberCase cases[] = {
+      {keys::function(1), 1},
+      {keys::function(10), 10},
+      {keys::extended(keys::kScanUp), 11},
+      {keys::extended(keys::kScanLeft), 12},
+      {keys::extended(keys::kScanRight), 13},
+      {keys::extended(keys::kScanDown), 14},
+      {keys::extended(keys::kScanPgUp), 15},
+      {keys::extended(keys::kScanPgDn), 16},
+      {keys::character(keys::kEsc), 17},
+      {keys::extended(keys::kScanHome), 25},
+      {keys::character('a'), 0},
+      {keys::character(keys::kEnter), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(events.keyNumberOf(c.key), c.number)
+        << int(c.key.character) << "/" << int(c.key.scanCode);
+  }
+}
+
+TEST_F(EventsTest, TimerTicksOncePerPeriodAndIsNotReEntered) {
+  int ticks = 0;
+  int depth = 0;
+  int deepest = 0;
+  events.startTimer(1, [&] {
+    ++ticks;
+    deepest = std::max(deepest, ++depth);
+    events.pause(1'500'000);  // longer than the period
+    --depth;
+  });
+  events.pause(3 * kMicrosPerSecond + 100'000);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_GE(ticks, 1);
+  events.stopTimer();
+  int before = ticks;
+  events.pause(5 * kMicrosPerSecond);
+  EXPECT_EQ(ticks, before);
+}
+
+TEST_F(EventsTest, TimerDeadlineEndsAWaitWithoutRealTime) {
+  int ticks = 0;
+  events.startTimer(3, [&] { ++ticks; });
+  bool arrived = events.waitUntil([&] { return ticks > 0 || world.fakeSerial.available() >= 38; });
+  EXPECT_TRUE(arrived);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_EQ(world.clock.now(), 3 * kMicrosPerSecond);
+}
+
+TEST_F(EventsTest, ReceiveEventRunsOnlyWhenEnabledWithCharactersWaiting) {
+  std::string err;
+  world.fakeSerial.open('1', err);
+  events.bindReceive([&] {
+    ++runs;
+    world.fakeSerial.read(99);
+  });
+  events.setReceiveState(BindingState::enabled);
+  EXPECT_EQ(runs, 0) << "nothing waiting";
+  events.setReceiveState(BindingState::held);
+  world.fakeSerial.feed("IF;");
+  events.serviceEvents();
+  EXPECT_EQ(runs, 0);
+  events.setReceiveState(BindingState::enabled);
+  EXPECT_EQ(runs, 1);
+  events.setReceiveState(BindingState::off);
+  world.fakeSerial.feed("IF;");
+  events.serviceEvents();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(EventsTest, WaitingForAKeyWithNothingScriptedIsReportedAsStuck) {
+  EXPECT_THROW(events.waitForKey(), testkit::WorldStalled);
+}
+
+}  // namespace
+}  // namespace quindle
