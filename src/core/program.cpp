@@ -2,9 +2,12 @@
 
 namespace quindle {
 
-Program::Program(Platform services)
-    : platform(services), events(services.keyboard, services.clock, services.waiter) {
+Program::Program(Platform services, std::string directory)
+    : platform(services),
+      workingDirectory(std::move(directory)),
+      events(services.keyboard, services.clock, services.waiter) {
   events.attachSerial(&platform.serial);
+  events.setReceiveTest([this] { return linkHasInput(*this); });
   events.setBeforeBlock([this] { presentScreen(*this); });
 }
 
@@ -14,6 +17,11 @@ void presentScreen(Program& program) {
 
 void beep(Program& program, int count) {
   for (int i = 0; i < count; ++i) program.platform.console.beep();
+}
+
+std::string pathInWorkingDirectory(const Program& program, const std::string& name) {
+  if (program.workingDirectory.empty() || program.workingDirectory == ".") return name;
+  return program.workingDirectory + "/" + name;
 }
 
 }  // namespace quindle

@@ -142,7 +142,11 @@ void EventHub::setReceiveState(BindingState state) {
 
 void EventHub::serviceReceive() {
   if (receive_.state != BindingState::enabled || receive_.running || !receive_.handler) return;
-  if (serial_ == nullptr || !serial_->isOpen() || serial_->available() == 0) return;
+  if (receiveTest_) {
+    if (!receiveTest_()) return;
+  } else if (serial_ == nullptr || !serial_->isOpen() || serial_->available() == 0) {
+    return;
+  }
   receive_.running = true;
   EventHandler handler = receive_.handler;
   handler();

@@ -47,6 +47,9 @@ class EventHub {
 
   // The serial port whose receive event is served; null for none.
   void attachSerial(SerialPort* port) { serial_ = port; }
+  // What makes the receive event pending; by default characters waiting in
+  // the attached port.
+  void setReceiveTest(std::function<bool()> test) { receiveTest_ = std::move(test); }
   // Runs just before the program blocks, so the terminal can be brought up
   // to date with what was drawn.
   void setBeforeBlock(std::function<void()> hook) { beforeBlock_ = std::move(hook); }
@@ -117,6 +120,7 @@ class EventHub {
   Waiter& waiter_;
   SerialPort* serial_ = nullptr;
   std::function<void()> beforeBlock_;
+  std::function<bool()> receiveTest_;
 
   std::array<Binding, kLastKeyNumber + 1> keys_{};
   std::array<KeyDefinition, kLastKeyNumber + 1> definitions_{};

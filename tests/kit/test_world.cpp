@@ -3,7 +3,8 @@
 namespace quindle::testkit {
 
 TestWorld::TestWorld(SerialPort* serial)
-    : program(Platform{console, keyboard, serial ? *serial : fakeSerial, clock, waiter, shell}) {
+    : program(Platform{console, keyboard, serial ? *serial : fakeSerial, clock, waiter, shell},
+              directory.path()) {
   waiter.addSource(&keyboard);
   waiter.addSource(&fakeSerial);
   if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source);

@@ -6,6 +6,7 @@
 #include "core/program.h"
 #include "kit/fake_devices.h"
 #include "kit/fake_time.h"
+#include "kit/scratch_directory.h"
 
 namespace quindle::testkit {
 
@@ -14,6 +15,7 @@ struct TestWorld {
   // that is also an EventSource is consulted by the fake waiter.
   explicit TestWorld(SerialPort* serial = nullptr);
 
+  ScratchDirectory directory;  // the program's working directory
   FakeClock clock;
   FakeWaiter waiter{clock};
   VirtualConsole console;

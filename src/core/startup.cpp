@@ -1,0 +1,212 @@
+#include "core/startup.h"
+
+#include "core/main_loop.h"
+#include "core/program.h"
+#include "core/title_screen.h"
+#include "platform/files.h"
+
+namespace quindle {
+
+const char* const kSetupMessage[4] = {
+    "Quindle will not run until its configuration file quindle.def and an",
+    "initial memory file storing the transceiver's memories (1870 bytes,",
+    "named in quindle.def) have been set up in the working directory.",
+    "Press any key to return to the operating system.",
+};
+
+const char* const kPressAnyKeyLine =
+    " *******************  Press any key to continue to run  ********************* ";
+
+namespace {
+
+// The reply to the first "if;" takes about 80 ms at 4800 baud; wait this long
+// before discarding it, so it cannot be read as the answer to a later command.
+constexpr Micros kFirstReplySettle = 250'000;
+
+void applyConfig(Program& program, const ConfigRecord& config) {
+  CoreState& core = program.core;
+  core.config = config;
+  core.portText = config.portDigit;
+  core.portNumber = numericValue(config.portDigit);
+  ColourSettings& colours = program.screen.colours;
+  colours.foreground = numericValue(config.foregroundColour);
+  colours.background = numericValue(config.backgroundColour);
+  colours.displayType = numericValue(config.displayType);
+  deriveAccentColours(colours);
+  core.shellCommand = trimTrailingBlanks(config.shellProgram);
+  core.transmitControl = config.transmitControl;
+  core.memoryFileName = trimTrailingBlanks(config.memoryFileBase) + ".MRY";
+}
+
+Flow endProcess(Program& program) {
+  program.core.ending = true;
+  return Flow::end;
+}
+
+Flow refuseToRun(Program& program) {
+  Screen& screen = program.screen;
+  clearScreen(screen);
+  moveTo(screen, 1, 1);
+  for (int line = 0; line < 4; ++line) writeAt(screen, line + 1, 1, kSetupMessage[line]);
+  moveTo(screen, 1, 1);
+  program.events.waitForKey();
+  clearScreen(screen);
+  moveTo(screen, 1, 1);
+  program.core.exitStatus = 1;
+  return endProcess(program);
+}
+
+// A short reason for the communication-error box when the port cannot be
+// opened; the box is 23 characters wide.
+std::string openFailureDetail(const std::string& error) {
+  if (error.find("in use") != std::string::npos) return "Port in use elsewhere";
+  if (error.find("ermission") != std::string::npos) return "No permission for port";
+  if (error.find("No such") != std::string::npos) return "Port not found";
+  return "Port would not open";
+}
+
+// Sends and collects `command`; false when the exchange failed.
+bool exchange(Program& program, const char* command, int replyLength) {
+  program.link.lastCommand = command;
+  program.link.expectedReplyLength = replyLength;
+  sendAndCollect(program);
+  return !program.link.linkFailed;
+}
+
+char replyChar(const std::string& reply, int position) {
+  return position <= static_cast<int>(reply.size()) ? reply[static_cast<std::size_t>(position - 1)]
+                                                     : ' ';
+}
+
+// A memory channel with no frequency or no mode. Only the frequency digits
+// 3-13 are read: the radio's characters 14-16 are not part of it.
+bool emptyChannel(const std::string& reply) {
+  bool zeroFrequency = numericValue(reply.substr(2, 11)) == 0;
+  return replyChar(reply, 31) == '2' && (zeroFrequency || replyChar(reply, 30) == '0');
+}
+
+// Learns the function, split and both VFO modes; false when an exchange failed.
+bool discoverModes(Program& program) {
+  RigStatus& rig = program.rig;
+  if (!exchange(program, "if;", kInformationReplyLength)) return false;
+  if (emptyChannel(program.link.replyText)) {
+    sendCommand(program, "fn0;");
+    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+  }
+  const std::string kept = program.link.replyText;
+  rig.informationReply = kept;
+  rig.memoryChannel = kept.substr(26, 2);
+  rig.functionDigit = std::string(1, replyChar(kept, 31));
+  rig.function = numericValue(rig.functionDigit);
+  auto modeOf = [](const std::string& reply) { return std::string(1, replyChar(reply, 30)); };
+  if (rig.function == 0 || rig.function == 1) {
+    int start = rig.function;
+    rig.split = numericValue(std::string(1, replyChar(kept, 33)));
+    rig.currentVfo = start;
+    rig.vfoMode[start] = modeOf(kept);
+    sendCommand(program, start == 0 ? "fn1;" : "fn0;");
+    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    rig.vfoMode[1 - start] = modeOf(program.link.replyText);
+    sendCommand(program, start == 0 ? "fn0;" : "fn1;");
+  } else {
+    sendCommand(program, "fn1;");
+    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    rig.vfoMode[1] = modeOf(program.link.replyText);
+    sendCommand(program, "fn0;");
+    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    rig.split = numericValue(std::string(1, replyChar(kept, 33)));
+    rig.currentVfo = 0;
+    rig.vfoMode[0] = modeOf(program.link.replyText);
+    sendCommand(program, "fn2;");
+  }
+  return true;
+}
+
+}  // namespace
+
+int runProgram(Program& program) {
+  while (programStart(program) == Flow::restart && !program.core.ending) {
+  }
+  return program.core.exitStatus;
+}
+
+Flow programStart(Program& program) {
+  Screen& screen = program.screen;
+  clearScreen(screen);
+  program.platform.serial.close();
+  discardLinkInput(program);
+
+  std::optional<ConfigRecord> config =
+      readConfig(pathInWorkingDirectory(program, kConfigFileName));
+  if (config) applyConfig(program, *config);
+  bool memoryUsable =
+      config && fileLength(pathInWorkingDirectory(program, program.core.memoryFileName)) ==
+                    kMemoryFileLength;
+  if (!memoryUsable) return refuseToRun(program);
+  return mainInit(program);
+}
+
+Flow mainInit(Program& program) {
+  Screen& screen = program.screen;
+  CoreState& core = program.core;
+  screen.reverseHighlight = 0;
+  beginOffscreenUpdate(screen);
+  useAccentColours(screen);
+  drawStartupTitle(screen);
+  screen.window = kTitleScreenWindow;
+  drawWindowFrame(screen);
+  clearWindowInterior(screen);
+  endOffscreenUpdate(screen);
+
+  core.quitRequested = false;
+  core.shellDone = false;
+  core.autoInfoOn = false;
+  core.tickFlag = false;
+  core.loopsPerSecond = 0;
+  program.link.linkFailed = false;
+  resetRigStatus(program.rig);
+  forgetClockTexts(program.clockState);
+
+  std::string error;
+  char digit = core.portText.empty() ? ' ' : core.portText[0];
+  if (!program.platform.serial.open(digit, error)) {
+    reportLinkFailure(program, openFailureDetail(error));
+    return core.ending ? Flow::end : Flow::restart;
+  }
+
+  sendCommand(program, "if;");
+  program.events.pause(kFirstReplySettle);
+  discardLinkInput(program);
+  if (!discoverModes(program)) return core.ending ? Flow::end : Flow::restart;
+
+  loadMemoryTable(program);
+
+  // The timing loops count passes of a fixed length instead of calibrating.
+  core.loopsPerSecond = kLoopsPerSecond;
+  core.tickFlag = false;
+
+  program.events.discardKeys();
+  beep(program);
+  useAccentColours(screen);
+  writeAt(screen, 23, 2, kPressAnyKeyLine);
+  program.events.waitForKey();
+  return mainLoop(program);
+}
+
+Flow shutdown(Program& program) {
+  sendCommand(program, "ai0;");
+  sendCommand(program, "rx;");
+  program.platform.serial.close();
+  discardLinkInput(program);
+  Screen& screen = program.screen;
+  useNormalColours(screen);
+  screen.activePage = 0;
+  screen.visiblePage = 0;
+  clearScreen(screen);
+  presentScreen(program);
+  return endProcess(program);
+}
+
+void onTick(Program& program) { program.core.tickFlag = true; }
+
+}  // namespace quindle

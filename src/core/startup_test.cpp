@@ -1,0 +1,134 @@
+// Start-up against a serial port that never answers, and with unusable files.
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "core/program.h"
+#include "kit/test_world.h"
+
+namespace quindle {
+namespace {
+
+using testkit::cellsText;
+using testkit::rowText;
+using testkit::TestWorld;
+using testkit::WorldStalled;
+
+const std::string kConfig = "1DEMO            1721";
+
+std::string memoryFile() {
+  std::string file;
+  for (int i = 0; i < kMemoryEntries; ++i) file += "00f  0.000.00    ";
+  return file;
+}
+
+struct StartupTest : ::testing::Test {
+  TestWorld world;
+  void writeFiles(const std::string& config = kConfig, const std::string& memory = memoryFile()) {
+    world.directory.write("quindle.def", config);
+    world.directory.write("DEMO.MRY", memory);
+  }
+  // Runs until the program waits for something the test did not script.
+  void runUntilStalled() {
+    EXPECT_THROW(runProgram(world.program), WorldStalled);
+  }
+  std::string shownRow(int row) { return rowText(world.shownPage(), row); }
+};
+
+TEST_F(StartupTest, UnusableFilesStopWithTheMessageAndNeverTouchThePort) {
+  struct Case {
+    const char* what;
+    int configLength;  // -1: no file
+    int memoryLength;
+  };
+  const Case cases[] = {
+      {"empty quindle.def", 0, kMemoryFileLength},
+      {"quindle.def one byte short", 20, kMemoryFileLength},
+      {"quindle.def one byte long", 22, kMemoryFileLength},
+      {"quindle.def twice as long", 42, kMemoryFileLength},
+      {"no quindle.def", -1, kMemoryFileLength},
+      {"memory file one record short", 21, 1853},
+      {"memory file one record long", 21, 1887},
+      {"no memory file", 21, -1},
+  };
+  auto prepare = [](TestWorld& w, const Case& c) {
+    if (c.configLength >= 0) {
+      std::string config = kConfig;
+      config.resize(static_cast<std::size_t>(c.configLength), ' ');
+      w.directory.write("quindle.def", config);
+    }
+    if (c.memoryLength >= 0) {
+      std::string memory = memoryFile();
+      memory.resize(static_cast<std::size_t>(c.memoryLength), ' ');
+      w.directory.write("DEMO.MRY", memory);
+    }
+  };
+  for (const Case& c : cases) {
+    TestWorld waiting;
+    prepare(waiting, c);
+    EXPECT_THROW(runProgram(waiting.program), WorldStalled) << c.what << ": waits for a key";
+    const Page& page = waiting.shownPage();
+    for (int row = 1; row <= 4; ++row) {
+      std::string line = kSetupMessage[row - 1];
+      EXPECT_EQ(rowText(page, row).substr(0, line.size()), line) << c.what;
+    }
+    EXPECT_EQ(waiting.fakeSerial.opens, 0) << c.what;
+
+    TestWorld keyed;  // the same case, answered with a key
+    prepare(keyed, c);
+    keyed.keyboard.type("x");
+    EXPECT_EQ(runProgram(keyed.program), 1) << c.what;
+    EXPECT_EQ(rowText(keyed.shownPage(), 1), std::string(80, ' ')) << c.what;
+    EXPECT_EQ(keyed.fakeSerial.opens, 0) << c.what;
+  }
+}
+
+TEST_F(StartupTest, SilentRadioShowsTheErrorBoxAfterThreeSecondsWithThreeBeeps) {
+  writeFiles();
+  runUntilStalled();
+  EXPECT_EQ(world.fakeSerial.written, "if;if;");
+  EXPECT_EQ(world.console.beeps, 3);
+  const Page& page = world.shownPage();
+  EXPECT_EQ(cellsText(page, 3, 29, 53), "\xC9" + std::string(23, '\xCD') + "\xBB");
+  EXPECT_EQ(cellsText(page, 4, 33, 49), "I/O ERROR: COMM 1");
+  EXPECT_EQ(cellsText(page, 6, 31, 50), "The TS-440S does not");
+  EXPECT_EQ(cellsText(page, 13, 31, 50), "or ESC for DOS exit.");
+  EXPECT_EQ(cellsText(page, 15, 29, 29), "\xC8");
+  // The first "if;" is given time to be answered, then the second one 3 s.
+  EXPECT_GE(world.clock.now(), 3 * kMicrosPerSecond);
+  EXPECT_LT(world.clock.now(), 4 * kMicrosPerSecond);
+}
+
+TEST_F(StartupTest, EscOnTheErrorBoxEndsWithoutSendingAnythingMore) {
+  writeFiles();
+  world.keyboard.type(keys::character(keys::kEsc), 5 * kMicrosPerSecond);
+  EXPECT_EQ(runProgram(world.program), 0);
+  EXPECT_EQ(world.fakeSerial.written, "if;if;") << "no ai0; or rx; on this way out";
+  EXPECT_FALSE(world.fakeSerial.isOpen());
+  EXPECT_EQ(shownRow(4), std::string(80, ' '));
+}
+
+TEST_F(StartupTest, AnyOtherKeyRestartsFromTheTitleScreen) {
+  writeFiles();
+  world.keyboard.type(keys::character(keys::kEnter), 5 * kMicrosPerSecond);
+  runUntilStalled();
+  EXPECT_EQ(world.fakeSerial.opens, 2);
+  EXPECT_EQ(world.fakeSerial.written, "if;if;if;if;");
+  EXPECT_EQ(world.console.beeps, 6);
+  // The start-up title was drawn again under the new error box.
+  EXPECT_EQ(cellsText(world.shownPage(), 22, 1, 1), "\xC9");
+}
+
+TEST_F(StartupTest, PortThatWillNotOpenLeadsToTheErrorBoxNotACrash) {
+  writeFiles();
+  world.fakeSerial.failOpen = true;
+  world.keyboard.type(keys::character(keys::kEnter), kMicrosPerSecond);
+  runUntilStalled();
+  EXPECT_EQ(world.fakeSerial.opens, 2) << "Enter retried from the start";
+  EXPECT_EQ(cellsText(world.shownPage(), 4, 33, 49), "I/O ERROR: COMM 1");
+  EXPECT_EQ(cellsText(world.shownPage(), 14, 30, 43), "Port not found");
+  EXPECT_EQ(world.fakeSerial.written, "");
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,25 @@
+// A temporary directory for one test, removed with everything in it.
+#pragma once
+
+#include <string>
+
+namespace quindle::testkit {
+
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Writes `contents` to `name` in the directory, exactly as given.
+  void write(const std::string& name, const std::string& contents) const;
+  std::string read(const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace quindle::testkit
