@@ -9,12 +9,14 @@
 #include "link/rig_link.h"
 #include "link/rig_status.h"
 #include "memfiles/memory_table.h"
+#include "menu/menu.h"
 #include "platform/command_interpreter.h"
 #include "platform/console.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
 #include "screen/clock_refresh.h"
+#include "screen/memory_list.h"
 #include "screen/screen.h"
 
 namespace quindle {
@@ -43,6 +45,8 @@ struct Program {
   RigLink link;
   RigStatus rig;
   MemoryTable memory;
+  MemoryListState memoryList;
+  MenuRequest menu;
 };
 
 // Brings the terminal up to date with the visible page and the cursor.

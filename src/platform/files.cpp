@@ -1,0 +1,235 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace quindle {
+namespace {
+
+std::string reasonFor(const std::string& path) {
+  return path + ": " + std::strerror(errno);
+}
+
+// Reads up to `size` bytes at `offset`; the count read, or -1 on an error.
+ssize_t readFully(int fd, char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::pread(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// Writes all of `size` bytes at `offset` (or at the file position when
+// `offset` is negative); false when any part could not be written.
+bool writeFully(int fd, const char* data, std::size_t size, off_t offset) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = offset < 0
+                    ? ::write(fd, data + done, size - done)
+                    : ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string directoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::optional<std::int64_t> fileLength(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+RecordFile::~RecordFile() {
+  close();
+}
+
+bool RecordFile::open(const std::string& path, int recordLength, bool create) {
+  close();
+  error_.clear();
+  if (recordLength <= 0) {
+    error_ = path + ": record length must be at least 1";
+    return false;
+  }
+  int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
+  fd_ = ::open(path.c_str(), flags, 0666);
+  if (fd_ < 0) {
+    error_ = reasonFor(path);
+    return false;
+  }
+  recordLength_ = recordLength;
+  return true;
+}
+
+bool RecordFile::openForReading(const std::string& path, int recordLength) {
+  close();
+  error_.clear();
+  if (recordLength <= 0) {
+    error_ = path + ": record length must be at least 1";
+    return false;
+  }
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) {
+    error_ = reasonFor(path);
+    return false;
+  }
+  recordLength_ = recordLength;
+  return true;
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  recordLength_ = 0;
+}
+
+std::int64_t RecordFile::length() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return -1;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+std::optional<std::string> RecordFile::readRecord(int number) {
+  if (fd_ < 0 || number < 1) return std::nullopt;
+  std::string record(static_cast<std::size_t>(recordLength_), '\0');
+  off_t offset = static_cast<off_t>(number - 1) * recordLength_;
+  ssize_t got = readFully(fd_, record.data(), record.size(), offset);
+  if (got < 0) {
+    error_ = std::string("record ") + std::to_string(number) + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  if (static_cast<std::size_t>(got) < record.size()) return std::nullopt;
+  return record;
+}
+
+bool RecordFile::writeRecord(int number, const std::string& data) {
+  error_.clear();
+  if (fd_ < 0) {
+    error_ = "the file is not open";
+    return false;
+  }
+  if (number < 1) {
+    error_ = "record " + std::to_string(number) + ": records count from 1";
+    return false;
+  }
+  std::string record = data.substr(0, static_cast<std::size_t>(recordLength_));
+  record.resize(static_cast<std::size_t>(recordLength_), ' ');
+  const off_t offset = static_cast<off_t>(number - 1) * recordLength_;
+
+  // A record written past the end would leave a gap of zero bytes; the file
+  // holds blank-padded text, so the gap is blanks.
+  const std::string blanks(4096, ' ');
+  bool written = true;
+  for (off_t end = static_cast<off_t>(length()); written && end >= 0 && end < offset;) {
+    std::size_t piece = static_cast<std::size_t>(std::min<off_t>(offset - end, 4096));
+    written = writeFully(fd_, blanks.data(), piece, end);
+    end += static_cast<off_t>(piece);
+  }
+  if (!written || !writeFully(fd_, record.data(), record.size(), offset) || ::fdatasync(fd_) != 0) {
+    error_ = "record " + std::to_string(number) + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string contents;
+  char chunk[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    contents.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return contents;
+}
+
+bool replaceFile(const std::string& path, const std::string& contents, std::string& error) {
+  error.clear();
+  // The new file keeps the old one's permissions; a new name gets the usual
+  // ones (0666 less the umask), not mkstemp's 0600.
+  struct stat old {};
+  const bool exists = ::stat(path.c_str(), &old) == 0;
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = path + ".~new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = reasonFor(path);
+    return false;
+  }
+  bool written = writeFully(fd, contents.data(), contents.size(), -1) &&
+                 (!exists || ::fchmod(fd, old.st_mode & 07777) == 0) && ::fsync(fd) == 0;
+  int savedErrno = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    savedErrno = errno;
+  }
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (written) savedErrno = errno;
+    ::unlink(temporary.c_str());
+    error = path + ": " + std::strerror(savedErrno);
+    return false;
+  }
+  // The rename itself lasts only once the directory is on disk.
+  int directory = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
+  std::optional<std::string> text = readWholeFile(path);
+  if (!text) return std::nullopt;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text->size()) {
+    std::size_t end = text->find('\n', start);
+    const bool ended = end != std::string::npos;
+    if (!ended) end = text->size();
+    std::size_t stop = end;
+    if (stop > start && (*text)[stop - 1] == '\r') --stop;
+    lines.push_back(text->substr(start, stop - start));
+    start = ended ? end + 1 : end;
+  }
+  return lines;
+}
+
+bool deleteFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+}  // namespace quindle

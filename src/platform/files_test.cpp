@@ -1,0 +1,166 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace quindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quindle-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(directory_); }
+
+  std::string path(const std::string& name) const { return directory_ + "/" + name; }
+  void put(const std::string& name, const std::string& contents) {
+    std::ofstream(path(name), std::ios::binary) << contents;
+  }
+  std::string contentsOf(const std::string& name) {
+    return readWholeFile(path(name)).value_or("(unreadable)");
+  }
+
+  std::string directory_;
+};
+
+TEST_F(FilesTest, RecordsArePaddedCutAndReadBack) {
+  RecordFile file;
+  ASSERT_TRUE(file.open(path("TEST.MRY"), 5, true)) << file.error();
+  EXPECT_TRUE(file.writeRecord(1, "ab"));
+  EXPECT_TRUE(file.writeRecord(2, "1234567"));
+  EXPECT_TRUE(file.writeRecord(3, "exact"));
+  EXPECT_TRUE(file.writeRecord(1, "AB"));  // rewriting keeps the others
+
+  // Written through to the file, not held back in the program.
+  EXPECT_EQ(contentsOf("TEST.MRY"), "AB   12345exact");
+  EXPECT_EQ(file.length(), 15);
+  EXPECT_EQ(file.readRecord(1), "AB   ");
+  EXPECT_EQ(file.readRecord(2), "12345");
+  EXPECT_EQ(file.readRecord(3), "exact");
+  EXPECT_EQ(file.readRecord(4), std::nullopt);
+  EXPECT_EQ(file.readRecord(0), std::nullopt);
+  EXPECT_EQ(file.readRecord(-1), std::nullopt);
+  EXPECT_FALSE(file.writeRecord(0, "x"));
+}
+
+TEST_F(FilesTest, ShortLastRecordIsNotReturned) {
+  put("quindle.def", std::string(21, 'x') + "tail");
+  RecordFile file;
+  ASSERT_TRUE(file.openForReading(path("quindle.def"), 21)) << file.error();
+  EXPECT_EQ(file.length(), 25);
+  EXPECT_EQ(file.readRecord(1), std::string(21, 'x'));
+  EXPECT_EQ(file.readRecord(2), std::nullopt);
+}
+
+TEST_F(FilesTest, RecordPastEndLeavesBlankGap) {
+  RecordFile file;
+  ASSERT_TRUE(file.open(path("scanmems.def"), 7, true)) << file.error();
+  EXPECT_TRUE(file.writeRecord(3, "G1"));
+  EXPECT_EQ(contentsOf("scanmems.def"), std::string(14, ' ') + "G1     ");
+}
+
+TEST_F(FilesTest, RecordFailuresAreReported) {
+  RecordFile file;
+  EXPECT_FALSE(file.open(path("missing.MRY"), 17));
+  EXPECT_EQ(file.error(), path("missing.MRY") + ": No such file or directory");
+  EXPECT_FALSE(file.isOpen());
+  EXPECT_EQ(file.length(), -1);
+  EXPECT_EQ(file.readRecord(1), std::nullopt);
+  EXPECT_FALSE(file.writeRecord(1, "x"));
+
+  EXPECT_FALSE(file.open(path("zero"), 0, true));
+
+  put("ro.MRY", "0123456789");
+  ASSERT_TRUE(file.openForReading(path("ro.MRY"), 5));
+  EXPECT_FALSE(file.writeRecord(1, "abcde"));
+  EXPECT_FALSE(file.error().empty());
+  EXPECT_EQ(contentsOf("ro.MRY"), "0123456789");
+
+  // A device that takes no data: the write must not pass for a success.
+  ASSERT_TRUE(file.open("/dev/full", 17)) << file.error();
+  EXPECT_FALSE(file.writeRecord(1, "x"));
+  EXPECT_NE(file.error().find("No space left"), std::string::npos) << file.error();
+}
+
+TEST_F(FilesTest, LengthOfFiles) {
+  put("five", "12345");
+  put("empty", "");
+  EXPECT_EQ(fileLength(path("five")), 5);
+  EXPECT_EQ(fileLength(path("empty")), 0);
+  EXPECT_EQ(fileLength(path("missing")), std::nullopt);
+  EXPECT_EQ(fileLength(directory_), std::nullopt);
+  EXPECT_EQ(readWholeFile(path("missing")), std::nullopt);
+  EXPECT_EQ(readWholeFile(directory_), std::nullopt);
+}
+
+TEST_F(FilesTest, ReplaceFileSwapsContentsAndKeepsPermissions) {
+  put("quindle.def", "old");
+  ::chmod(path("quindle.def").c_str(), 0640);
+  std::string error;
+  ASSERT_TRUE(replaceFile(path("quindle.def"), "new contents", error)) << error;
+  ASSERT_TRUE(replaceFile(path("fresh.MRY"), std::string("a\0b", 3), error)) << error;
+
+  EXPECT_EQ(contentsOf("quindle.def"), "new contents");
+  EXPECT_EQ(contentsOf("fresh.MRY"), std::string("a\0b", 3));
+  EXPECT_EQ(fs::status(path("quindle.def")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // Nothing but the two files is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 2);
+}
+
+TEST_F(FilesTest, FailedReplaceLeavesOldFileAndNoLeftovers) {
+  std::string error;
+  EXPECT_FALSE(replaceFile(path("no-such-dir/quindle.def"), "x", error));
+  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+
+  EXPECT_FALSE(replaceFile("/proc/quindle-test", "x", error));
+  EXPECT_FALSE(error.empty());
+
+  // The new file is written, but the rename over the target fails.
+  fs::create_directory(path("target"));
+  put("target/kept", "old");
+  EXPECT_FALSE(replaceFile(path("target"), "new", error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(contentsOf("target/kept"), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, TextLinesWithEitherLineEnd) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"A.MRY\nB.MRY\n", {"A.MRY", "B.MRY"}},
+      {"A.MRY\r\nB.MRY\r\n", {"A.MRY", "B.MRY"}},
+      {"A.MRY\r\nB.MRY", {"A.MRY", "B.MRY"}},  // last line without an end
+      {"A\nB\r\n\nC", {"A", "B", "", "C"}},
+      {"in\rside\n", {"in\rside"}},  // a lone CR is text
+      {"", {}},
+      {"\n", {""}},
+  };
+  for (const Case& c : cases) {
+    put("QUINDLE1.DAT", c.text);
+    EXPECT_EQ(readTextLines(path("QUINDLE1.DAT")), c.lines) << testing::PrintToString(c.text);
+  }
+  EXPECT_EQ(readTextLines(path("missing")), std::nullopt);
+}
+
+TEST_F(FilesTest, DeleteFile) {
+  put("QUINDLE1.DAT", "x");
+  EXPECT_TRUE(deleteFile(path("QUINDLE1.DAT")));
+  EXPECT_FALSE(fs::exists(path("QUINDLE1.DAT")));
+  EXPECT_FALSE(deleteFile(path("QUINDLE1.DAT")));
+}
+
+}  // namespace
+}  // namespace quindle

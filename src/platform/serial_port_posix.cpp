@@ -1,0 +1,264 @@
+#include "platform/serial_port_posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+#include "platform/exit_guard.h"
+
+namespace quindle {
+namespace {
+
+constexpr auto kWriteStallLimit = std::chrono::seconds(1);
+constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+
+bool isPortDigit(char digit) {
+  return digit >= '1' && digit <= '9';
+}
+
+// The name of the directory entry that is `COMn` in any letter case, or empty.
+// When several spellings exist the choice is fixed: the one that sorts first.
+std::string findComEntry(const std::string& directory, char digit) {
+  const char wanted[] = {'c', 'o', 'm', digit, '\0'};
+  std::string found;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (::strcasecmp(entry->d_name, wanted) != 0) continue;
+    if (found.empty() || entry->d_name < found) found = entry->d_name;
+  }
+  ::closedir(dir);
+  return found;
+}
+
+std::string linkTarget(const std::string& path) {
+  char target[PATH_MAX];
+  ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+  if (length <= 0) return {};
+  return std::string(target, static_cast<std::size_t>(length));
+}
+
+std::string systemReason(int error) {
+  if (error == EBUSY || error == EWOULDBLOCK) return "in use by another program";
+  return std::strerror(error);
+}
+
+std::string digitText(char digit) {
+  if (digit > ' ' && digit < 127) return std::string(1, digit);
+  return "code " + std::to_string(static_cast<unsigned char>(digit));
+}
+
+}  // namespace
+
+PosixSerialPort::PosixSerialPort(std::string directory) : directory_(std::move(directory)) {}
+
+PosixSerialPort::~PosixSerialPort() {
+  close();
+}
+
+std::string PosixSerialPort::devicePathFor(char portDigit) const {
+  if (!isPortDigit(portDigit)) return {};
+  std::string entry = findComEntry(directory_, portDigit);
+  if (!entry.empty()) return directory_ + "/" + entry;
+  return "/dev/ttyS" + std::to_string(portDigit - '1');
+}
+
+// "COM1 (/dev/ttyUSB0)" for a link in the directory, "COM1" for another kind
+// of entry, the bare path for a system device.
+std::string PosixSerialPort::describe(const std::string& path) const {
+  const std::string prefix = directory_ + "/";
+  if (path.compare(0, prefix.size(), prefix) != 0) return path;
+  std::string label = path.substr(prefix.size());
+  std::string target = linkTarget(path);
+  if (!target.empty()) label += " (" + target + ")";
+  return label;
+}
+
+bool PosixSerialPort::open(char portDigit, std::string& error) {
+  close();
+  error.clear();
+  if (!isPortDigit(portDigit)) {
+    error = "serial port " + digitText(portDigit) + ": the port digit must be 1 to 9";
+    return false;
+  }
+  const std::string path = devicePathFor(portDigit);
+  // Non-blocking, so that a line without carrier cannot hold the open.
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = describe(path) + ": " + systemReason(errno);
+    return false;
+  }
+  fd_ = fd;
+  hungUp_ = false;
+  buffer_.clear();
+  std::string reason;
+  if (!setUp(reason)) {
+    error = describe(path) + ": " + reason;
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool PosixSerialPort::setUp(std::string& reason) {
+  if (!::isatty(fd_)) {
+    reason = "not a serial port";
+    return false;
+  }
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    reason = systemReason(errno);
+    return false;
+  }
+  if (::tcgetattr(fd_, &saved_) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  settingsSaved_ = true;
+  undoToken_ = registerUndo(&PosixSerialPort::restoreSettings, this);
+  // Keeps other programs from opening the device while we hold it (root is
+  // not kept out by this; the lock above covers programs that also lock).
+  ::ioctl(fd_, TIOCEXCL);
+
+  termios line = saved_;
+  ::cfmakeraw(&line);
+  line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  line.c_cflag |= CS8 | CLOCAL | CREAD;
+  line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  line.c_cc[VMIN] = 0;
+  line.c_cc[VTIME] = 0;
+  ::cfsetispeed(&line, B4800);
+  ::cfsetospeed(&line, B4800);
+  if (::tcsetattr(fd_, TCSANOW, &line) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  // tcsetattr succeeds when any part of the request took; check the parts
+  // the transceiver depends on.
+  termios applied{};
+  if (::tcgetattr(fd_, &applied) != 0 || ::cfgetospeed(&applied) != B4800 ||
+      ::cfgetispeed(&applied) != B4800 || (applied.c_cflag & CSIZE) != CS8 ||
+      (applied.c_cflag & (PARENB | CSTOPB | CRTSCTS)) != 0) {
+    reason = "the device does not take 4800 baud, 8 data bits, no parity, 1 stop bit";
+    return false;
+  }
+  // A pseudo-terminal has no modem lines; that is not a fault.
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  ::ioctl(fd_, TIOCMBIS, &lines);
+  // Characters left from before the open would shift every reply.
+  ::tcflush(fd_, TCIFLUSH);
+  return true;
+}
+
+void PosixSerialPort::restoreSettings(void* port) {
+  auto* self = static_cast<PosixSerialPort*>(port);
+  if (self->fd_ < 0 || !self->settingsSaved_) return;
+  ::tcsetattr(self->fd_, TCSANOW, &self->saved_);
+  ::ioctl(self->fd_, TIOCNXCL);
+}
+
+void PosixSerialPort::close() {
+  if (fd_ < 0) return;
+  if (settingsSaved_) {
+    if (!hungUp_) waitForOutputToLeave();
+    restoreSettings(this);
+  }
+  if (undoToken_ >= 0) dropUndo(undoToken_);
+  undoToken_ = -1;
+  ::close(fd_);  // also releases the lock
+  fd_ = -1;
+  hungUp_ = false;
+  settingsSaved_ = false;
+  buffer_.clear();
+}
+
+// The last commands (such as the ones sent at shutdown) must leave at 4800
+// baud before the original settings come back; a stuck line is not waited
+// for beyond a second.
+void PosixSerialPort::waitForOutputToLeave() {
+  const auto giveUp = std::chrono::steady_clock::now() + kCloseDrainLimit;
+  int queued = 0;
+  while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
+         std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+bool PosixSerialPort::write(std::string_view bytes) {
+  if (fd_ < 0 || hungUp_) return false;
+  std::size_t sent = 0;
+  auto giveUp = std::chrono::steady_clock::now() + kWriteStallLimit;
+  while (sent < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
+    if (n > 0) {
+      sent += static_cast<std::size_t>(n);
+      giveUp = std::chrono::steady_clock::now() + kWriteStallLimit;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      if (errno == EIO) hungUp_ = true;
+      return false;
+    }
+    // The output queue is full: wait for room, but not forever.
+    auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd want{fd_, POLLOUT, 0};
+    int ready = ::poll(&want, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return false;
+    if (ready > 0 && (want.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+  }
+  return true;
+}
+
+void PosixSerialPort::drainSystemBuffer() {
+  if (fd_ < 0 || hungUp_) return;
+  char chunk[4096];
+  for (;;) {
+    ssize_t n = ::read(fd_, chunk, sizeof chunk);
+    if (n > 0) {
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (n < 0) {
+      hungUp_ = true;  // EIO: the device or the far end is gone
+      return;
+    }
+    // A raw line with VMIN 0 reads 0 both when it is empty and when it has
+    // been hung up; only the hang-up shows in poll.
+    pollfd probe{fd_, POLLIN, 0};
+    if (::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+      hungUp_ = true;
+    }
+    return;
+  }
+}
+
+int PosixSerialPort::available() {
+  drainSystemBuffer();
+  return static_cast<int>(std::min<std::size_t>(buffer_.size(), INT_MAX));
+}
+
+std::string PosixSerialPort::read(int count) {
+  drainSystemBuffer();
+  if (count <= 0) return {};
+  std::size_t taken = std::min(buffer_.size(), static_cast<std::size_t>(count));
+  std::string text = buffer_.substr(0, taken);
+  buffer_.erase(0, taken);
+  return text;
+}
+
+}  // namespace quindle

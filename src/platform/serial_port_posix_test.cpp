@@ -1,0 +1,290 @@
+#include "platform/serial_port_posix.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/exit_guard.h"
+
+namespace quindle {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A pseudo-terminal standing in for the USB-serial adapter, linked into a
+// fresh working directory as COM1 (or another spelling).
+class SerialPortPosixTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quindle-serial-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    char name[256];
+    ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
+    slaveName_ = name;
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ASSERT_EQ(::tcgetattr(slave_, &original_), 0);
+  }
+  void TearDown() override {
+    if (master_ >= 0) ::close(master_);
+    if (slave_ >= 0) ::close(slave_);
+    fs::remove_all(directory_);
+  }
+
+  void link(const std::string& entry, const std::string& target) {
+    ASSERT_EQ(::symlink(target.c_str(), (directory_ + "/" + entry).c_str()), 0);
+  }
+  void linkCom1() { link("COM1", slaveName_); }
+
+  termios slaveSettings() {
+    termios now{};
+    EXPECT_EQ(::tcgetattr(slave_, &now), 0);
+    return now;
+  }
+
+  // What the port sent, as the master sees it within a second.
+  std::string readMaster(std::size_t want) {
+    std::string got;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (got.size() < want && std::chrono::steady_clock::now() < giveUp) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      char chunk[256];
+      ssize_t n = ::read(master_, chunk, sizeof chunk);
+      if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+
+  // Waits until the port has at least `want` characters or a second passes.
+  int waitAvailable(PosixSerialPort& port, int want) {
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    int have = port.available();
+    while (have < want && std::chrono::steady_clock::now() < giveUp) {
+      pollfd p{port.descriptor(), POLLIN, 0};
+      ::poll(&p, 1, 50);
+      have = port.available();
+    }
+    return have;
+  }
+
+  std::string directory_;
+  std::string slaveName_;
+  int master_ = -1;
+  int slave_ = -1;
+  termios original_{};
+};
+
+TEST_F(SerialPortPosixTest, AppliesLineSettings) {
+  linkCom1();
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+
+  termios line = slaveSettings();
+  EXPECT_EQ(::cfgetispeed(&line), B4800);
+  EXPECT_EQ(::cfgetospeed(&line), B4800);
+  EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+  EXPECT_EQ(line.c_cflag & (PARENB | CSTOPB | CRTSCTS), 0u);
+  EXPECT_EQ(line.c_cflag & (CLOCAL | CREAD), static_cast<tcflag_t>(CLOCAL | CREAD));
+  EXPECT_EQ(line.c_iflag & (IXON | IXOFF | ICRNL | ISTRIP), 0u);
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(line.c_oflag & OPOST, 0u);
+  EXPECT_EQ(line.c_cc[VMIN], 0);
+  EXPECT_EQ(line.c_cc[VTIME], 0);
+}
+
+TEST_F(SerialPortPosixTest, FindsComEntryInAnyLetterCase) {
+  for (const char* entry : {"COM1", "com1", "cOm1"}) {
+    SCOPED_TRACE(entry);
+    link(entry, slaveName_);
+    PosixSerialPort port(directory_);
+    std::string error;
+    EXPECT_TRUE(port.open('1', error)) << error;
+    EXPECT_EQ(port.devicePathFor('1'), directory_ + "/" + entry);
+    port.close();
+    fs::remove(directory_ + "/" + entry);
+  }
+}
+
+TEST_F(SerialPortPosixTest, WithoutComEntryUsesSystemPort) {
+  linkCom1();
+  PosixSerialPort port(directory_);
+  EXPECT_EQ(port.devicePathFor('2'), "/dev/ttyS1");
+  EXPECT_EQ(port.devicePathFor('9'), "/dev/ttyS8");
+
+  if (fs::exists("/dev/ttyS8")) GTEST_SKIP() << "this machine has a /dev/ttyS8";
+  std::string error;
+  EXPECT_FALSE(port.open('9', error));
+  EXPECT_EQ(error, "/dev/ttyS8: No such file or directory");
+  EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(SerialPortPosixTest, RefusesBadPortDigits) {
+  PosixSerialPort port(directory_);
+  for (char digit : {'0', 'A', ' ', '\0'}) {
+    SCOPED_TRACE(static_cast<int>(digit));
+    std::string error;
+    EXPECT_FALSE(port.open(digit, error));
+    EXPECT_NE(error.find("1 to 9"), std::string::npos) << error;
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.descriptor(), -1);
+  }
+}
+
+TEST_F(SerialPortPosixTest, FailureNamesEntryTargetAndReason) {
+  link("COM1", "/nonexistent/ttyUSB7");
+  std::FILE* plain = std::fopen((directory_ + "/COM2").c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  PosixSerialPort port(directory_);
+  std::string error;
+
+  EXPECT_FALSE(port.open('1', error));
+  EXPECT_EQ(error, "COM1 (/nonexistent/ttyUSB7): No such file or directory");
+
+  EXPECT_FALSE(port.open('2', error));
+  EXPECT_EQ(error, "COM2: not a serial port");
+  EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(SerialPortPosixTest, SecondOpenIsRefusedWhileFirstHoldsPort) {
+  linkCom1();
+  PosixSerialPort first(directory_);
+  PosixSerialPort second(directory_);
+  std::string error;
+  ASSERT_TRUE(first.open('1', error)) << error;
+
+  EXPECT_FALSE(second.open('1', error));
+  EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
+  EXPECT_EQ(error.find("COM1 (" + slaveName_ + ")"), 0u) << error;
+  // The refused open must not have touched the first one's settings.
+  termios line = slaveSettings();
+  EXPECT_EQ(::cfgetospeed(&line), B4800);
+
+  first.close();
+  EXPECT_TRUE(second.open('1', error)) << error;
+}
+
+TEST_F(SerialPortPosixTest, RestoresOriginalSettings) {
+  linkCom1();
+  auto expectOriginal = [&] {
+    termios now = slaveSettings();
+    EXPECT_EQ(now.c_iflag, original_.c_iflag);
+    EXPECT_EQ(now.c_oflag, original_.c_oflag);
+    EXPECT_EQ(now.c_cflag, original_.c_cflag);
+    EXPECT_EQ(now.c_lflag, original_.c_lflag);
+    EXPECT_EQ(::cfgetospeed(&now), ::cfgetospeed(&original_));
+  };
+  std::string error;
+  {
+    SCOPED_TRACE("close");
+    PosixSerialPort port(directory_);
+    ASSERT_TRUE(port.open('1', error)) << error;
+    port.close();
+    expectOriginal();
+  }
+  {
+    SCOPED_TRACE("end of the program on a signal");
+    PosixSerialPort port(directory_);
+    ASSERT_TRUE(port.open('1', error)) << error;
+    runUndos();
+    expectOriginal();
+  }
+}
+
+TEST_F(SerialPortPosixTest, WriteReachesLineUnchanged) {
+  linkCom1();
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+
+  const std::string command = "fa00014200000;\r\nif;";
+  EXPECT_TRUE(port.write(command));
+  EXPECT_EQ(readMaster(command.size()), command);
+}
+
+TEST_F(SerialPortPosixTest, ReadTakesCountAndKeepsSurplus) {
+  linkCom1();
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+
+  const std::string reply = "FA00014200000;\rIF";
+  ASSERT_EQ(::write(master_, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+  ASSERT_EQ(waitAvailable(port, static_cast<int>(reply.size())), static_cast<int>(reply.size()));
+
+  // Everything now sits in the port's buffer: a wait on the descriptor must
+  // not wake for characters already counted.
+  pollfd p{port.descriptor(), POLLIN, 0};
+  EXPECT_EQ(::poll(&p, 1, 0), 0);
+
+  EXPECT_EQ(port.read(14), "FA00014200000;");
+  EXPECT_EQ(port.available(), 3);
+  EXPECT_EQ(port.read(0), "");
+  EXPECT_EQ(port.read(100), "\rIF");
+  EXPECT_EQ(port.available(), 0);
+  EXPECT_EQ(port.read(5), "");
+}
+
+TEST_F(SerialPortPosixTest, StaleInputIsDiscardedOnOpen) {
+  linkCom1();
+  ASSERT_EQ(::write(master_, "old", 3), 3);
+  ::usleep(50'000);
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+  ASSERT_EQ(::write(master_, "new", 3), 3);
+  ASSERT_EQ(waitAvailable(port, 3), 3);
+  EXPECT_EQ(port.read(10), "new");
+}
+
+// Both ways a device goes away: the far end of the line closes (reads fail
+// with EIO), or the line is hung up as when a USB adapter is pulled (reads
+// return nothing and only poll shows the hang-up).
+class SerialPortPosixVanishTest : public SerialPortPosixTest,
+                                  public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SerialPortPosixVanishTest, VanishedDeviceReadsAsSilence) {
+  const bool hangUp = GetParam();
+  linkCom1();
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+  ASSERT_EQ(::write(master_, "IF0", 3), 3);
+  ASSERT_EQ(waitAvailable(port, 3), 3);
+
+  if (hangUp) {
+    if (::ioctl(slave_, TIOCVHANGUP) != 0) GTEST_SKIP() << "hang-up needs CAP_SYS_ADMIN";
+  } else {
+    ::close(master_);
+    master_ = -1;
+  }
+  EXPECT_EQ(port.available(), 3);  // what had arrived is kept
+  EXPECT_EQ(port.read(3), "IF0");
+  EXPECT_EQ(port.available(), 0);
+  // A hung-up descriptor is always readable; offering it would make every
+  // wait return at once.
+  EXPECT_EQ(port.descriptor(), -1);
+  EXPECT_FALSE(port.write("if;"));
+  EXPECT_TRUE(port.isOpen());
+  port.close();
+  EXPECT_FALSE(port.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SerialPortPosixVanishTest, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "HungUp" : "FarEndClosed"; });
+
+}  // namespace
+}  // namespace quindle
