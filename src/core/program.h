@@ -18,6 +18,7 @@
 #include "screen/clock_refresh.h"
 #include "screen/memory_list.h"
 #include "screen/screen.h"
+#include "screen/status_panels.h"
 
 namespace quindle {
 
@@ -45,6 +46,7 @@ struct Program {
   RigLink link;
   RigStatus rig;
   MemoryTable memory;
+  PanelState panels;
   MemoryListState memoryList;
   MenuRequest menu;
 };

@@ -176,7 +176,7 @@ Flow mainInit(Program& program) {
 
   sendCommand(program, "if;");
   program.events.pause(kFirstReplySettle);
-  discardLinkInput(program);
+  discardReceivedReplies(program);
   if (!discoverModes(program)) return core.ending ? Flow::end : Flow::restart;
 
   loadMemoryTable(program);

@@ -22,24 +22,48 @@ void takeFromPort(Program& program) {
   if (waiting > 0) program.link.received += port.read(waiting);
 }
 
-// Takes the awaited reply out of what was received, if it is complete.
-// An awaited information reply (38 characters, after "if;" or from the
-// receive event) takes a set-aside report first.
+// A report in the making: the received text starts like one ("I", or "IF...").
+bool startsLikeReport(const std::string& text) {
+  if (text.empty()) return false;
+  if (std::toupper(static_cast<unsigned char>(text[0])) != 'I') return false;
+  return text.size() == 1 || std::toupper(static_cast<unsigned char>(text[1])) == 'F';
+}
+
+// Moves the complete reports at the front of what was received aside; the
+// latest one is kept for the receive event.
+void setReportsAside(RigLink& link) {
+  while (startsWithReport(link.received) && link.received.size() >= kInformationReplyLength) {
+    link.setAsideReport = link.received.substr(0, kInformationReplyLength);
+    link.received.erase(0, kInformationReplyLength);
+  }
+}
+
+// Takes the awaited reply out of what was received, once it is complete.
 bool extractReply(Program& program) {
   RigLink& link = program.link;
   auto length = static_cast<std::size_t>(link.expectedReplyLength);
   bool awaitingReport = length == kInformationReplyLength;
-  if (awaitingReport && !link.setAsideReport.empty()) {
-    link.replyText = link.setAsideReport;
-    link.setAsideReport.clear();
-    return true;
+  if (link.skipReport) {
+    // The report that was on its way when the command went out is older
+    // than the command, so it is not the answer.
+    if (link.received.size() < kInformationReplyLength) return false;
+    setReportsAside(link);
+    link.skipReport = false;
+  }
+  if (!link.commandSent) {
+    // The receive event: the newest report that has come.
+    setReportsAside(link);
+    if (awaitingReport && !link.setAsideReport.empty()) {
+      link.replyText = link.setAsideReport;
+      link.setAsideReport.clear();
+      return true;
+    }
   }
   if (!awaitingReport) {
-    // Information reports that came first are not this reply.
+    // Reports that came first are not this reply.
     while (startsWithReport(link.received)) {
       if (link.received.size() < kInformationReplyLength) return false;
-      link.setAsideReport = link.received.substr(0, kInformationReplyLength);
-      link.received.erase(0, kInformationReplyLength);
+      setReportsAside(link);
     }
   }
   if (link.received.size() < length) return false;
@@ -56,8 +80,17 @@ bool sendCommand(Program& program, std::string_view command) {
 }
 
 void sendAndCollect(Program& program) {
-  sendCommand(program, program.link.lastCommand);
+  RigLink& link = program.link;
+  // What came before the command is not its reply: complete reports go
+  // aside now, and one still arriving is passed over when it is complete.
+  takeFromPort(program);
+  setReportsAside(link);
+  link.skipReport = startsLikeReport(link.received);
+  link.commandSent = true;
+  sendCommand(program, link.lastCommand);
   collectReply(program);
+  link.commandSent = false;
+  link.skipReport = false;
 }
 
 void collectReply(Program& program) {
@@ -86,10 +119,19 @@ bool linkHasInput(Program& program) {
   return !program.link.received.empty() || !program.link.setAsideReport.empty();
 }
 
+void discardReceivedReplies(Program& program) {
+  takeFromPort(program);
+  RigLink& link = program.link;
+  std::size_t end = link.received.rfind(';');
+  if (end != std::string::npos) link.received.erase(0, end + 1);
+  link.setAsideReport.clear();
+}
+
 void discardLinkInput(Program& program) {
   takeFromPort(program);
   program.link.received.clear();
   program.link.setAsideReport.clear();
+  program.link.skipReport = false;
 }
 
 }  // namespace quindle

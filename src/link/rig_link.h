@@ -6,10 +6,12 @@
 // box asks the operator to restart (linkFailed) or leave (Esc). Every caller
 // tests linkFailed after an exchange and abandons its work when it is set.
 //
-// Replies are read by count, and the link keeps in step with the radio: while
-// a reply to "fa;", "fb;" or a memory read is awaited, a complete information
-// report that the radio sent on its own first is set aside (the receive event
-// handles the latest one later) instead of being taken as that reply.
+// Replies are read by count, and the link keeps in step with the radio, which
+// may send information reports of its own at any time: a report that came
+// before a command was sent, or was still arriving then, is not taken as the
+// command's reply; while a reply to "fa;", "fb;" or a memory read is awaited,
+// a report that arrives first is not taken either. Such reports are set aside,
+// and the receive event handles the latest one.
 #pragma once
 
 #include <string>
@@ -34,6 +36,8 @@ struct RigLink {
   // The latest information report that arrived ahead of an awaited reply.
   std::string setAsideReport;
   bool timedOut = false;
+  bool commandSent = false;  // the reply awaited answers a command just sent
+  bool skipReport = false;   // a report was arriving when the command went out
 };
 
 // Writes `command` to the transceiver; false when the port would not take it.
@@ -51,6 +55,9 @@ void exitToSystem(Program& program);
 
 // Whether received characters or a set-aside report wait for the program.
 bool linkHasInput(Program& program);
+// Drops every reply received so far; a reply still arriving (whatever follows
+// the last ";") is kept, so the link stays in step with the radio's messages.
+void discardReceivedReplies(Program& program);
 // Drops everything received so far.
 void discardLinkInput(Program& program);
 

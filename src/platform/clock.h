@@ -18,6 +18,7 @@ struct LocalTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  int microsecond = 0;  // into the current second, to wake exactly when the clock text changes
 };
 
 class Clock {

@@ -85,9 +85,13 @@ constexpr auto kReverse = makeReverse();
 
 }  // namespace
 
-char32_t cp437ToUnicode(std::uint8_t code) { return kUnicode[code]; }
+char32_t cp437ToUnicode(std::uint8_t code) {
+  return kUnicode[code];
+}
 
-char cp437ToAscii(std::uint8_t code) { return kAscii[code]; }
+char cp437ToAscii(std::uint8_t code) {
+  return kAscii[code];
+}
 
 std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
   auto it = std::lower_bound(kReverse.begin(), kReverse.end(),

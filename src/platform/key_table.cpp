@@ -9,8 +9,12 @@
 namespace quindle {
 namespace {
 
-constexpr KeyMapping cursesKey(int code, KeyPress press) { return {true, code, press}; }
-constexpr KeyMapping character(int code, KeyPress press) { return {false, code, press}; }
+constexpr KeyMapping cursesKey(int code, KeyPress press) {
+  return {true, code, press};
+}
+constexpr KeyMapping character(int code, KeyPress press) {
+  return {false, code, press};
+}
 
 const std::array kKeyTable = {
     cursesKey(KEY_F(1), keys::function(1)),
@@ -92,7 +96,9 @@ const std::array kExtraSequences = {
 
 }  // namespace
 
-std::span<const KeyMapping> keyTable() { return kKeyTable; }
+std::span<const KeyMapping> keyTable() {
+  return kKeyTable;
+}
 
 std::optional<KeyPress> translateKey(bool isCursesKey, std::uint32_t code) {
   for (const KeyMapping& mapping : kKeyTable) {
@@ -110,6 +116,8 @@ std::optional<KeyPress> translateKey(bool isCursesKey, std::uint32_t code) {
   return keys::character(*byte);
 }
 
-std::span<const KeySequence> extraKeySequences() { return kExtraSequences; }
+std::span<const KeySequence> extraKeySequences() {
+  return kExtraSequences;
+}
 
 }  // namespace quindle

@@ -31,8 +31,8 @@ constexpr int kEscapeDelayMs = 50;
 
 // PC colour (0-7) to curses colour: the PC counts blue, green, red as bits
 // 0, 1, 2; curses counts red, green, blue.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
 
 // How light a PC colour looks, for terminals without colour.
@@ -72,7 +72,9 @@ std::string withoutPadding(const char* capability) {
   return text;
 }
 
-std::string capability(const char* name) { return withoutPadding(tigetstr(name)); }
+std::string capability(const char* name) {
+  return withoutPadding(tigetstr(name));
+}
 
 }  // namespace
 
@@ -148,6 +150,9 @@ void TerminalSession::open(FILE* in, FILE* out, const char* terminalType) {
   }
 
   if (has_colors() && start_color() == OK) {
+    // Colour pair 0 is the terminal's own colours, so that resetting the
+    // colours at the end of an update needs no colours of its own.
+    use_default_colors();
     colours_ = COLORS;
     pairLimit_ = std::min(COLOR_PAIRS, 32767);
   }
@@ -207,7 +212,9 @@ void TerminalSession::restoreFromGuard(void* context) {
   self->restoredByGuard_ = 1;
 }
 
-bool TerminalSession::tooSmall() const { return LINES < kScreenRows || COLS < kScreenColumns; }
+bool TerminalSession::tooSmall() const {
+  return LINES < kScreenRows || COLS < kScreenColumns;
+}
 
 void TerminalSession::show(const Page& page, const CursorPlace& cursor) {
   wanted_ = page;
@@ -274,6 +281,9 @@ void TerminalSession::drawPage() {
   shownValid_ = true;
   if (!changed && wantedCursor_ == shownCursor_) return;
   curs_set(wantedCursor_.visible ? 1 : 0);
+  // A hidden cursor is left where the last cell was written: moving it would
+  // only cost bytes.
+  leaveok(stdscr, wantedCursor_.visible ? FALSE : TRUE);
   wmove(stdscr, wantedCursor_.row - 1, wantedCursor_.column - 1);
   wnoutrefresh(stdscr);
   doupdate();
@@ -307,7 +317,7 @@ void TerminalSession::drawTooSmall() {
 }
 
 void TerminalSession::repaintAll() {
-  prepareRestore();  // the bottom line has moved
+  prepareRestore();  // the bottom line may have moved
   clearok(curscr, TRUE);
   werase(stdscr);
   shownValid_ = false;
@@ -365,11 +375,9 @@ void TerminalSession::resume() {
   if (!suspended_) return;
   set_term(screen_);
   reset_prog_mode();
-  clearok(curscr, TRUE);
-  refresh();
   suspended_ = false;
-  // The next show writes every cell again.
-  shownValid_ = false;
+  // Whatever the shell left is painted over with the latest page.
+  repaintAll();
 }
 
 }  // namespace quindle

@@ -2,8 +2,9 @@
 
 namespace quindle::testkit {
 
-TestWorld::TestWorld(SerialPort* serial)
-    : program(Platform{console, keyboard, serial ? *serial : fakeSerial, clock, waiter, shell},
+TestWorld::TestWorld(SerialPort* serial, FakeClock* sharedClock)
+    : clock(sharedClock != nullptr ? *sharedClock : ownClock_),
+      program(Platform{console, keyboard, serial ? *serial : fakeSerial, clock, waiter, shell},
               directory.path()) {
   waiter.addSource(&keyboard);
   waiter.addSource(&fakeSerial);

@@ -12,11 +12,16 @@ namespace quindle::testkit {
 
 struct TestWorld {
   // With `serial` null the world uses its own FakeSerialPort. A serial port
-  // that is also an EventSource is consulted by the fake waiter.
-  explicit TestWorld(SerialPort* serial = nullptr);
+  // that is also an EventSource is consulted by the fake waiter. A serial
+  // port that keeps time (the simulated radio's line) shares `sharedClock`.
+  explicit TestWorld(SerialPort* serial = nullptr, FakeClock* sharedClock = nullptr);
 
   ScratchDirectory directory;  // the program's working directory
-  FakeClock clock;
+ private:
+  FakeClock ownClock_;
+
+ public:
+  FakeClock& clock;
   FakeWaiter waiter{clock};
   VirtualConsole console;
   ScriptedKeyboard keyboard{clock};

@@ -1,0 +1,29 @@
+#include "ops/pending_operations.h"
+
+#include "core/program.h"
+#include "menu/menu_operation.h"
+#include "ops/finish_operation.h"
+
+namespace quindle {
+namespace {
+
+// Stands in for an operation not built yet: the menu operation opens and
+// closes again at once.
+void emptyOperation(Program& program) {
+  beginMenuOperation(program);
+  finishOperation(program);
+}
+
+}  // namespace
+
+void selectSource(Program& program) { emptyOperation(program); }
+void setSourceValue(Program& program, int) { emptyOperation(program); }
+void incrementTune(Program& program) { emptyOperation(program); }
+void copySource(Program& program) { emptyOperation(program); }
+void memoryFilesMenu(Program& program) { emptyOperation(program); }
+void scanMenu(Program& program) { emptyOperation(program); }
+void frequencySweep(Program& program, int) { emptyOperation(program); }
+void offsetSweep(Program& program, int) { emptyOperation(program); }
+void toggleTransmit(Program& program) { emptyOperation(program); }
+
+}  // namespace quindle

@@ -1,0 +1,76 @@
+#include "screen/frequency_forms.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+
+namespace quindle {
+namespace {
+
+char at(std::string_view text, int position) {
+  return position >= 1 && position <= static_cast<int>(text.size())
+             ? text[static_cast<std::size_t>(position - 1)]
+             : '0';
+}
+
+// Signed decimal value of a text such as "+0120" or "-50": a sign, then the
+// digits up to the first other character.
+std::int64_t signedValue(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::int64_t value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 1'000'000'000'000; ++i) {
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string formatFrequency(std::string_view text, int p) {
+  std::string display;
+  display += at(text, p);
+  display += at(text, p + 1);
+  display += '.';
+  for (int i = 2; i <= 4; ++i) display += at(text, p + i);
+  display += '.';
+  display += at(text, p + 5);
+  display += at(text, p + 6);
+  if (display[0] == '0') display[0] = ' ';
+  return display;
+}
+
+std::string frequencyDigits(std::string_view display) {
+  std::string d(display.substr(0, 9));
+  d.resize(9, '0');
+  if (d[0] == ' ') d[0] = '0';
+  return "000" + d.substr(0, 2) + d.substr(3, 3) + d.substr(7, 2) + "0";
+}
+
+std::string applyOffset(std::string_view display, std::string_view offsetText) {
+  std::int64_t hertz = signedValue(frequencyDigits(display)) + signedValue(offsetText);
+  hertz = std::clamp<std::int64_t>(hertz, 0, 99'999'999'999);
+  std::string digits = std::to_string(hertz);
+  digits.insert(0, 11 - digits.size(), '0');
+  return formatFrequency(digits, 4);
+}
+
+bool validModeDigit(char digit) { return digit >= '0' && digit <= '6'; }
+
+std::string modeName(char digit) {
+  if (!validModeDigit(digit)) return "   ";
+  return std::string(kModeNames.substr(static_cast<std::size_t>(digit - '0') * 3, 3));
+}
+
+char modeDigitOf(std::string_view name) {
+  for (int d = 0; d <= 6; ++d) {
+    if (kModeNames.substr(static_cast<std::size_t>(d) * 3, 3) == name) {
+      return static_cast<char>('0' + d);
+    }
+  }
+  return '3';
+}
+
+}  // namespace quindle

@@ -1,0 +1,31 @@
+// The text forms of frequencies and modes.
+//
+// The transceiver speaks frequencies as 11 digits of hertz; the screen and the
+// memory files show the 9-character display form MM.KKK.HH (tens and units of
+// MHz with a leading zero shown as a blank, kHz, hundreds and tens of Hz).
+// Mode digits 0-6 name "   ", "LSB", "USB", "CW ", "FM ", "AM ", "FSK".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quindle {
+
+constexpr std::string_view kModeNames = "   LSBUSBCW FM AM FSK";
+
+// Characters p to p+6 (from 1) of an 11-digit frequency inside `text` in the
+// display form: p = 6 for a reply to "fa;"/"fb;", 10 for a memory reply, 4
+// for a bare 11-digit text.
+std::string formatFrequency(std::string_view text, int position);
+// Display form to 11 digits.
+std::string frequencyDigits(std::string_view display);
+// Adds `offsetText` (sign and four digits of hertz, as the information reply
+// carries it) to a display-form frequency.
+std::string applyOffset(std::string_view display, std::string_view offsetText);
+// The name of mode digit `digit`; three blanks for a digit outside 0-6.
+std::string modeName(char digit);
+// The mode digit of a three-character name; "3" for a name not in the table.
+char modeDigitOf(std::string_view name);
+bool validModeDigit(char digit);
+
+}  // namespace quindle

@@ -1,0 +1,189 @@
+#include "screen/status_panels.h"
+
+#include <utility>
+
+#include "core/program.h"
+#include "screen/frequency_forms.h"
+
+namespace quindle {
+namespace {
+
+constexpr int kRuleLabel = 3;
+
+struct Entry {
+  int label;   // 0 "TR", 1 "RX", 2 "TX", 3 rule
+  int source;  // SourceIndex
+};
+
+using LayoutRow = Entry[5];
+
+// One row per situation: function (VFO A, VFO B, memory), split, split
+// channel, and for memory with split the VFO last worked from.
+constexpr LayoutRow kLayout[14] = {
+    {{0, kSourceA}, {3, kSourceRule}, {0, kSourceB}, {0, kSourceM}, {3, kSourceRule}},
+    {{0, kSourceA}, {3, kSourceRule}, {0, kSourceB}, {1, kSourceM}, {2, kSourceMT}},
+    {{1, kSourceA}, {2, kSourceB}, {3, kSourceRule}, {0, kSourceM}, {3, kSourceRule}},
+    {{1, kSourceA}, {2, kSourceB}, {3, kSourceRule}, {1, kSourceM}, {2, kSourceMT}},
+    {{0, kSourceB}, {3, kSourceRule}, {0, kSourceA}, {0, kSourceM}, {3, kSourceRule}},
+    {{0, kSourceB}, {3, kSourceRule}, {0, kSourceA}, {1, kSourceM}, {2, kSourceMT}},
+    {{1, kSourceB}, {2, kSourceA}, {3, kSourceRule}, {0, kSourceM}, {3, kSourceRule}},
+    {{1, kSourceB}, {2, kSourceA}, {3, kSourceRule}, {1, kSourceM}, {2, kSourceMT}},
+    {{0, kSourceM}, {3, kSourceRule}, {0, kSourceA}, {0, kSourceB}, {3, kSourceRule}},
+    {{1, kSourceM}, {2, kSourceMT}, {3, kSourceRule}, {0, kSourceA}, {0, kSourceB}},
+    {{0, kSourceM}, {3, kSourceRule}, {1, kSourceA}, {2, kSourceB}, {3, kSourceRule}},
+    {{1, kSourceM}, {2, kSourceMT}, {3, kSourceRule}, {1, kSourceA}, {2, kSourceB}},
+    {{0, kSourceM}, {3, kSourceRule}, {1, kSourceB}, {2, kSourceA}, {3, kSourceRule}},
+    {{1, kSourceM}, {2, kSourceMT}, {3, kSourceRule}, {1, kSourceB}, {2, kSourceA}},
+};
+
+const std::string kRule3(3, '\xC4');
+
+std::string offsetText(const RigStatus& rig) {
+  std::string reply = rig.informationReply;
+  reply.resize(38, ' ');
+  return reply.substr(18, 5);
+}
+
+void highlight(Screen& screen, bool on) {
+  screen.reverseHighlight = on ? 1 : 0;
+  if (on) {
+    useAccentColours(screen);
+  } else {
+    useNormalColours(screen);
+  }
+}
+
+}  // namespace
+
+int panelLayoutRow(int function, int split, int memorySplitChannel, int currentVfo) {
+  int row = 4 * function + 2 * split + memorySplitChannel;
+  if ((row == 10 || row == 11) && currentVfo == 1) row += 2;
+  return row;
+}
+
+void drawStatusPanels(Program& program) {
+  Screen& screen = program.screen;
+  RigStatus& rig = program.rig;
+  PanelState& panels = program.panels;
+  bool normal = screen.displayMode == 0;
+
+  Entry entries[5];
+  int row = panelLayoutRow(rig.function, rig.split, rig.memorySplitChannel, rig.currentVfo);
+  for (int i = 0; i < 5; ++i) entries[i] = kLayout[row][i];
+  std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t", kRule3};
+  // Transmitting on split: the transmit source is listed first.
+  bool splitCorrection = rig.transmitting == 1 && rig.splitDigit == "1";
+  if (splitCorrection) {
+    std::swap(entries[0], entries[1]);
+    std::swap(labels[1], labels[2]);
+  }
+
+  highlight(screen, true);
+  int listed = 0;
+  int listRow = 1;
+  bool ruleSeen = false;
+  for (int i = 0; i < 5; ++i) {
+    const Entry& e = entries[i];
+    bool rule = e.label == kRuleLabel;
+    if (rule && !ruleSeen) {
+      ruleSeen = true;
+      highlight(screen, false);
+    }
+    const std::string& line = rig.sourceLine[e.source];
+    if (!rule) ++listed;
+    if (normal) {
+      writeAt(screen, i + 2, 23, labels[e.label] + line);
+    } else if (!rule) {
+      writeAt(screen, listRow++, 1,
+              line.substr(14, 2) + " " + line.substr(0, 9) + labels[e.label] + line.substr(10, 2));
+    }
+    if (splitCorrection && i == 1) std::swap(labels[1], labels[2]);
+  }
+  panels.sourceEntries = listed;
+  panels.incrementRow = listRow;
+  if (normal) writeAt(screen, listed + 3, 23, kRule3 + rig.sourceLine[kSourceRule]);
+
+  panels.receiveBase = rig.sourceLine[entries[0].source];
+  bool secondIsRule = entries[1].label == kRuleLabel;
+  panels.transmitBase = rig.sourceLine[secondIsRule ? entries[0].source : entries[1].source];
+
+  const ChangeMarks& marks = rig.changes;
+  bool offsetMarks = marks.offset || marks.rit || marks.xit;
+  bool sourceChanged = rig.function >= 0 && rig.function <= 2 && rig.lineChanged[rig.function];
+  if (offsetMarks || sourceChanged) {
+    panels.receiveText = panels.receiveBase;
+    panels.transmitText = panels.transmitBase;
+    if (rig.ritOn == 1) {
+      panels.receiveText.replace(0, 9, applyOffset(panels.receiveText, offsetText(rig)));
+    }
+    if (rig.xitOn == 1) {
+      panels.transmitText.replace(0, 9, applyOffset(panels.transmitText, offsetText(rig)));
+    }
+  }
+  drawReceiveTransmit(program);
+  if (offsetMarks) drawIncrementLine(program);
+  endOffscreenUpdate(screen);
+  for (bool& changed : rig.lineChanged) changed = false;
+}
+
+void drawReceiveTransmit(Program& program) {
+  Screen& screen = program.screen;
+  const RigStatus& rig = program.rig;
+  const PanelState& panels = program.panels;
+  bool normal = screen.displayMode == 0;
+  auto padded = [](std::string text) {
+    text.resize(16, ' ');
+    return text;
+  };
+  std::string receive = padded(panels.receiveText);
+  std::string transmit = padded(panels.transmitText);
+  auto sourceMark = [](const std::string& text, bool offsetOn, const char* what) {
+    std::string tail = text.substr(14, 2);
+    return offsetOn ? tail + " + " + what : "   " + tail + "   ";
+  };
+
+  highlight(screen, rig.transmitting == 0);
+  if (normal) {
+    writeAt(screen, 2, 8, "RECEIVE");
+    writeAt(screen, 3, 5, receive.substr(0, 13));
+    writeAt(screen, 4, 8, sourceMark(receive, rig.ritOn == 1, "RIT"));
+  } else {
+    writeAt(screen, 7, 1, "RX " + receive.substr(0, 12));
+  }
+  highlight(screen, rig.transmitting == 1);
+  if (normal) {
+    writeAt(screen, 6, 8, "TRANSMIT");
+    writeAt(screen, 7, 5, transmit.substr(0, 13));
+    writeAt(screen, 8, 8, sourceMark(transmit, rig.xitOn == 1, "XIT"));
+  } else {
+    writeAt(screen, 8, 1, "TX " + transmit.substr(0, 12));
+  }
+  highlight(screen, false);
+}
+
+void drawIncrementLine(Program& program) {
+  Screen& screen = program.screen;
+  const RigStatus& rig = program.rig;
+  const PanelState& panels = program.panels;
+  std::string reply = rig.informationReply;
+  reply.resize(38, ' ');
+  std::string flags = reply.substr(23, 2);
+  std::string status = flags == "00" ? "No" : flags == "01" ? "TX" : flags == "10" ? "RX" : "TR";
+  std::string offset = reply.substr(18, 4);
+  if (offset[0] == '+') offset[0] = ' ';
+  std::string shown = offset.substr(0, 2) + "." + offset.substr(2, 2) + "K";
+  highlight(screen, flags != "00");
+  if (screen.displayMode == 0) {
+    int row = panels.sourceEntries + 4;
+    writeAt(screen, row, 23, status + " Increment " + shown);
+    highlight(screen, false);
+    if (panels.sourceEntries == 3) writeAt(screen, row + 1, 23, std::string(19, ' '));
+  } else {
+    int row = panels.incrementRow;
+    writeAt(screen, row, 1, status + " INCR  " + shown);
+    highlight(screen, false);
+    if (row < 5) writeAt(screen, row + 1, 1, std::string(15, ' '));
+  }
+}
+
+}  // namespace quindle

@@ -1,0 +1,29 @@
+#include "kit/radio_world.h"
+
+namespace quindle::testkit {
+
+RadioWorld::RadioWorld(const sim::RadioState& start) : radio(start) { radio.setPaced(true); }
+
+void RadioWorld::writeFiles(const std::string& memoryFile) {
+  world.directory.write("quindle.def", "1DEMO            1721");
+  world.directory.write("DEMO.MRY", memoryFile.empty() ? emptyMemoryFile() : memoryFile);
+}
+
+std::vector<std::string> RadioWorld::heard() const {
+  std::vector<std::string> commands;
+  for (const sim::HeardCommand& c : radio.log()) commands.push_back(c.text);
+  return commands;
+}
+
+std::string emptyMemoryFile() {
+  std::string file;
+  for (int index = 0; index < 110; ++index) {
+    int channel = index < 90 ? index : 90 + (index - 90) / 2;
+    const char* kind = index < 90 ? "f" : (index % 2 == 0 ? "r" : "t");
+    char number[3] = {static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10), 0};
+    file += std::string(number) + kind + "  0.000.00    ";
+  }
+  return file;
+}
+
+}  // namespace quindle::testkit
