@@ -1,0 +1,95 @@
+// The in-process line to the simulated radio, measured on the fake clock.
+#include <gtest/gtest.h>
+
+#include "kit/fake_time.h"
+#include "kit/sim_link.h"
+
+namespace quindle::testkit {
+namespace {
+
+constexpr Micros kMs = 1000;
+
+struct Line {
+  Line() {
+    std::string error;
+    EXPECT_TRUE(port.open('1', error)) << error;
+    waiter.addSource(&port);
+  }
+  FakeClock clock;
+  FakeWaiter waiter{clock};
+  sim::Ts440 radio;
+  SimulatedSerialPort port{radio, clock};
+};
+
+TEST(SimulatedSerialPort, AnInformationReplyTakes79MsAt4800Baud) {
+  Line line;
+  line.clock.advanceTo(500 * kMs);
+  ASSERT_TRUE(line.port.write("if;"));
+  EXPECT_EQ(line.port.available(), 0);
+  line.clock.advanceTo(500 * kMs + 79 * kMs);
+  EXPECT_EQ(line.port.available(), 37);
+  line.clock.advanceTo(500 * kMs + 80 * kMs);
+  EXPECT_EQ(line.port.available(), 38);
+  EXPECT_EQ(line.port.read(38), line.radio.informationReply());
+  EXPECT_EQ(line.port.written, "if;");
+}
+
+TEST(SimulatedSerialPort, TheFakeWaiterWakesForEachCharacterAndNeverEarly) {
+  Line line;
+  line.port.write("fa;");
+  std::string reply;
+  while (reply.size() < 14) {
+    const Micros before = line.clock.now();
+    line.waiter.wait(kNoDeadline);
+    ASSERT_GT(line.clock.now(), before);  // a wait always moves time on
+    reply += line.port.read(100);
+  }
+  EXPECT_EQ(reply, "FA00014195000;");
+  EXPECT_EQ(line.clock.now(), sim::Ts440::pacedTime(14));
+  EXPECT_THROW(line.waiter.wait(kNoDeadline), WorldStalled);  // nothing more is coming
+}
+
+TEST(SimulatedSerialPort, UnsolicitedRepliesWakeTheWaiterAtTheirTime) {
+  Line line;
+  line.radio.setPaced(false);
+  line.radio.setUnsolicited(2 * kMicrosPerSecond);
+  line.waiter.wait(kNoDeadline);
+  EXPECT_EQ(line.clock.now(), 2 * kMicrosPerSecond);
+  EXPECT_EQ(line.port.available(), 38);
+}
+
+TEST(SimulatedSerialPort, AClosedPortLosesWhatArrivesAndAFreshOpenStartsClean) {
+  Line line;
+  line.radio.setPaced(false);
+  line.port.write("if;");
+  line.port.close();
+  EXPECT_FALSE(line.port.write("fn1;"));
+  EXPECT_EQ(line.radio.state().function, 0);  // the radio never heard it
+  EXPECT_EQ(line.port.nextEventTime(), kNoDeadline);
+
+  line.radio.setUnsolicited(kMicrosPerSecond);  // arrives while closed
+  line.clock.advanceTo(1500 * kMs);
+  std::string error;
+  ASSERT_TRUE(line.port.open('1', error));
+  EXPECT_EQ(line.port.available(), 0);
+  line.clock.advanceTo(2000 * kMs);
+  EXPECT_EQ(line.port.available(), 38);
+  EXPECT_EQ(line.port.read(10), "IF00014195");
+  EXPECT_EQ(line.port.available(), 28);
+}
+
+TEST(SimulatedSerialPort, OpenCanBeMadeToFail) {
+  FakeClock clock;
+  sim::Ts440 radio;
+  SimulatedSerialPort port(radio, clock);
+  port.failOpen = true;
+  std::string error;
+  EXPECT_FALSE(port.open('2', error));
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_NE(error.find("COM2"), std::string::npos);
+  EXPECT_EQ(port.opens, 1);
+  EXPECT_FALSE(port.write("if;"));
+}
+
+}  // namespace
+}  // namespace quindle::testkit

@@ -1,0 +1,93 @@
+// End-to-end runs: the real ts440sim on a pseudo-terminal, and the real
+// quindle in tmux (80 x 25) against it, in a scratch working directory.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/scratch_directory.h"
+#include "kit/tmux_session.h"
+
+namespace quindle::testkit {
+
+// ts440sim started with "--dir `directory`" and `arguments`. It counts as
+// started once it has printed its slave path (COM1 is linked by then).
+class SimulatorProcess {
+ public:
+  SimulatorProcess(const std::string& binary, const std::string& directory,
+                   const std::vector<std::string>& arguments = {});
+  ~SimulatorProcess();  // stop()
+  SimulatorProcess(const SimulatorProcess&) = delete;
+  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+  bool started() const { return started_; }
+  const std::string& slavePath() const { return slavePath_; }
+  // What it wrote on standard error when it did not start.
+  const std::string& errorText() const { return errorText_; }
+  bool running();
+  // Sends SIGTERM, waits up to five seconds (then SIGKILL) and returns the
+  // exit status, 128 + the signal for a signal, or -1 when it was not running.
+  int stop();
+
+ private:
+  pid_t pid_ = -1;
+  bool started_ = false;
+  int status_ = -1;
+  std::string slavePath_;
+  std::string errorText_;
+};
+
+struct QuindleE2eOptions {
+  std::string binaryDirectory;  // where quindle and ts440sim were built
+  std::string sourceDirectory;  // for sim/samples
+  // quindle.def and the memory file DEMO.MRY; empty takes the samples.
+  std::string configuration;
+  std::string memoryFile;
+  // The simulator's memories are loaded from DEMO.MRY, so radio and file agree.
+  bool preloadMemories = true;
+  std::vector<std::string> simulatorArguments;
+};
+
+class QuindleE2e {
+ public:
+  explicit QuindleE2e(const QuindleE2eOptions& options);
+  ~QuindleE2e();  // ends quindle (with its tmux server), then the simulator
+  QuindleE2e(const QuindleE2e&) = delete;
+  QuindleE2e& operator=(const QuindleE2e&) = delete;
+
+  // Both the simulator and the tmux session are up; otherwise failure() says
+  // what went wrong.
+  bool started() const;
+  const std::string& failure() const { return failure_; }
+
+  const ScratchDirectory& directory() const { return work_; }
+  SimulatorProcess& simulator() { return *simulator_; }
+  TmuxSession& session() { return *session_; }
+
+  void sendKeys(const std::string& keyName) { session_->sendKeys(keyName); }
+  void typeText(const std::string& text) { session_->typeText(text); }
+  std::vector<std::string> screen() const { return session_->screen(); }
+  std::string screenText() const { return session_->screenText(); }
+  bool waitForText(const std::string& text, int timeoutMs) const {
+    return session_->waitForText(text, timeoutMs);
+  }
+
+  // The simulator's log of the commands it heard, one a line: seconds since
+  // it started, the command, and "(not understood)" for one it did not know.
+  std::string simulatorLog() const;
+  // Polls the log until `command` (exactly as heard, with its ";"; control
+  // characters written as \xHH) is in it.
+  bool waitForCommand(const std::string& command, int timeoutMs) const;
+
+ private:
+  ScratchDirectory work_;      // quindle's working directory
+  ScratchDirectory simFiles_;  // the simulator's log, out of quindle's way
+  std::unique_ptr<SimulatorProcess> simulator_;
+  std::unique_ptr<TmuxSession> session_;
+  std::string failure_;
+};
+
+}  // namespace quindle::testkit
