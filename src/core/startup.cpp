@@ -85,13 +85,24 @@ bool emptyChannel(const std::string& reply) {
   return replyChar(reply, 31) == '2' && (zeroFrequency || replyChar(reply, 30) == '0');
 }
 
+// Asks "if;" after switching to `function`. A report the radio sent on its
+// own before it switched may still come first; the answer that shows the new
+// function is the one wanted, so the question is repeated a few times.
+bool exchangeAfterSwitch(Program& program, char function) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    if (replyChar(program.link.replyText, 31) == function) return true;
+  }
+  return true;
+}
+
 // Learns the function, split and both VFO modes; false when an exchange failed.
 bool discoverModes(Program& program) {
   RigStatus& rig = program.rig;
   if (!exchange(program, "if;", kInformationReplyLength)) return false;
   if (emptyChannel(program.link.replyText)) {
     sendCommand(program, "fn0;");
-    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    if (!exchangeAfterSwitch(program, '0')) return false;
   }
   const std::string kept = program.link.replyText;
   rig.informationReply = kept;
@@ -105,15 +116,15 @@ bool discoverModes(Program& program) {
     rig.currentVfo = start;
     rig.vfoMode[start] = modeOf(kept);
     sendCommand(program, start == 0 ? "fn1;" : "fn0;");
-    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    if (!exchangeAfterSwitch(program, start == 0 ? '1' : '0')) return false;
     rig.vfoMode[1 - start] = modeOf(program.link.replyText);
     sendCommand(program, start == 0 ? "fn0;" : "fn1;");
   } else {
     sendCommand(program, "fn1;");
-    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    if (!exchangeAfterSwitch(program, '1')) return false;
     rig.vfoMode[1] = modeOf(program.link.replyText);
     sendCommand(program, "fn0;");
-    if (!exchange(program, "if;", kInformationReplyLength)) return false;
+    if (!exchangeAfterSwitch(program, '0')) return false;
     rig.split = numericValue(std::string(1, replyChar(kept, 33)));
     rig.currentVfo = 0;
     rig.vfoMode[0] = modeOf(program.link.replyText);

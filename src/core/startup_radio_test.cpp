@@ -89,14 +89,12 @@ TEST(StartupRadioTest, ReplyTricklingInJustUnderTheTimeOutIsAccepted) {
 }
 
 TEST(StartupRadioTest, ReportsArrivingAheadOfEachReplyDoNotShiftTheReplies) {
-  RadioWorld w;
-  w.writeFiles();
-  sim::RadioState s = w.radio.state();
+  sim::RadioState s = sim::defaultStartState();
   s.function = 1;
   s.vfo[0].mode = 3;
   s.vfo[1].mode = 6;
-  w.radio.setState(s);
-  w.radio.setUnsolicited(100'000);  // a report every 100 ms, between the replies
+  RadioWorld w(s, /*reportsAhead=*/true);
+  w.writeFiles();
   EXPECT_THROW(runProgram(w.program), WorldStalled);
   EXPECT_FALSE(w.program.link.linkFailed);
   EXPECT_EQ(w.program.rig.currentVfo, 1);

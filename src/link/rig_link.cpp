@@ -38,6 +38,10 @@ void setReportsAside(RigLink& link) {
   }
 }
 
+void restartReplyTimer(Program& program) {
+  program.events.startTimer(kReplyTimeoutSeconds, [&program] { linkTimeout(program); });
+}
+
 // Takes the awaited reply out of what was received, once it is complete.
 bool extractReply(Program& program) {
   RigLink& link = program.link;
@@ -45,10 +49,12 @@ bool extractReply(Program& program) {
   bool awaitingReport = length == kInformationReplyLength;
   if (link.skipReport) {
     // The report that was on its way when the command went out is older
-    // than the command, so it is not the answer.
+    // than the command, so it is not the answer. The radio is talking, so the
+    // answer's time-out starts after it.
     if (link.received.size() < kInformationReplyLength) return false;
     setReportsAside(link);
     link.skipReport = false;
+    restartReplyTimer(program);
   }
   if (!link.commandSent) {
     // The receive event: the newest report that has come.
@@ -64,6 +70,7 @@ bool extractReply(Program& program) {
     while (startsWithReport(link.received)) {
       if (link.received.size() < kInformationReplyLength) return false;
       setReportsAside(link);
+      restartReplyTimer(program);
     }
   }
   if (link.received.size() < length) return false;
@@ -98,7 +105,7 @@ void collectReply(Program& program) {
   EventHub& events = program.events;
   events.stopTimer();
   link.timedOut = false;
-  events.startTimer(kReplyTimeoutSeconds, [&program] { linkTimeout(program); });
+  restartReplyTimer(program);
   events.waitUntil([&] {
     if (link.timedOut) return true;
     takeFromPort(program);

@@ -2,7 +2,20 @@
 
 namespace quindle::testkit {
 
-RadioWorld::RadioWorld(const sim::RadioState& start) : radio(start) { radio.setPaced(true); }
+bool ReportAheadPort::write(std::string_view bytes) {
+  bool query = bytes.size() >= 3 && (bytes.substr(0, 2) == "fa" || bytes.substr(0, 2) == "fb" ||
+                                     bytes.substr(0, 2) == "mr" || bytes.substr(0, 2) == "MR" ||
+                                     bytes.substr(0, 2) == "if");
+  if (query && !line_.write("if;")) return false;
+  return line_.write(bytes);
+}
+
+RadioWorld::RadioWorld(const sim::RadioState& start, bool reportsAhead)
+    : radio(start),
+      world(reportsAhead ? static_cast<SerialPort*>(&aheadPort) : &port, &clock),
+      program(world.program) {
+  radio.setPaced(true);
+}
 
 void RadioWorld::writeFiles(const std::string& memoryFile) {
   world.directory.write("quindle.def", "1DEMO            1721");

@@ -8,14 +8,34 @@
 
 namespace quindle::testkit {
 
+// A line on which the radio sends an information report of its own just
+// before every reply the program awaits: each query is preceded on the way to
+// the radio by an "if;" that the program did not send.
+class ReportAheadPort : public SerialPort, public EventSource {
+ public:
+  explicit ReportAheadPort(SimulatedSerialPort& line) : line_(line) {}
+  bool open(char portDigit, std::string& error) override { return line_.open(portDigit, error); }
+  void close() override { line_.close(); }
+  bool isOpen() const override { return line_.isOpen(); }
+  bool write(std::string_view bytes) override;
+  int available() override { return line_.available(); }
+  std::string read(int count) override { return line_.read(count); }
+  Micros nextEventTime() override { return line_.nextEventTime(); }
+
+ private:
+  SimulatedSerialPort& line_;
+};
+
 struct RadioWorld {
-  explicit RadioWorld(const sim::RadioState& start = sim::defaultStartState());
+  explicit RadioWorld(const sim::RadioState& start = sim::defaultStartState(),
+                      bool reportsAhead = false);
 
   FakeClock clock;
   sim::Ts440 radio;
   SimulatedSerialPort port{radio, clock};
-  TestWorld world{&port, &clock};
-  Program& program = world.program;
+  ReportAheadPort aheadPort{port};
+  TestWorld world;
+  Program& program;
 
   // quindle.def for port 1 and DEMO.MRY, 110 empty channels unless given.
   void writeFiles(const std::string& memoryFile = "");
