@@ -1,9 +1,58 @@
-// Menus: the built-in menu table, pop-up menus and prompts.
+// Menus: the pop-up menus and prompts that every question of an operation
+// starts with, and the request record that an operation fills before each one.
+//
+// An operation runs beginMenuOperation (menu/menu_operation.h) once, then one
+// or more pairs of drawMenu and readEntry (menu/entry.h), acts on the
+// answers, and closes with finishOperation. The request, and the function-key
+// texts that drawMenu sets, persist between operations.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "menu/menu_table.h"
 
 namespace quindle {
 
-// What the operation in progress asked the menu code to show.
-struct MenuRequest {};
+struct Program;
+
+// Menu styles.
+constexpr std::int16_t kPopUpMenu = 1;   // the whole menu from the built-in table
+constexpr std::int16_t kPromptOnly = 2;  // a prompt on the row below the last one
+
+// What the operation in progress asked the menu and the entry to do, and the
+// entry's answer.
+struct MenuRequest {
+  // The letters the prompt shows, for example "ABMSQ"; in most entry kinds
+  // typing one of them ends the entry at once. readEntry turns it into its
+  // upper-case form followed by its lower-case form.
+  std::string menuHotKeys;
+  // Shown before the bracketed hot keys. drawMenu replaces it with the whole
+  // prompt text, so the operation sets it again before every menu.
+  std::string promptLabel;
+  // The width kept for the answer when the prompt is centred.
+  std::int16_t fieldWidth = 1;
+  std::int16_t menuStyle = kPopUpMenu;
+  // The menu drawn in the pop-up style.
+  MenuId selectedMenu = MenuId::sourceSelection;
+  EntryKind entryKind = EntryKind::hotKey;
+  // Set only while Select reads its answer: a channel may not carry T or R.
+  std::int16_t trSuffixForbidden = 0;
+
+  // The accepted answer in upper case; empty when Enter alone was pressed.
+  std::string entryResult;
+  // A frequency step in 10 Hz steps, -128 to 127; set by the step entry only.
+  std::int16_t stepCount = 0;
+};
+
+// Draws the requested menu or prompt and leaves the ScreenCursor where the
+// answer is typed, cursor shown, accent colours selected. The pop-up style
+// also shows the menu's lettered items as numbered labels on row 25 and has
+// F1, F2, ... type their hot keys. In the full-list display mode only the
+// prompt is drawn, on row 25.
+void drawMenu(Program& program);
+
+// The prompt text for hot keys and a label: "Source (ABM##SQ)", "Name".
+std::string promptText(const std::string& label, const std::string& hotKeys);
 
 }  // namespace quindle

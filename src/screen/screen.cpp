@@ -106,7 +106,8 @@ void writeText(Screen& screen, std::string_view text) {
       ++screen.textRow;
       screen.textColumn = 1;
     }
-    if (screen.textRow >= 1 && screen.textColumn >= 1) {
+    bool onPage = screen.textRow >= 1 && screen.textRow <= kScreenRows && screen.textColumn >= 1;
+    if (onPage) {
       page[cellIndex(screen.textRow, screen.textColumn)] =
           Cell{static_cast<std::uint8_t>(ch), foreground, background};
     }

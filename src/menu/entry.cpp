@@ -1,0 +1,127 @@
+#include "menu/entry.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+#include "menu/entry_checks.h"
+
+namespace quindle {
+namespace {
+
+char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether typing a hot key ends the entry at once: in every kind but the
+// frequency and the file name. The plain channel kinds refuse the hot key
+// itself and end with what was typed before it.
+bool hotKeysEnd(EntryKind kind) {
+  return kind != EntryKind::frequency && kind != EntryKind::fileName;
+}
+
+// Writes `text` unless `row` lies below the screen, as the rows under an
+// answer typed on the last rows do.
+void writeIfOnScreen(Screen& screen, int row, int column, std::string_view text) {
+  if (row <= kScreenRows) writeAt(screen, row, column, text);
+}
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
+
+// Shows why an answer was refused, waits for a key, erases the message and
+// the typed text, and leaves the cursor at the entry origin, shown.
+void showEntryError(Program& program, std::string_view message, int originRow, int originColumn) {
+  Screen& screen = program.screen;
+  beep(program, 3);
+  if (screen.displayMode == 0) {
+    writeIfOnScreen(screen, originRow + 1, 5, message);
+    writeIfOnScreen(screen, originRow + 2, 5, "Press any key");
+    program.events.waitForKey();
+    writeAt(screen, originRow, originColumn, blanks(25 - originColumn));
+    writeIfOnScreen(screen, originRow + 1, 2, blanks(23));
+    writeIfOnScreen(screen, originRow + 2, 2, blanks(23));
+  } else {
+    positionCursorHidden(screen);
+    writeText(screen, "  " + std::string(message) + ".  Press any key to continue.");
+    program.events.waitForKey();
+    writeAt(screen, originRow, originColumn, blanks(kScreenColumns - originColumn));
+  }
+  moveTo(screen, originRow, originColumn);
+  positionCursorShown(screen);
+}
+
+// One attempt's typing: keys until the ending test holds. Returns the buffer.
+std::string typeAnswer(Program& program, EntryKind kind, const std::string& hotKeys) {
+  Screen& screen = program.screen;
+  const std::size_t maxLength = static_cast<std::size_t>(entryMaxLength(kind));
+  std::string buffer;
+  for (;;) {
+    const KeyPress key = program.events.waitForKey();
+    // An extended key arrives as character 0, which no kind takes.
+    const char c = key.extended() ? '\0' : upperCase(static_cast<char>(key.character));
+    const bool erase =
+        c == static_cast<char>(keys::kBackspace) || c == static_cast<char>(keys::kDelete);
+    const bool enter = c == static_cast<char>(keys::kEnter);
+    if (erase) {
+      if (!buffer.empty()) {
+        buffer.pop_back();
+        --screen.cursor.column;
+        positionCursorHidden(screen);
+        writeText(screen, " ");
+        positionCursorShown(screen);
+      }
+    } else if (!enter) {
+      if (c != '\0' && entryAccepts(kind, c, hotKeys)) {
+        if (kind == EntryKind::hotKey) buffer.clear();
+        buffer += c;
+        positionCursorShown(screen);
+        writeText(screen, std::string(1, c));
+        ++screen.cursor.column;
+        positionCursorShown(screen);
+      } else {
+        beep(program, 2);
+      }
+    }
+    const bool hotKey = c != '\0' && hotKeys.find(c) != std::string::npos;
+    if (enter || buffer.size() >= maxLength ||
+        (hotKeysEnd(kind) && hotKey && buffer != "M" && !erase)) {
+      return buffer;
+    }
+  }
+}
+
+}  // namespace
+
+std::string readEntry(Program& program) {
+  Screen& screen = program.screen;
+  MenuRequest& request = program.menu;
+  useAccentColours(screen);
+  const EntryKind kind = request.entryKind;
+  request.menuHotKeys = doubledHotKeys(request.menuHotKeys);
+  const int originRow = screen.cursor.row;
+  const int originColumn = screen.cursor.column;
+
+  std::string result;
+  for (;;) {
+    beep(program);
+    positionCursorShown(screen);
+    const std::string buffer = typeAnswer(program, kind, request.menuHotKeys);
+    if (buffer.empty()) break;
+    const EntryCheck check = checkEntry(kind, buffer, request.menuHotKeys,
+                                        request.trSuffixForbidden != 0, program.rig.memoryChannel);
+    if (check.error.empty()) {
+      result = check.result;
+      if (check.stepCount) request.stepCount = *check.stepCount;
+      break;
+    }
+    showEntryError(program, check.error, originRow, originColumn);
+  }
+  request.entryResult = result;
+  screen.cursor.cursorVisible = 0;
+  return result;
+}
+
+}  // namespace quindle

@@ -1,0 +1,20 @@
+// The command-line entry: the one line editor that reads every typed answer.
+#pragma once
+
+#include <string>
+
+namespace quindle {
+
+struct Program;
+
+// Reads an answer of the request's entry kind at the ScreenCursor (where
+// drawMenu left it). Only the kind's characters are taken (a refused key
+// beeps twice); the entry ends on Enter, at the kind's longest answer, or,
+// in the kinds that know hot keys, on a hot key other than a lone "M". A
+// finished answer is checked and converted; a refused one is reported and
+// typed again from the same place. Sets and returns the request's entry
+// result (and, for a frequency step, its step count); an empty result means
+// Enter alone.
+std::string readEntry(Program& program);
+
+}  // namespace quindle

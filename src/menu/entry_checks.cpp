@@ -1,0 +1,259 @@
+#include "menu/entry_checks.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace quindle {
+namespace {
+
+using namespace entry_messages;
+
+constexpr std::string_view kDigitsAndSuffixes = "0123456789TR";
+constexpr std::string_view kFrequencyCharacters = "0123456789TR.K";
+constexpr std::string_view kStepCharacters = "0123456789TR-.K+";
+constexpr std::string_view kFileNameRefused = ",.:;[]\\/|<>+='\"";
+
+constexpr double kLowestHertz = 30000;
+constexpr double kHighestHertz = 29999999;
+constexpr double kLowestStep = -128;
+constexpr double kHighestStep = 127;
+
+// Rounding a product such as 8.2 x 1000000 to 16 significant digits keeps the
+// binary error (8199999.999999999), and dropping the fraction then loses a
+// whole hertz. Fifteen digits remove that error for every text an entry can
+// hold, while a real fraction of a hertz (at most seven decimals of MHz)
+// survives to be dropped.
+constexpr int kSignificantDigits = 15;
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool contains(std::string_view set, char c) {
+  return set.find(c) != std::string_view::npos;
+}
+
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string mapped(std::string_view text, char (*f)(char)) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), f);
+  return out;
+}
+
+// `value` written as with %.15g.
+std::string significantText(double value) {
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::general,
+                                    kSignificantDigits);
+  if (error != std::errc()) return "0";
+  return std::string(text, end);
+}
+
+// The whole part of `value` once the binary error of a decimal product is
+// rounded away: 0.29 x 100 gives 29, not 28.
+double wholePart(double value) {
+  const std::string text = significantText(value);
+  double rounded = 0;
+  std::from_chars(text.data(), text.data() + text.size(), rounded);
+  return std::floor(rounded);
+}
+
+// A number as the numeric entries take it: an optional sign, digits with at
+// most one decimal point and at least one digit, and at most a "K" after it.
+bool plainNumber(std::string_view text) {
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digit = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    if (isDigit(text[i])) {
+      digit = true;
+    } else if (text[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (i < text.size() && text[i] == 'K') ++i;
+  return digit && i == text.size();
+}
+
+// A memory channel as the channel entries deliver it: two digits and at most
+// a T or R after them, or a single hot key.
+bool channelShape(const std::string& text) {
+  if (text.size() == 1) return true;
+  if (text.size() != 2 && text.size() != 3) return false;
+  if (!isDigit(text[0]) || !isDigit(text[1])) return false;
+  return text.size() == 2 || text[2] == 'T' || text[2] == 'R';
+}
+
+std::string hertzDigits(double hertz) {
+  std::string whole = significantText(hertz);
+  whole = whole.substr(0, whole.find('.'));
+  if (whole.size() < 11) whole.insert(0, 11 - whole.size(), '0');
+  return whole;
+}
+
+void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& currentChannel) {
+  std::string text = check.result;
+  if (text.size() == 1 && contains(kDigitsAndSuffixes, text[0])) text = "0" + text;
+  if (text[0] == 'M') text = text == "M" ? currentChannel : currentChannel + text.back();
+  if (text.empty()) {
+    check.error = kOutOfRange;
+    return;
+  }
+  const char last = text.back();
+  const bool suffix = last == 'T' || last == 'R';
+  const double value = entryNumericValue(text);
+  if (value > 89 && !suffix && !suffixForbidden) {
+    check.error = kNoSuffix;
+  } else if (suffixForbidden) {
+    std::size_t first = text.find_first_of("TR");
+    if (first != std::string::npos && first >= 1) check.error = kSuffixVoid;
+  }
+  if (value > 99) check.error = kOutOfRange;
+  const std::string typed = text;
+  if (suffix) {
+    const double channel = entryNumericValue(std::string_view(text).substr(0, text.size() - 1));
+    if (channel < 90) {
+      check.error = kSuffixInvalid;
+    } else if (channel <= 99) {
+      text = std::to_string(static_cast<int>(2 * channel - 90) + (last == 'T' ? 1 : 0));
+    }
+  }
+  // What passed the checks above may still be no channel at all: a T or R
+  // inside the number ("9T5"), a hot key after digits ("9A"), three digits
+  // ("007", or "M5" on channel 07). Handed on, these would be sent to the
+  // transceiver as channel numbers.
+  if (check.error.empty() && !channelShape(typed)) {
+    check.error = typed.find_first_of("TR") != std::string::npos ? kSuffixInvalid : kOutOfRange;
+  }
+  check.result = text;
+}
+
+void checkFrequency(EntryCheck& check) {
+  const std::string& text = check.result;
+  const double value = entryNumericValue(text);
+  const double hertz = text.back() == 'K' ? value * 1000 : value * 1000000;
+  // A text that is not a plain number ("7K050", "14T") would otherwise be
+  // read up to its first letter and tune somewhere the operator did not ask.
+  if (hertz < kLowestHertz || hertz > kHighestHertz || !plainNumber(text)) {
+    check.error = kOutOfRange;
+    return;
+  }
+  check.result = hertzDigits(hertz);
+}
+
+void checkStep(EntryCheck& check, const std::string& hotKeys) {
+  const std::string& text = check.result;
+  if (hotKeys.find(text) != std::string::npos) return;  // a hot key such as "R" or "Q"
+  const double value = entryNumericValue(text);
+  const bool number = value != 0 || text.find('0') != std::string::npos;
+  // Junk after the number ("5K5", "1T") is refused rather than read as a step.
+  if (!number || !plainNumber(text)) {
+    check.error = kOutOfRange;
+    return;
+  }
+  double steps = 0;
+  if (text.back() == 'K') {
+    steps = wholePart(entryNumericValue(std::string_view(text).substr(0, text.size() - 1)) * 100);
+  } else {
+    steps = wholePart(value / 10);
+  }
+  check.stepCount = static_cast<std::int16_t>(std::clamp(steps, kLowestStep, kHighestStep));
+}
+
+}  // namespace
+
+double entryNumericValue(std::string_view text) {
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::string number;
+  bool digit = false;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (isDigit(c)) {
+      number += c;
+      digit = true;
+    } else if (c == '.' && !point) {
+      number += c;
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (!digit) return 0;
+  if (number.front() == '.') number.insert(0, "0");
+  if (number.back() == '.') number.pop_back();
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return negative ? -value : value;
+}
+
+std::string doubledHotKeys(const std::string& hotKeys) {
+  if (hotKeys.size() % 2 == 0) {
+    const std::string half = hotKeys.substr(0, hotKeys.size() / 2);
+    if (half == mapped(half, upper) && hotKeys == half + mapped(half, lower)) return hotKeys;
+  }
+  return mapped(hotKeys, upper) + mapped(hotKeys, lower);
+}
+
+bool entryAccepts(EntryKind kind, char character, const std::string& hotKeys) {
+  const bool hotKey = character != '\0' && hotKeys.find(character) != std::string::npos;
+  switch (kind) {
+    case EntryKind::channel:
+      return isDigit(character);
+    case EntryKind::hotKey:
+      return hotKey;
+    case EntryKind::suffixedChannel:
+      return contains(kDigitsAndSuffixes, character);
+    case EntryKind::hotKeyOrChannel:
+      return hotKey || contains(kDigitsAndSuffixes, character);
+    case EntryKind::frequency:
+      return contains(kFrequencyCharacters, character);
+    case EntryKind::frequencyStep:
+      return hotKey || contains(kStepCharacters, character);
+    case EntryKind::fileName: {
+      const auto code = static_cast<unsigned char>(character);
+      return code >= 33 && code <= 122 && !contains(kFileNameRefused, character);
+    }
+  }
+  return false;
+}
+
+EntryCheck checkEntry(EntryKind kind, const std::string& buffer, const std::string& hotKeys,
+                      bool suffixForbidden, const std::string& currentChannel) {
+  EntryCheck check;
+  check.result = buffer;
+  if (buffer.empty()) return check;
+  switch (kind) {
+    case EntryKind::channel:
+      if (buffer.size() == 1) check.result = "0" + buffer;
+      break;
+    case EntryKind::suffixedChannel:
+    case EntryKind::hotKeyOrChannel:
+      checkChannel(check, suffixForbidden, currentChannel);
+      break;
+    case EntryKind::frequency:
+      checkFrequency(check);
+      break;
+    case EntryKind::frequencyStep:
+      checkStep(check, hotKeys);
+      break;
+    case EntryKind::hotKey:
+    case EntryKind::fileName:
+      break;
+  }
+  return check;
+}
+
+}  // namespace quindle

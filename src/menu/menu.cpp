@@ -1,0 +1,88 @@
+#include "menu/menu.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/program.h"
+
+namespace quindle {
+namespace {
+
+constexpr int kSoftKeyRow = kScreenRows;
+constexpr int kItemEndColumn = 23;  // a hot key ends here; column 24 stays blank
+
+const std::string kBlankLine(kScreenColumns, ' ');
+
+// The pop-up part of a menu: title, items, and the row-25 labels with the
+// function keys that type the lettered items' hot keys.
+void drawPopUp(Program& program, const MenuDef& menu) {
+  Screen& screen = program.screen;
+  screen.window = kMenuWindow;
+  clearWindowInterior(screen);
+  const int titleRow = kMenuWindow.top + 1;
+  // Centred over the window's inner columns 2-24.
+  writeAt(screen, titleRow, roundColumn((24.0 - static_cast<double>(menu.title.size())) / 2 + 1),
+          menu.title);
+
+  const int row = screen.cursor.row;
+  const int column = screen.cursor.column;
+  writeAt(screen, kSoftKeyRow, 1, kBlankLine);
+  moveTo(screen, row, column);
+
+  int functionKey = 1;
+  int labelColumn = 1;
+  for (int i = 1; i <= menu.itemCount; ++i) {
+    const MenuItem& item = menu.items[static_cast<std::size_t>(i - 1)];
+    const std::string label(item.label);
+    const std::string hotKey(item.hotKey);
+    if (hotKey.find('#') == std::string::npos) {
+      program.events.setSoftKeyText(functionKey, hotKey);
+      writeAt(screen, kSoftKeyRow, labelColumn, std::to_string(functionKey) + ")" + label + "  ");
+      labelColumn += static_cast<int>(label.size()) + 4;
+      ++functionKey;
+    }
+    // Dots from the column after the label up to the hot key.
+    const int dots = std::max(
+        kItemEndColumn - 2 - static_cast<int>(label.size()) - static_cast<int>(hotKey.size()), 0);
+    writeAt(screen, titleRow + i, 3,
+            label + std::string(static_cast<std::size_t>(dots), '.') + hotKey);
+  }
+  screen.cursor.row = static_cast<std::int16_t>(titleRow + 1 + menu.itemCount);
+}
+
+}  // namespace
+
+std::string promptText(const std::string& label, const std::string& hotKeys) {
+  if (hotKeys.empty()) return label;
+  if (hotKeys.starts_with("ABM")) return label + " (ABM##" + hotKeys.substr(3) + ")";
+  return label + " (" + hotKeys + ")";
+}
+
+void drawMenu(Program& program) {
+  Screen& screen = program.screen;
+  MenuRequest& request = program.menu;
+  beginOffscreenUpdate(screen);
+  useAccentColours(screen);
+
+  if (screen.displayMode == 1) {
+    writeAt(screen, kSoftKeyRow, 1, kBlankLine);
+    moveTo(screen, kSoftKeyRow, 1);
+  } else if (request.menuStyle != kPopUpMenu) {
+    // The rows below the screen do not exist: a long run of prompts stays on
+    // the last row rather than writing past it.
+    screen.cursor.row = static_cast<std::int16_t>(std::min(screen.cursor.row + 1, kScreenRows));
+  } else {
+    drawPopUp(program, menuDef(request.selectedMenu));
+  }
+
+  request.promptLabel = promptText(request.promptLabel, request.menuHotKeys);
+  // Centred, together with the answer's field, in the menu window.
+  const int length = static_cast<int>(request.promptLabel.size());
+  const int column = std::max(roundColumn((22.0 - length - request.fieldWidth) / 2 + 1), 1);
+  writeAt(screen, screen.cursor.row, column, request.promptLabel + ":");
+  endOffscreenUpdate(screen);
+  screen.cursor.column = static_cast<std::int16_t>(column + length + 2);
+  positionCursorShown(screen);
+}
+
+}  // namespace quindle
