@@ -25,6 +25,23 @@ void FakeWaiter::wait(Micros deadline) {
   if (next == kNoDeadline) throw WorldStalled("the program waits with nothing to wait for");
   if (next > limit_) throw WorldStalled("the program is still waiting past the test's time limit");
   clock_.advanceTo(next);
+  for (EventSource* s : sources_) s->reached(clock_.now());
+}
+
+void ScheduledActions::at(Micros time, std::function<void()> action) {
+  actions_.emplace(time, std::move(action));
+}
+
+Micros ScheduledActions::nextEventTime() {
+  return actions_.empty() ? kNoDeadline : actions_.begin()->first;
+}
+
+void ScheduledActions::reached(Micros now) {
+  while (!actions_.empty() && actions_.begin()->first <= now) {
+    auto action = std::move(actions_.begin()->second);
+    actions_.erase(actions_.begin());
+    action();
+  }
 }
 
 }  // namespace quindle::testkit

@@ -5,6 +5,8 @@
 // scripted and no deadline is stuck; the waiter then throws WorldStalled.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +37,20 @@ class EventSource {
   virtual ~EventSource() = default;
   // Fake time of the next input not yet visible, or kNoDeadline.
   virtual Micros nextEventTime() = 0;
+  // Told when fake time has moved on to `now`.
+  virtual void reached(Micros now) { (void)now; }
+};
+
+// Things the test makes happen at given fake times while the program runs:
+// the radio's knob turned, a reading of the screen.
+class ScheduledActions : public EventSource {
+ public:
+  void at(Micros time, std::function<void()> action);
+  Micros nextEventTime() override;
+  void reached(Micros now) override;
+
+ private:
+  std::multimap<Micros, std::function<void()>> actions_;
 };
 
 struct WorldStalled : std::runtime_error {

@@ -8,6 +8,7 @@ TestWorld::TestWorld(SerialPort* serial, FakeClock* sharedClock)
               directory.path()) {
   waiter.addSource(&keyboard);
   waiter.addSource(&fakeSerial);
+  waiter.addSource(&actions);
   if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source);
 }
 

@@ -27,6 +27,7 @@ struct TestWorld {
   ScriptedKeyboard keyboard{clock};
   FakeSerialPort fakeSerial{clock};
   FakeCommandInterpreter shell;
+  ScheduledActions actions;
   Program program;
 
   Screen& screen() { return program.screen; }
