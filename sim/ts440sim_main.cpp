@@ -33,9 +33,28 @@ using quindle::Micros;
 namespace sim = quindle::sim;
 
 volatile sig_atomic_t stopRequested = 0;
+volatile sig_atomic_t knobTurns = 0;
 
 void onStopSignal(int) {
   stopRequested = 1;
+}
+
+// SIGUSR1 stands for the operator turning the VFO A knob up by 1 kHz, so that
+// tests and demonstrations can change the radio from outside.
+void onKnobSignal(int) { knobTurns = knobTurns + 1; }
+
+// Applies the knob turns signalled since the last pass, as the front panel
+// would: the set hears the new frequency as if it had been keyed in, which
+// also sends the report when automatic information is on.
+void applyKnobTurns(sim::Ts440& radio, Micros now) {
+  while (knobTurns > 0) {
+    knobTurns = knobTurns - 1;
+    long long frequency = radio.state().vfo[0].frequency + 1000;
+    if (frequency > sim::kHighestFrequency) frequency = sim::kLowestFrequency;
+    char command[32];
+    std::snprintf(command, sizeof command, "FA%011lld;", frequency);
+    radio.receive(command, now);
+  }
 }
 
 constexpr const char* kUsage =
@@ -60,6 +79,8 @@ constexpr const char* kUsage =
     "  --zeros              zeros instead of blanks where the reply carries nothing\n"
     "  --log FILE           write the commands heard, with times, to FILE\n"
     "  --help               show this text\n"
+    "\n"
+    "SIGUSR1 turns the VFO A knob up by 1 kHz, as an operator at the set would.\n"
     "\n"
     "The slave's path is printed on standard output. The link is removed when\n"
     "the simulator ends on SIGTERM, SIGINT or SIGHUP.\n";
@@ -345,12 +366,14 @@ int serve(const Options& options, const sim::RadioState& start) {
   sigdelset(&waitMask, SIGTERM);
   sigdelset(&waitMask, SIGINT);
   sigdelset(&waitMask, SIGHUP);
+  sigdelset(&waitMask, SIGUSR1);
 
   const Micros epoch = monotonicMicros();
   std::size_t logged = 0;
   char chunk[4096];
   while (stopRequested == 0) {
     Micros now = monotonicMicros() - epoch;
+    applyKnobTurns(radio, now);
     sendDue(master, radio.takeOutput(now));
     const Micros next = radio.nextEventTime();
     timespec timeout{};
@@ -404,6 +427,10 @@ int main(int argc, char** argv) {
     sigaction(signalNumber, nullptr, &old);
     if (old.sa_handler != SIG_IGN) sigaction(signalNumber, &action, nullptr);
   }
+  struct sigaction knob {};
+  knob.sa_handler = onKnobSignal;
+  sigemptyset(&knob.sa_mask);
+  sigaction(SIGUSR1, &knob, nullptr);
   signal(SIGPIPE, SIG_IGN);
   // The stop signals are let through only while waiting, so a stop is never
   // missed between the check and the wait.
@@ -412,6 +439,7 @@ int main(int argc, char** argv) {
   sigaddset(&blocked, SIGTERM);
   sigaddset(&blocked, SIGINT);
   sigaddset(&blocked, SIGHUP);
+  sigaddset(&blocked, SIGUSR1);
   sigprocmask(SIG_BLOCK, &blocked, nullptr);
 
   return serve(options, start);

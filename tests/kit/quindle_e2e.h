@@ -28,6 +28,8 @@ class SimulatorProcess {
   // What it wrote on standard error when it did not start.
   const std::string& errorText() const { return errorText_; }
   bool running();
+  // The operator turns the VFO A knob up by 1 kHz (SIGUSR1).
+  bool turnKnob();
   // Sends SIGTERM, waits up to five seconds (then SIGKILL) and returns the
   // exit status, 128 + the signal for a signal, or -1 when it was not running.
   int stop();

@@ -232,7 +232,7 @@ int TmuxSession::exitStatus() const {
   if (!exited()) return -1;
   std::string status =
       trimLineEnd(tmux("display-message -p -t " + quote(session_) + " '#{pane_dead_status}'"));
-  if (status.empty()) return -1;  // ended by a signal
+  if (status.empty()) return -1;  // ended by a signal, or tmux did not learn the status
   char* end = nullptr;
   long value = std::strtol(status.c_str(), &end, 10);
   if (end == status.c_str() || *end != '\0') return -1;

@@ -1,0 +1,408 @@
+// The memory table: channel numbering, record images and short forms, and
+// the memory file as loaded, saved and changed record by record.
+#include "memfiles/memory_table.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/program.h"
+#include "kit/test_world.h"
+#include "platform/files.h"
+
+namespace quindle {
+namespace {
+
+using testkit::cellsText;
+using testkit::TestWorld;
+using testkit::WorldStalled;
+
+const char* const kModeNames[] = {"   ", "LSB", "USB", "CW ", "FM ", "AM ", "FSK"};
+
+// A record image that differs from every other index's.
+std::string imageFor(int index) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d%c%c%2d.%03d.%02d %s", channelOfIndex(index),
+                kindLetterOf(index), index % 3 == 0 ? '.' : ' ', 1 + index % 29, (index * 7) % 1000,
+                index % 100, kModeNames[index % 7]);
+  return text;
+}
+
+// The file record of imageFor(index), with `spare` in the spare byte.
+std::string recordFor(int index, char spare = ' ') {
+  std::string record = imageFor(index);
+  record[13] = spare;
+  return record;
+}
+
+std::string fileOfRecords(char spare = ' ') {
+  std::string file;
+  for (int i = 0; i < kMemoryEntries; ++i) file += recordFor(i, spare);
+  return file;
+}
+
+struct MemoryTableTest : ::testing::Test {
+  TestWorld world;
+  Program& program = world.program;
+  MemoryTableTest() { program.core.memoryFileName = "DEMO.MRY"; }
+
+  void fillTable() {
+    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(program, i, imageFor(i));
+  }
+  MemoryEntry& entry(int index) { return program.memory.entries[static_cast<std::size_t>(index)]; }
+  std::string file() { return world.directory.read("DEMO.MRY"); }
+  std::string record(const std::string& contents, int index) {
+    return contents.substr(static_cast<std::size_t>(index) * kMemoryRecordLength,
+                           kMemoryRecordLength);
+  }
+  void fillScreen(char c) {
+    for (auto& page : program.screen.pages) page.fill(Cell{static_cast<std::uint8_t>(c), 7, 0});
+  }
+};
+
+TEST(MemoryIndexTest, ChannelsAndIndicesMapBothWays) {
+  struct Case {
+    int channel;
+    int receiveIndex;  // or the only one
+    int transmitIndex;
+  };
+  const Case cases[] = {
+      {0, 0, 0}, {89, 89, 89}, {90, 90, 91}, {91, 92, 93}, {95, 100, 101}, {99, 108, 109},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(memoryIndexOf(c.channel), c.receiveIndex) << c.channel;
+    EXPECT_EQ(memoryIndexOf(c.channel, true), c.transmitIndex) << c.channel;
+    EXPECT_EQ(channelOfIndex(c.receiveIndex), c.channel);
+    EXPECT_EQ(channelOfIndex(c.transmitIndex), c.channel);
+  }
+  struct Kind {
+    int index;
+    char letter;
+  };
+  for (Kind k : {Kind{0, 'f'}, Kind{89, 'f'}, Kind{90, 'r'}, Kind{91, 't'}, Kind{108, 'r'},
+                 Kind{109, 't'}}) {
+    EXPECT_EQ(kindLetterOf(k.index), k.letter) << k.index;
+    EXPECT_EQ(isTransmitHalf(k.index), k.letter == 't') << k.index;
+  }
+  // Every index belongs to exactly one channel and half.
+  for (int index = 0; index < kMemoryEntries; ++index) {
+    EXPECT_EQ(memoryIndexOf(channelOfIndex(index), isTransmitHalf(index)), index) << index;
+  }
+  for (int outside : {-1, 100}) EXPECT_EQ(memoryIndexOf(outside), -1) << outside;
+  for (int outside : {-1, 110}) EXPECT_EQ(channelOfIndex(outside), -1) << outside;
+}
+
+TEST_F(MemoryTableTest, LoadIgnoresTheSpareByteAndBuildsBothForms) {
+  std::string contents = fileOfRecords('#');
+  contents.replace(5 * 17, 17, "05f 14.275.00\xFFUSB");
+  contents.replace(101 * 17, 17, "95t.14.275.00xUSB");
+  contents.replace(7 * 17, 17, "07f  0.000.00\0   ", 17);
+  world.directory.write("DEMO.MRY", contents);
+
+  ASSERT_TRUE(loadMemoryTable(program));
+  EXPECT_EQ(entry(5).recordImage, "05f 14.275.00 USB");
+  EXPECT_EQ(entry(5).shortForm, "05 14.275.00 US");
+  EXPECT_EQ(entry(101).recordImage, "95t.14.275.00 USB");
+  EXPECT_EQ(entry(101).shortForm, "95.14.275.00.US");
+  EXPECT_EQ(entry(7).recordImage, "07f  0.000.00    ");
+  EXPECT_EQ(entry(7).shortForm, "07  0.000.00   ");
+  EXPECT_EQ(entry(109).recordImage, imageFor(109));
+}
+
+TEST_F(MemoryTableTest, FailedLoadLeavesTheTableAsItWas) {
+  fillTable();
+  std::string contents = fileOfRecords();
+  for (char& c : contents) c = c == '.' ? ',' : c;  // differs from the table everywhere
+  world.directory.write("DEMO.MRY", contents.substr(0, kMemoryFileLength - kMemoryRecordLength));
+  EXPECT_FALSE(loadMemoryTable(program));
+  for (int i = 0; i < kMemoryEntries; ++i) ASSERT_EQ(entry(i).recordImage, imageFor(i)) << i;
+
+  program.core.memoryFileName = "NONE.MRY";
+  EXPECT_FALSE(loadMemoryTable(program));
+  EXPECT_FALSE(fileLength(world.directory.file("NONE.MRY"))) << "loading creates no file";
+}
+
+TEST_F(MemoryTableTest, SaveThenLoadGivesBackTheSameTable) {
+  fillTable();
+  entry(3).recordImage[13] = 'Z';  // a stray character where the spare byte goes
+  ASSERT_TRUE(saveMemoryTable(program));
+  EXPECT_EQ(file(), fileOfRecords()) << "records in index order, spare bytes blank";
+
+  MemoryTable saved = program.memory;
+  saved.entries[3].recordImage[13] = ' ';
+  program.memory = MemoryTable{};
+  ASSERT_TRUE(loadMemoryTable(program));
+  for (int i = 0; i < kMemoryEntries; ++i) {
+    EXPECT_EQ(entry(i).recordImage, saved.entries[static_cast<std::size_t>(i)].recordImage) << i;
+    EXPECT_EQ(entry(i).shortForm, saved.entries[static_cast<std::size_t>(i)].shortForm) << i;
+  }
+  EXPECT_EQ(world.console.beeps, 0);
+}
+
+TEST_F(MemoryTableTest, SaveReplacesTheWholeFileAndKeepsWhatStoodBehindRecord110) {
+  const std::string tail = "notes kept here\r\n";
+  world.directory.write("DEMO.MRY", std::string(kMemoryFileLength, 'x') + tail);
+  ::chmod(world.directory.file("DEMO.MRY").c_str(), 0640);
+  struct stat before {};
+  ::stat(world.directory.file("DEMO.MRY").c_str(), &before);
+
+  fillTable();
+  ASSERT_TRUE(saveMemoryTable(program));
+  EXPECT_EQ(file(), fileOfRecords() + tail);
+  struct stat after {};
+  ::stat(world.directory.file("DEMO.MRY").c_str(), &after);
+  EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed over the old one";
+  EXPECT_EQ(after.st_mode & 0777, 0640u);
+}
+
+TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
+  std::string contents = fileOfRecords('s');
+  contents.replace(7 * 17, 17, "12t  1.000.00zFM ");
+  world.directory.write("DEMO.MRY", contents);
+  ASSERT_TRUE(loadMemoryTable(program));
+  entry(7).recordImage = "07f. 7.040.00 LSB";  // the table says 07, the file 12
+
+  ASSERT_TRUE(storeMemoryEntry(program, 7));
+  const std::string written = file();
+  EXPECT_EQ(record(written, 7), "12t. 7.040.00zLSB") << "channel, kind and spare stay";
+  std::string others = contents;
+  others.replace(7 * 17, 17, record(written, 7));
+  EXPECT_EQ(written, others) << "no other record touched";
+  EXPECT_EQ(entry(7).shortForm, "07. 7.040.00 LS");
+}
+
+TEST_F(MemoryTableTest, StoreRebuildsTheShortFormOfATransmitHalf) {
+  world.directory.write("DEMO.MRY", fileOfRecords());
+  ASSERT_TRUE(loadMemoryTable(program));
+  // As the operations do: the 13 characters of frequency, blank and mode.
+  entry(101).recordImage.replace(4, 13, "14.275.00 USB");
+  ASSERT_TRUE(storeMemoryEntry(program, 101));
+  EXPECT_EQ(entry(101).shortForm, "95 14.275.00.US");
+  EXPECT_EQ(record(file(), 101), "95t 14.275.00 USB");
+}
+
+TEST_F(MemoryTableTest, StoreIntoAMissingOrResizedFileWritesTheWholeTable) {
+  struct Case {
+    const char* what;
+    int length;  // -1: no file
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"file gone", -1, ""},
+      {"file emptied", 0, ""},
+      {"one record short", kMemoryFileLength - kMemoryRecordLength, ""},
+      {"one record long", kMemoryFileLength + kMemoryRecordLength, std::string(17, 'q')},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    w.program.core.memoryFileName = "DEMO.MRY";
+    if (c.length >= 0) {
+      w.directory.write("DEMO.MRY", std::string(static_cast<std::size_t>(c.length), 'q'));
+    }
+    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program, i, imageFor(i));
+    EXPECT_TRUE(storeMemoryEntry(w.program, 40)) << c.what;
+    EXPECT_EQ(w.directory.read("DEMO.MRY"), fileOfRecords() + c.tail) << c.what;
+  }
+}
+
+TEST_F(MemoryTableTest, StoreRedrawsTheEntryOnlyWhereTheListShowsIt) {
+  struct Case {
+    const char* what;
+    int displayMode;
+    int half;
+    int index;
+    int row;  // 0: nothing drawn
+    int column;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"index 70, first half shown", 0, 0, 70, 0, 0, ""},
+      {"index 70, second half shown", 0, 1, 70, 6, 45, "70f  3.123.00 USB"},
+      {"index 70, full list", 1, 0, 70, 9, 49, "70  3.123.00 US"},
+      {"index 10, first half shown", 0, 0, 10, 23, 27, "10f  3.123.00 USB"},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    w.program.core.memoryFileName = "DEMO.MRY";
+    w.directory.write("DEMO.MRY", fileOfRecords());
+    ASSERT_TRUE(loadMemoryTable(w.program));
+    w.program.screen.displayMode = static_cast<std::int16_t>(c.displayMode);
+    w.program.memoryList.half = c.half;
+    w.program.rig.memoryChannel = "00";
+    Page before = w.screen().pages[0];
+    w.program.memory.entries[static_cast<std::size_t>(c.index)].recordImage.replace(
+        4, 13, " 3.123.00 USB");
+
+    ASSERT_TRUE(storeMemoryEntry(w.program, c.index)) << c.what;
+    const Page& after = w.shownPage();
+    EXPECT_EQ(record(w.directory.read("DEMO.MRY"), c.index).substr(4), " 3.123.00 USB") << c.what;
+    if (c.row == 0) {
+      EXPECT_EQ(after, before) << c.what;
+    } else {
+      std::string text = c.text;
+      EXPECT_EQ(cellsText(after, c.row, c.column, c.column + static_cast<int>(text.size()) - 1),
+                text)
+          << c.what;
+    }
+  }
+}
+
+TEST_F(MemoryTableTest, RedrawTakesTheTransmitHalfAlongOnlyFromTheReceiveHalf) {
+  struct Case {
+    int index;
+    const char* currentChannel;
+    std::vector<int> drawn;
+    bool highlighted;
+  };
+  const Case cases[] = {
+      {108, "99", {108, 109}, true},
+      {109, "99", {109}, true},
+      {100, "12", {100, 101}, false},
+      // The entry after a transmit half belongs to the next channel.
+      {101, "95", {101}, true},
+      {54, "54", {}, true},  // not in the half shown
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program, i, imageFor(i));
+    for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
+    w.program.memoryList.half = 1;
+    w.program.rig.memoryChannel = c.currentChannel;
+    redrawMemoryEntry(w.program, c.index);
+    const Page& page = w.shownPage();
+    int changed = 0;
+    for (const Cell& cell : page) changed += cell.glyph != 'x';
+    EXPECT_EQ(changed, 17 * static_cast<int>(c.drawn.size())) << c.index;
+    for (int i : c.drawn) {
+      const int d = i - 55;
+      const int row = d <= 10 ? d + 13 : d <= 32 ? d - 9 : d - 31;
+      const int column = d <= 10 ? 27 : d <= 32 ? 45 : 63;
+      EXPECT_EQ(cellsText(page, row, column, column + 16), imageFor(i)) << c.index << ": " << i;
+      const Cell& cell = page[static_cast<std::size_t>(cellIndex(row, column))];
+      EXPECT_EQ(cell.foreground, c.highlighted ? 0 : 7) << c.index << ": " << i;
+      EXPECT_EQ(cell.background, c.highlighted ? 7 : 0) << c.index << ": " << i;
+    }
+    EXPECT_EQ(w.screen().reverseHighlight, 0);
+    EXPECT_EQ(w.screen().cursor.foreground, 7) << "normal colours again";
+  }
+}
+
+// Ways a memory file cannot be written, as the superuser meets them too.
+void breakFile(TestWorld& w, int how) {
+  if (how == 0) {
+    w.program.core.memoryFileName = "gone/DEMO.MRY";  // its directory does not exist
+  } else {
+    w.program.core.memoryFileName = "DEMO.MRY";
+    ::mkdir(w.directory.file("DEMO.MRY").c_str(), 0755);  // a directory stands in the way
+  }
+}
+
+TEST_F(MemoryTableTest, WriteFailuresAreReportedAndClaimNoSuccess) {
+  for (int how : {0, 1}) {
+    for (bool store : {false, true}) {
+      for (int mode : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "failure " << how << (store ? " store" : " save")
+                                        << " display mode " << mode);
+        TestWorld w;
+        breakFile(w, how);
+        w.program.screen.displayMode = static_cast<std::int16_t>(mode);
+        for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program, i, imageFor(i));
+        w.program.memory.entries[0].recordImage.replace(4, 13, "21.000.00 CW ");
+        for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
+        moveTo(w.screen(), 3, 4);
+        useAccentColours(w.screen());
+        const Page before = w.shownPage();
+        const ScreenCursor cursor = w.screen().cursor;
+
+        w.keyboard.type("k");
+        EXPECT_FALSE(store ? storeMemoryEntry(w.program, 0) : saveMemoryTable(w.program));
+        EXPECT_EQ(w.console.beeps, 3);
+        EXPECT_TRUE(w.keyboard.empty()) << "the message waited for the key";
+        EXPECT_EQ(w.program.memory.entries[0].recordImage, "00f.21.000.00 CW ")
+            << "the table keeps the change";
+        if (store) {
+          EXPECT_EQ(mode == 0 ? cellsText(w.shownPage(), 13, 27, 43)
+                              : cellsText(w.shownPage(), 11, 1, 15),
+                    mode == 0 ? "00f.21.000.00 CW " : "00.21.000.00 CW")
+              << "the stored entry is redrawn";
+        }
+        Page expected = before;
+        if (store && mode == 0) {  // the stored entry was redrawn at its place
+          for (int column = 27; column <= 43; ++column) {
+            expected[static_cast<std::size_t>(cellIndex(13, column))] =
+                w.shownPage()[static_cast<std::size_t>(cellIndex(13, column))];
+          }
+        }
+        if (store && mode == 1) {
+          for (int column = 1; column <= 15; ++column) {
+            expected[static_cast<std::size_t>(cellIndex(11, column))] =
+                w.shownPage()[static_cast<std::size_t>(cellIndex(11, column))];
+          }
+        }
+        EXPECT_EQ(w.shownPage(), expected) << "what the message covered is back";
+        if (!store) {
+          EXPECT_EQ(w.screen().cursor.row, cursor.row);
+          EXPECT_EQ(w.screen().cursor.column, cursor.column);
+          EXPECT_EQ(w.screen().cursor.foreground, cursor.foreground);
+          EXPECT_EQ(w.screen().drawForeground, cursor.foreground);
+        }
+        const auto left = std::distance(std::filesystem::directory_iterator(w.directory.path()),
+                                        std::filesystem::directory_iterator());
+        EXPECT_EQ(left, how == 0 ? 0 : 1) << "no file left behind";
+      }
+    }
+  }
+}
+
+TEST_F(MemoryTableTest, TheFailureMessageIsSeenEvenDuringAnOffscreenUpdate) {
+  struct Case {
+    int displayMode;
+    bool offscreen;
+    int row;
+    int column;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, false, 15, 3, "gone/DEMO.MRY"},
+      {0, true, 16, 3, "not saved"},
+      {0, false, 21, 3, "Press any key"},
+      {1, false, 25, 1, "gone/DEMO.MRY not saved: No such file or directory  Press any key"},
+      {1, true, 25, 1, "gone/DEMO.MRY not saved"},
+  };
+  for (const Case& c : cases) {
+    TestWorld w;
+    breakFile(w, 0);
+    w.program.screen.displayMode = static_cast<std::int16_t>(c.displayMode);
+    if (c.offscreen) beginOffscreenUpdate(w.screen());
+    EXPECT_THROW(saveMemoryTable(w.program), WorldStalled) << "waits for a key";
+    std::string text = c.text;
+    EXPECT_EQ(
+        cellsText(w.shownPage(), c.row, c.column, c.column + static_cast<int>(text.size()) - 1),
+        text);
+    EXPECT_EQ(w.console.beeps, 3);
+  }
+}
+
+TEST_F(MemoryTableTest, AReadOnlyMemoryFileIsNeitherChangedNorReplaced) {
+  world.directory.write("DEMO.MRY", fileOfRecords());
+  ASSERT_TRUE(loadMemoryTable(program));
+  ::chmod(world.directory.file("DEMO.MRY").c_str(), 0444);
+  if (std::ofstream(world.directory.file("DEMO.MRY"), std::ios::app)) {
+    GTEST_SKIP() << "this user may write read-only files";
+  }
+  entry(4).recordImage.replace(4, 13, "28.000.00 FM ");
+  world.keyboard.type("k");
+  world.keyboard.type("k");
+  EXPECT_FALSE(storeMemoryEntry(program, 4));
+  EXPECT_FALSE(saveMemoryTable(program));
+  EXPECT_EQ(world.console.beeps, 6);
+  EXPECT_EQ(file(), fileOfRecords());
+}
+
+}  // namespace
+}  // namespace quindle
