@@ -1,6 +1,8 @@
 // Prints the program's speed figures; not a test. Targets:
 //   a one-cell change in the colours already set: under 20 bytes to the terminal
 //   10 seconds of idle waiting: under 1 % of one CPU
+//   the program idle in its main loop: under 1 % CPU, under 40 bytes per clock tick
+//   the radio's report to the updated panels: within 10 % of the line's own time
 // Usage: quindle_bench [idle-seconds]
 #include <fcntl.h>
 #include <pty.h>
@@ -16,6 +18,7 @@
 #include "platform/events.h"
 #include "platform/terminal.h"
 #include "platform/waiter_posix.h"
+#include "bench/program_bench.h"
 #include "kit/fake_devices.h"
 
 namespace {
@@ -104,5 +107,6 @@ int main(int argc, char** argv) {
   }
   close(slave);
   close(master);
+  bench::benchmarkProgram(idleSeconds);
   return 0;
 }
