@@ -3,6 +3,7 @@
 #include "core/main_loop.h"
 #include "core/program.h"
 #include "core/title_screen.h"
+#include "memfiles/memory_file_error.h"
 #include "platform/files.h"
 
 namespace quindle {
@@ -190,7 +191,9 @@ Flow mainInit(Program& program) {
   discardReceivedReplies(program);
   if (!discoverModes(program)) return core.ending ? Flow::end : Flow::restart;
 
-  loadMemoryTable(program);
+  // The file had the right length a moment ago; if it cannot be read now the
+  // operator hears of it, and the table stays as it was.
+  if (!loadMemoryTable(program)) reportMemoryFileError(program, "not loaded", "cannot be read");
 
   // The timing loops count passes of a fixed length instead of calibrating.
   core.loopsPerSecond = kLoopsPerSecond;
