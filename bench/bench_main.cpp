@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/program_bench.h"
+#include "kit/fake_devices.h"
 #include "platform/clock_posix.h"
 #include "platform/events.h"
 #include "platform/terminal.h"
 #include "platform/waiter_posix.h"
-#include "bench/program_bench.h"
-#include "kit/fake_devices.h"
 
 namespace {
 
@@ -84,9 +84,10 @@ int main(int argc, char** argv) {
     other[cellIndex(10, 7)].glyph = '\xDB';
     terminal.show(other, CursorPlace{1, 1, false});
     long oneBlock = drain(master);
-    std::printf("terminal bytes: first page %ld, full repaint %ld, one-cell change %ld "
-                "(target < 20), one block glyph %ld\n",
-                first, repaint, oneCell, oneBlock);
+    std::printf(
+        "terminal bytes: first page %ld, full repaint %ld, one-cell change %ld "
+        "(target < 20), one block glyph %ld\n",
+        first, repaint, oneCell, oneBlock);
 
     // Idle: the event hub waiting with a one-second clock tick, as a menu does.
     SystemClock clock;

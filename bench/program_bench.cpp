@@ -142,9 +142,10 @@ bool benchmarkProgram(int idleSeconds) {
     total += secondsUntilQuiet(master, 0.15, 2.0);
   }
   double latency = total / turns;
-  std::printf("program report to panels: %.1f ms; the radio's replies take %.1f ms on the line "
-              "(target within 10 %%: %+.1f %%)\n",
-              latency * 1000, lineSeconds * 1000, 100.0 * (latency - lineSeconds) / lineSeconds);
+  std::printf(
+      "program report to panels: %.1f ms; the radio's replies take %.1f ms on the line "
+      "(target within 10 %%: %+.1f %%)\n",
+      latency * 1000, lineSeconds * 1000, 100.0 * (latency - lineSeconds) / lineSeconds);
 
   if (write(master, "\x1b[21~", 5) != 5) std::printf("could not press F10\n");
   readTerminal(master, 2);

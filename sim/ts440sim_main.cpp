@@ -41,7 +41,9 @@ void onStopSignal(int) {
 
 // SIGUSR1 stands for the operator turning the VFO A knob up by 1 kHz, so that
 // tests and demonstrations can change the radio from outside.
-void onKnobSignal(int) { knobTurns = knobTurns + 1; }
+void onKnobSignal(int) {
+  knobTurns = knobTurns + 1;
+}
 
 // Applies the knob turns signalled since the last pass, as the front panel
 // would: the set hears the new frequency as if it had been keyed in, which

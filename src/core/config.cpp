@@ -14,8 +14,8 @@ struct FieldPlace {
 };
 
 constexpr FieldPlace kFields[] = {
-    {&ConfigRecord::portDigit, 0, 1},        {&ConfigRecord::memoryFileBase, 1, 8},
-    {&ConfigRecord::shellProgram, 9, 8},     {&ConfigRecord::backgroundColour, 17, 1},
+    {&ConfigRecord::portDigit, 0, 1},         {&ConfigRecord::memoryFileBase, 1, 8},
+    {&ConfigRecord::shellProgram, 9, 8},      {&ConfigRecord::backgroundColour, 17, 1},
     {&ConfigRecord::foregroundColour, 18, 1}, {&ConfigRecord::displayType, 19, 1},
     {&ConfigRecord::transmitControl, 20, 1},
 };
@@ -48,7 +48,9 @@ std::optional<ConfigRecord> readConfig(const std::string& path) {
   return parseConfigRecord(*record);
 }
 
-std::optional<ConfigRecord> loadConfigForEdit(const std::string& path) { return readConfig(path); }
+std::optional<ConfigRecord> loadConfigForEdit(const std::string& path) {
+  return readConfig(path);
+}
 
 bool saveConfig(const std::string& path, const ConfigRecord& config, std::string& error) {
   return replaceFile(path, formatConfigRecord(config), error);

@@ -33,7 +33,8 @@ TEST(ConfigTest, AccentPairFollowsTheDisplayType) {
   };
   const Case cases[] = {{"2", 15, 1}, {"0", 1, 7}, {"1", 1, 7}, {" ", 1, 7}};
   for (const Case& c : cases) {
-    ConfigRecord config = parseConfigRecord(std::string("1DEMO            17") + c.displayType + "1");
+    ConfigRecord config =
+        parseConfigRecord(std::string("1DEMO            17") + c.displayType + "1");
     ColourSettings colours{numericValue(config.foregroundColour),
                            numericValue(config.backgroundColour), numericValue(config.displayType)};
     deriveAccentColours(colours);

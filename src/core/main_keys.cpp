@@ -51,6 +51,8 @@ void redrawMainScreen(Program& program) {
   endOffscreenUpdate(screen);
 }
 
-void quitProgram(Program& program) { program.core.quitRequested = true; }
+void quitProgram(Program& program) {
+  program.core.quitRequested = true;
+}
 
 }  // namespace quindle

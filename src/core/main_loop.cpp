@@ -54,8 +54,8 @@ struct KeyDefinition {
 };
 
 constexpr KeyDefinition kKeyDefinitions[] = {
-    {15, 0, keys::kScanPgUp},  {16, 0, keys::kScanPgDn},    {17, 0, keys::kScanEsc},
-    {18, 128, keys::kScanUp},  {19, 128, keys::kScanLeft},  {20, 128, keys::kScanRight},
+    {15, 0, keys::kScanPgUp},   {16, 0, keys::kScanPgDn},   {17, 0, keys::kScanEsc},
+    {18, 128, keys::kScanUp},   {19, 128, keys::kScanLeft}, {20, 128, keys::kScanRight},
     {21, 128, keys::kScanDown}, {22, 128, keys::kScanPgUp}, {23, 128, keys::kScanPgDn},
     {24, 128, keys::kScanHome}, {25, 0, keys::kScanHome},
 };

@@ -30,7 +30,9 @@ struct MainLoopTest : ::testing::Test {
     w.world.waiter.setTimeLimit(end);
     EXPECT_THROW(runProgram(program), WorldStalled);
   }
-  void at(Micros time, std::function<void()> action) { w.world.actions.at(time, std::move(action)); }
+  void at(Micros time, std::function<void()> action) {
+    w.world.actions.at(time, std::move(action));
+  }
   void press(Micros time, KeyPress key) { w.world.keyboard.type(key, time); }
   // The radio's front panel: a command as its knobs and buttons would give.
   void onRadio(Micros time, const std::string& command) {
@@ -41,9 +43,9 @@ struct MainLoopTest : ::testing::Test {
   }
   // How often the radio heard `command` between two fake times.
   long heardBetween(const std::string& command, Micros from, Micros to) {
-    return std::count_if(w.radio.log().begin(), w.radio.log().end(), [&](const sim::HeardCommand& c) {
-      return c.text == command && c.at >= from && c.at < to;
-    });
+    return std::count_if(
+        w.radio.log().begin(), w.radio.log().end(),
+        [&](const sim::HeardCommand& c) { return c.text == command && c.at >= from && c.at < to; });
   }
 };
 
@@ -101,7 +103,8 @@ TEST_F(MainLoopTest, MemoryFileNameIsCentredOnRowTen) {
     std::string config = std::string("1") + c.base + "        1721";
     fresh.world.directory.write("quindle.def", config);
     std::string base = c.base;
-    fresh.world.directory.write(base.substr(0, base.find(' ')) + ".MRY", testkit::emptyMemoryFile());
+    fresh.world.directory.write(base.substr(0, base.find(' ')) + ".MRY",
+                                testkit::emptyMemoryFile());
     fresh.world.keyboard.type(keys::character(' '), kSecond);
     fresh.world.waiter.setTimeLimit(3 * kSecond);
     EXPECT_THROW(runProgram(fresh.program), WorldStalled);

@@ -76,7 +76,7 @@ bool exchange(Program& program, const char* command, int replyLength) {
 
 char replyChar(const std::string& reply, int position) {
   return position <= static_cast<int>(reply.size()) ? reply[static_cast<std::size_t>(position - 1)]
-                                                     : ' ';
+                                                    : ' ';
 }
 
 // A memory channel with no frequency or no mode. Only the frequency digits
@@ -148,12 +148,10 @@ Flow programStart(Program& program) {
   program.platform.serial.close();
   discardLinkInput(program);
 
-  std::optional<ConfigRecord> config =
-      readConfig(pathInWorkingDirectory(program, kConfigFileName));
+  std::optional<ConfigRecord> config = readConfig(pathInWorkingDirectory(program, kConfigFileName));
   if (config) applyConfig(program, *config);
-  bool memoryUsable =
-      config && fileLength(pathInWorkingDirectory(program, program.core.memoryFileName)) ==
-                    kMemoryFileLength;
+  bool memoryUsable = config && fileLength(pathInWorkingDirectory(
+                                    program, program.core.memoryFileName)) == kMemoryFileLength;
   if (!memoryUsable) return refuseToRun(program);
   return mainInit(program);
 }
@@ -221,6 +219,8 @@ Flow shutdown(Program& program) {
   return endProcess(program);
 }
 
-void onTick(Program& program) { program.core.tickFlag = true; }
+void onTick(Program& program) {
+  program.core.tickFlag = true;
+}
 
 }  // namespace quindle

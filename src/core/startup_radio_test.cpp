@@ -33,22 +33,45 @@ sim::RadioState startState(const DiscoveryCase& c) {
   s.channel = c.channel;
   s.vfo[0] = {14'195'000, 2};  // USB
   s.vfo[1] = {7'050'000, 1};   // LSB
-  s.memory[c.channel].receive = c.channelEmpty ? sim::MemoryHalf{} : sim::MemoryHalf{3'330'000, 5, '0'};
+  s.memory[c.channel].receive =
+      c.channelEmpty ? sim::MemoryHalf{} : sim::MemoryHalf{3'330'000, 5, '0'};
   return s;
 }
 
 TEST(StartupRadioTest, ModeDiscoveryFromEachStartingSource) {
   const DiscoveryCase cases[] = {
-      {"VFO A", 0, false, 12, false,
-       {"if;", "if;", "fn1;", "if;", "fn0;"}, 0, 0, "2", "1"},
-      {"VFO A with split", 0, true, 12, false,
-       {"if;", "if;", "fn1;", "if;", "fn0;"}, 1, 0, "2", "1"},
-      {"VFO B", 1, false, 12, false,
-       {"if;", "if;", "fn0;", "if;", "fn1;"}, 0, 1, "2", "1"},
-      {"memory channel", 2, false, 12, false,
-       {"if;", "if;", "fn1;", "if;", "fn0;", "if;", "fn2;"}, 0, 0, "2", "1"},
-      {"empty memory channel", 2, false, 12, true,
-       {"if;", "if;", "fn0;", "if;", "fn1;", "if;", "fn0;"}, 0, 0, "2", "1"},
+      {"VFO A", 0, false, 12, false, {"if;", "if;", "fn1;", "if;", "fn0;"}, 0, 0, "2", "1"},
+      {"VFO A with split",
+       0,
+       true,
+       12,
+       false,
+       {"if;", "if;", "fn1;", "if;", "fn0;"},
+       1,
+       0,
+       "2",
+       "1"},
+      {"VFO B", 1, false, 12, false, {"if;", "if;", "fn0;", "if;", "fn1;"}, 0, 1, "2", "1"},
+      {"memory channel",
+       2,
+       false,
+       12,
+       false,
+       {"if;", "if;", "fn1;", "if;", "fn0;", "if;", "fn2;"},
+       0,
+       0,
+       "2",
+       "1"},
+      {"empty memory channel",
+       2,
+       false,
+       12,
+       true,
+       {"if;", "if;", "fn0;", "if;", "fn1;", "if;", "fn0;"},
+       0,
+       0,
+       "2",
+       "1"},
   };
   for (const DiscoveryCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -29,9 +29,7 @@ struct StartupTest : ::testing::Test {
     world.directory.write("DEMO.MRY", memory);
   }
   // Runs until the program waits for something the test did not script.
-  void runUntilStalled() {
-    EXPECT_THROW(runProgram(world.program), WorldStalled);
-  }
+  void runUntilStalled() { EXPECT_THROW(runProgram(world.program), WorldStalled); }
   std::string shownRow(int row) { return rowText(world.shownPage(), row); }
 };
 

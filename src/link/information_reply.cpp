@@ -14,9 +14,13 @@ char replyAt(const std::string& reply, int position) {
              : ' ';
 }
 
-int flagValue(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
+int flagValue(char c) {
+  return c >= '0' && c <= '9' ? c - '0' : 0;
+}
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool exchange(Program& program, std::string command, int length) {
   program.link.lastCommand = std::move(command);

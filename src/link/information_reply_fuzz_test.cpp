@@ -41,7 +41,8 @@ class RandomReplyPort : public SerialPort {
   std::string reply(std::size_t length, const char* prefix) {
     std::string text(length, ' ');
     for (char& c : text) {
-      c = random_() % 2 ? static_cast<char>('0' + random_() % 10) : static_cast<char>(random_() % 256);
+      c = random_() % 2 ? static_cast<char>('0' + random_() % 10)
+                        : static_cast<char>(random_() % 256);
     }
     if (random_() % 8 != 0 || (text[0] == 'I' && text[1] == 'F')) text.replace(0, 2, prefix);
     return text;

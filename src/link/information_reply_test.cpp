@@ -29,7 +29,8 @@ std::vector<std::string> handleReport(RadioWorld& w) {
   std::size_t before = w.radio.log().size();
   onInformationReply(w.program);
   std::vector<std::string> heard;
-  for (std::size_t i = before; i < w.radio.log().size(); ++i) heard.push_back(w.radio.log()[i].text);
+  for (std::size_t i = before; i < w.radio.log().size(); ++i)
+    heard.push_back(w.radio.log()[i].text);
   return heard;
 }
 

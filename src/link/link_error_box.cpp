@@ -13,8 +13,12 @@ struct BoxLine {
 };
 
 constexpr BoxLine kBoxLines[] = {
-    {6, 31, "The TS-440S does not"},  {7, 31, "respond to a Quindle"}, {8, 31, "command."},
-    {10, 31, "Check all connections"}, {11, 31, "and press ENTER to"},  {12, 31, "restart the Quindle"},
+    {6, 31, "The TS-440S does not"},
+    {7, 31, "respond to a Quindle"},
+    {8, 31, "command."},
+    {10, 31, "Check all connections"},
+    {11, 31, "and press ENTER to"},
+    {12, 31, "restart the Quindle"},
     {13, 31, "or ESC for DOS exit."},
 };
 

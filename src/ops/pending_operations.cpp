@@ -16,14 +16,32 @@ void emptyOperation(Program& program) {
 
 }  // namespace
 
-void selectSource(Program& program) { emptyOperation(program); }
-void setSourceValue(Program& program, int) { emptyOperation(program); }
-void incrementTune(Program& program) { emptyOperation(program); }
-void copySource(Program& program) { emptyOperation(program); }
-void memoryFilesMenu(Program& program) { emptyOperation(program); }
-void scanMenu(Program& program) { emptyOperation(program); }
-void frequencySweep(Program& program, int) { emptyOperation(program); }
-void offsetSweep(Program& program, int) { emptyOperation(program); }
-void toggleTransmit(Program& program) { emptyOperation(program); }
+void selectSource(Program& program) {
+  emptyOperation(program);
+}
+void setSourceValue(Program& program, int) {
+  emptyOperation(program);
+}
+void incrementTune(Program& program) {
+  emptyOperation(program);
+}
+void copySource(Program& program) {
+  emptyOperation(program);
+}
+void memoryFilesMenu(Program& program) {
+  emptyOperation(program);
+}
+void scanMenu(Program& program) {
+  emptyOperation(program);
+}
+void frequencySweep(Program& program, int) {
+  emptyOperation(program);
+}
+void offsetSweep(Program& program, int) {
+  emptyOperation(program);
+}
+void toggleTransmit(Program& program) {
+  emptyOperation(program);
+}
 
 }  // namespace quindle

@@ -21,7 +21,9 @@ struct Cell {
 
 using Page = std::array<Cell, kScreenRows * kScreenColumns>;
 
-inline int cellIndex(int row, int column) { return (row - 1) * kScreenColumns + (column - 1); }
+inline int cellIndex(int row, int column) {
+  return (row - 1) * kScreenColumns + (column - 1);
+}
 
 // Where the terminal's cursor stands and whether it is shown.
 struct CursorPlace {

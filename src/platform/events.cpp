@@ -6,11 +6,14 @@
 namespace quindle {
 namespace {
 
-bool validKey(int number) { return number >= kFirstKeyNumber && number <= kLastKeyNumber; }
+bool validKey(int number) {
+  return number >= kFirstKeyNumber && number <= kLastKeyNumber;
+}
 
 // The key numbers the extended codes of a terminal arrive as.
 int fixedKeyNumber(std::uint8_t scanCode) {
-  if (scanCode >= keys::kScanF1 && scanCode < keys::kScanF1 + 10) return scanCode - keys::kScanF1 + 1;
+  if (scanCode >= keys::kScanF1 && scanCode < keys::kScanF1 + 10)
+    return scanCode - keys::kScanF1 + 1;
   switch (scanCode) {
     case keys::kScanUp:
       return 11;
@@ -133,7 +136,9 @@ void EventHub::discardKeys() {
   pollBuffer_.clear();
 }
 
-void EventHub::bindReceive(EventHandler handler) { receive_.handler = std::move(handler); }
+void EventHub::bindReceive(EventHandler handler) {
+  receive_.handler = std::move(handler);
+}
 
 void EventHub::setReceiveState(BindingState state) {
   receive_.state = state;
@@ -159,7 +164,9 @@ void EventHub::startTimer(int periodSeconds, EventHandler handler) {
   timerNext_ = clock_.now() + timerPeriod_ * kMicrosPerSecond;
 }
 
-void EventHub::stopTimer() { timerPeriod_ = 0; }
+void EventHub::stopTimer() {
+  timerPeriod_ = 0;
+}
 
 Micros EventHub::timerDeadline() const {
   return timerPeriod_ > 0 && !timerHandlerRunning_ ? timerNext_ : kNoDeadline;
@@ -170,7 +177,8 @@ void EventHub::serviceTimer() {
   Micros now = clock_.now();
   if (now < timerNext_) return;
   timerNext_ += timerPeriod_ * kMicrosPerSecond;
-  if (timerNext_ <= now) timerNext_ = now + timerPeriod_ * kMicrosPerSecond;  // no burst after a stall
+  if (timerNext_ <= now)
+    timerNext_ = now + timerPeriod_ * kMicrosPerSecond;  // no burst after a stall
   timerHandlerRunning_ = true;
   EventHandler handler = timerHandler_;  // the handler may stop or restart the timer
   handler();

@@ -29,8 +29,12 @@ constexpr std::uint8_t kScanRight = 77;
 constexpr std::uint8_t kScanDown = 80;
 constexpr std::uint8_t kScanPgDn = 81;
 constexpr std::uint8_t kScanEsc = 1;  // Esc's own scan code, used in key definitions
-inline constexpr KeyPress character(std::uint8_t c) { return KeyPress{c, 0}; }
-inline constexpr KeyPress extended(std::uint8_t scan) { return KeyPress{0, scan}; }
+inline constexpr KeyPress character(std::uint8_t c) {
+  return KeyPress{c, 0};
+}
+inline constexpr KeyPress extended(std::uint8_t scan) {
+  return KeyPress{0, scan};
+}
 inline constexpr KeyPress function(int n) {
   return KeyPress{0, static_cast<std::uint8_t>(kScanF1 + n - 1)};
 }

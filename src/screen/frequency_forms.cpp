@@ -21,7 +21,9 @@ std::int64_t signedValue(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 1'000'000'000'000; ++i) {
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
+         value < 1'000'000'000'000;
+       ++i) {
     value = value * 10 + (text[i] - '0');
   }
   return negative ? -value : value;
@@ -57,7 +59,9 @@ std::string applyOffset(std::string_view display, std::string_view offsetText) {
   return formatFrequency(digits, 4);
 }
 
-bool validModeDigit(char digit) { return digit >= '0' && digit <= '6'; }
+bool validModeDigit(char digit) {
+  return digit >= '0' && digit <= '6';
+}
 
 std::string modeName(char digit) {
   if (!validModeDigit(digit)) return "   ";

@@ -42,9 +42,13 @@ void selectCurrentPair(Screen& screen) {
 
 }  // namespace
 
-void positionCursorHidden(Screen& screen) { placeText(screen, false); }
+void positionCursorHidden(Screen& screen) {
+  placeText(screen, false);
+}
 
-void positionCursorShown(Screen& screen) { placeText(screen, true); }
+void positionCursorShown(Screen& screen) {
+  placeText(screen, true);
+}
 
 void moveTo(Screen& screen, int row, int column) {
   screen.cursor.row = static_cast<std::int16_t>(row);
@@ -139,7 +143,8 @@ void drawWindowFrame(Screen& screen) {
   for (int row = w.top + 1; row <= w.bottom - 1; ++row) {
     writeAt(screen, row, right, std::string(1, glyphs::kVertical));
   }
-  writeAt(screen, w.bottom, left, std::string(1, glyphs::kBottomLeft) + edge + glyphs::kBottomRight);
+  writeAt(screen, w.bottom, left,
+          std::string(1, glyphs::kBottomLeft) + edge + glyphs::kBottomRight);
   moveTo(screen, w.bottom, left);
 }
 

@@ -111,8 +111,12 @@ void restoreIdleMenuWindow(Screen& screen);
 void drawTitlePicture(Screen& screen);
 
 // The page output goes to and the page the operator sees.
-inline Page& activePage(Screen& screen) { return screen.pages[screen.activePage]; }
-inline const Page& visiblePage(const Screen& screen) { return screen.pages[screen.visiblePage]; }
+inline Page& activePage(Screen& screen) {
+  return screen.pages[screen.activePage];
+}
+inline const Page& visiblePage(const Screen& screen) {
+  return screen.pages[screen.visiblePage];
+}
 inline CursorPlace cursorPlace(const Screen& screen) {
   return CursorPlace{screen.textRow, screen.textColumn, screen.hardwareCursorVisible};
 }

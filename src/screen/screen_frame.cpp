@@ -7,8 +7,8 @@
 
 namespace quindle {
 
-const char* const kSoftKeyLabels[10] = {"Select", "Freq", "Mode",    "Incrmt", "Copy",
-                                        "Files",  "Scan", "Shell",   "Display", "Quit"};
+const char* const kSoftKeyLabels[10] = {"Select", "Freq", "Mode",  "Incrmt",  "Copy",
+                                        "Files",  "Scan", "Shell", "Display", "Quit"};
 
 namespace {
 
@@ -20,7 +20,7 @@ struct VerticalLine {
 };
 
 constexpr VerticalLine kNormalVerticals[] = {
-    {2, 8, 22, '\xBA'},  {2, 23, 80, '\xBA'}, {2, 11, 44, '\xBA'},
+    {2, 8, 22, '\xBA'},   {2, 23, 80, '\xBA'},  {2, 11, 44, '\xBA'},
     {13, 24, 26, '\xBA'}, {13, 23, 44, '\xB3'}, {2, 23, 62, '\xB3'},
 };
 
@@ -32,8 +32,8 @@ struct Piece {
 
 // Junctions and labels, written over the lines.
 constexpr Piece kNormalPieces[] = {
-    {10, 15, "\xBA"}, {10, 28, "\xBA"}, {9, 15, "\xCB"},  {9, 28, "\xCB"},
-    {11, 15, "\xCA"}, {11, 28, "\xCA"}, {9, 22, "\xCA"},  {1, 22, "\xCB"},
+    {10, 15, "\xBA"},  {10, 28, "\xBA"},   {9, 15, "\xCB"},  {9, 28, "\xCB"},
+    {11, 15, "\xCA"},  {11, 28, "\xCA"},   {9, 22, "\xCA"},  {1, 22, "\xCB"},
     {2, 8, "RECEIVE"}, {6, 8, "TRANSMIT"}, {12, 44, "\xBC"},
 };
 
@@ -54,7 +54,8 @@ void drawNormalFrame(Program& program) {
   screen.window = kStatusBox;
   drawWindowFrame(screen);
   for (const VerticalLine& v : kNormalVerticals) {
-    for (int row = v.firstRow; row <= v.lastRow; ++row) writeAt(screen, row, v.column, std::string(1, v.glyph));
+    for (int row = v.firstRow; row <= v.lastRow; ++row)
+      writeAt(screen, row, v.column, std::string(1, v.glyph));
   }
   writeAt(screen, 9, 1, run('\xCC', 40, '\xCD', '\xB9'));
   writeAt(screen, 5, 1, run('\xCC', 20, '\xCD', '\xB9'));

@@ -26,7 +26,7 @@ TEST_F(ScreenFrameTest, JunctionsReplaceTheLinesUnderThem) {
     int row;
     int column;
     const char* glyph;
-  } cells[] = {{9, 22, "\xCA"}, {1, 22, "\xCB"}, {12, 44, "\xBC"}, {9, 1, "\xCC"},
+  } cells[] = {{9, 22, "\xCA"}, {1, 22, "\xCB"},  {12, 44, "\xBC"}, {9, 1, "\xCC"},
                {9, 42, "\xB9"}, {10, 15, "\xBA"}, {11, 28, "\xCA"}, {24, 80, "\xBC"},
                {1, 80, "\xBB"}, {13, 62, "\xB3"}, {24, 26, "\xC8"}};
   for (const auto& c : cells) {
@@ -45,10 +45,22 @@ TEST_F(ScreenFrameTest, SoftKeyLineInBothDisplayModes) {
     std::vector<std::pair<int, std::string>> labels;  // column, text
   } cases[] = {
       {0,
-       {{1, "1)Select"}, {10, "2)Freq"}, {17, "3)Mode"}, {24, "4)Incrmt"}, {33, "5)Copy"},
-        {40, "6)Files"}, {48, "7)Scan"}, {55, "8)Shell"}, {63, "9)Display"}, {73, "10)Quit"}}},
+       {{1, "1)Select"},
+        {10, "2)Freq"},
+        {17, "3)Mode"},
+        {24, "4)Incrmt"},
+        {33, "5)Copy"},
+        {40, "6)Files"},
+        {48, "7)Scan"},
+        {55, "8)Shell"},
+        {63, "9)Display"},
+        {73, "10)Quit"}}},
       {1,
-       {{33, "5)Copy"}, {40, "6)n/a"}, {46, "7)n/a"}, {52, "8)Shell"}, {60, "9)Display"},
+       {{33, "5)Copy"},
+        {40, "6)n/a"},
+        {46, "7)n/a"},
+        {52, "8)Shell"},
+        {60, "9)Display"},
         {70, "10)Quit"}}},
   };
   for (const auto& c : cases) {

@@ -71,9 +71,9 @@ struct AccentCase {
 TEST_F(ScreenTest, AccentColoursFollowTheDisplayType) {
   // Configured foreground 7 on background 1.
   const AccentCase cases[] = {
-      {1, 0, 7, 1}, {1, 1, 1, 7},  // type 1: normal, or swapped when highlighting
+      {1, 0, 7, 1},  {1, 1, 1, 7},   // type 1: normal, or swapped when highlighting
       {2, 0, 15, 1}, {2, 1, 15, 1},  // type 2: bright foreground whatever the flag
-      {0, 0, 1, 7}, {0, 1, 1, 7},    // others: reverse video whatever the flag
+      {0, 0, 1, 7},  {0, 1, 1, 7},   // others: reverse video whatever the flag
       {5, 1, 1, 7},
   };
   for (const auto& c : cases) {
@@ -126,7 +126,8 @@ TEST_F(ScreenTest, SecondBeginDiscardsWhatWasDrawnOffscreen) {
 }
 
 TEST_F(ScreenTest, ColumnsRoundHalvesToEven) {
-  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {2.4, 2}, {2.6, 3}, {25, 25}, {0.5, 0}};
+  const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {2.4, 2},
+                                          {2.6, 3}, {25, 25}, {0.5, 0}};
   for (auto [value, column] : cases) EXPECT_EQ(roundColumn(value), column) << value;
 }
 

@@ -70,7 +70,8 @@ void drawStatusPanels(Program& program) {
   Entry entries[5];
   int row = panelLayoutRow(rig.function, rig.split, rig.memorySplitChannel, rig.currentVfo);
   for (int i = 0; i < 5; ++i) entries[i] = kLayout[row][i];
-  std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t", kRule3};
+  std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t",
+                           kRule3};
   // Transmitting on split: the transmit source is listed first.
   bool splitCorrection = rig.transmitting == 1 && rig.splitDigit == "1";
   if (splitCorrection) {

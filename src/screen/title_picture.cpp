@@ -9,14 +9,14 @@ namespace {
 // name, eleven rows within columns 7 to 20. '#' is a full block, 'v' a lower
 // half block and '^' an upper half block.
 constexpr const char* kEmblem[11] = {
-    "   v####v   ",  //
-    " v##^  ^##v ",  //
-    " ##      ## ",  //
-    " ##      ## ",  //
-    " ##   v  ## ",  //
-    " ^##v ^##^  ",  //
-    "   ^####^##v",  //
-    "         ^^ ",  //
+    "   v####v   ",   //
+    " v##^  ^##v ",   //
+    " ##      ## ",   //
+    " ##      ## ",   //
+    " ##   v  ## ",   //
+    " ^##v ^##^  ",   //
+    "   ^####^##v",   //
+    "         ^^ ",   //
     "Q U I N D L E",  //
     "^^^^^^^^^^^^^",  //
     "   TS-440S   ",  //

@@ -1,8 +1,8 @@
 // The real program in tmux against ts440sim on a pseudo-terminal, read back
 // from the screen as the operator sees it.
-#include <gtest/gtest.h>
-
 #include "kit/quindle_e2e.h"
+
+#include <gtest/gtest.h>
 
 namespace quindle::testkit {
 namespace {

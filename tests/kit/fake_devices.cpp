@@ -22,7 +22,9 @@ Micros ScriptedKeyboard::nextEventTime() {
   return std::max(pending_.front().at, clock_.now());
 }
 
-void ScriptedKeyboard::type(KeyPress key, Micros at) { pending_.push_back({key, at}); }
+void ScriptedKeyboard::type(KeyPress key, Micros at) {
+  pending_.push_back({key, at});
+}
 
 void ScriptedKeyboard::type(const std::string& text, Micros at) {
   for (char c : text) type(keys::character(static_cast<std::uint8_t>(c)), at);
@@ -69,9 +71,13 @@ Micros FakeSerialPort::nextEventTime() {
   return std::max(incoming_.front().at, clock_.now());
 }
 
-void FakeSerialPort::feed(const std::string& bytes, Micros at) { incoming_.push_back({bytes, at}); }
+void FakeSerialPort::feed(const std::string& bytes, Micros at) {
+  incoming_.push_back({bytes, at});
+}
 
-std::string rowText(const Page& page, int row) { return cellsText(page, row, 1, kScreenColumns); }
+std::string rowText(const Page& page, int row) {
+  return cellsText(page, row, 1, kScreenColumns);
+}
 
 std::string cellsText(const Page& page, int row, int first, int last) {
   std::string text;

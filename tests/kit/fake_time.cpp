@@ -14,8 +14,13 @@ LocalTime FakeClock::localTime() {
   tm.tm_min = start_.minute;
   tm.tm_sec = start_.second + static_cast<int>(now_ / kMicrosPerSecond);
   timegm(&tm);  // normalises the fields
-  return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                   tm.tm_min,         tm.tm_sec,     static_cast<int>(now_ % kMicrosPerSecond)};
+  return LocalTime{tm.tm_year + 1900,
+                   tm.tm_mon + 1,
+                   tm.tm_mday,
+                   tm.tm_hour,
+                   tm.tm_min,
+                   tm.tm_sec,
+                   static_cast<int>(now_ % kMicrosPerSecond)};
 }
 
 void FakeWaiter::wait(Micros deadline) {

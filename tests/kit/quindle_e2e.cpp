@@ -155,7 +155,9 @@ bool SimulatorProcess::running() {
   return done == 0;
 }
 
-bool SimulatorProcess::turnKnob() { return pid_ > 0 && kill(pid_, SIGUSR1) == 0; }
+bool SimulatorProcess::turnKnob() {
+  return pid_ > 0 && kill(pid_, SIGUSR1) == 0;
+}
 
 int SimulatorProcess::stop() {
   if (!running()) return status_;

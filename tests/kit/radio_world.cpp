@@ -33,7 +33,8 @@ std::string emptyMemoryFile() {
   for (int index = 0; index < 110; ++index) {
     int channel = index < 90 ? index : 90 + (index - 90) / 2;
     const char* kind = index < 90 ? "f" : (index % 2 == 0 ? "r" : "t");
-    char number[3] = {static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10), 0};
+    char number[3] = {static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10),
+                      0};
     file += std::string(number) + kind + "  0.000.00    ";
   }
   return file;

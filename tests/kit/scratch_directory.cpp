@@ -11,7 +11,8 @@ namespace quindle::testkit {
 
 ScratchDirectory::ScratchDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quindle-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch directory");
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a scratch directory");
   path_ = pattern;
 }
 
