@@ -40,20 +40,20 @@ TEST(SimulatedSerialPort, TheFakeWaiterWakesForEachCharacterAndNeverEarly) {
   std::string reply;
   while (reply.size() < 14) {
     const Micros before = line.clock.now();
-    line.waiter.wait(kNoDeadline);
+    line.waiter.wait(kNoDeadline, true);
     ASSERT_GT(line.clock.now(), before);  // a wait always moves time on
     reply += line.port.read(100);
   }
   EXPECT_EQ(reply, "FA00014195000;");
   EXPECT_EQ(line.clock.now(), sim::Ts440::pacedTime(14));
-  EXPECT_THROW(line.waiter.wait(kNoDeadline), WorldStalled);  // nothing more is coming
+  EXPECT_THROW(line.waiter.wait(kNoDeadline, true), WorldStalled);  // nothing more is coming
 }
 
 TEST(SimulatedSerialPort, UnsolicitedRepliesWakeTheWaiterAtTheirTime) {
   Line line;
   line.radio.setPaced(false);
   line.radio.setUnsolicited(2 * kMicrosPerSecond);
-  line.waiter.wait(kNoDeadline);
+  line.waiter.wait(kNoDeadline, true);
   EXPECT_EQ(line.clock.now(), 2 * kMicrosPerSecond);
   EXPECT_EQ(line.port.available(), 38);
 }

@@ -18,8 +18,11 @@ bool startsWithReport(const std::string& text) {
 void takeFromPort(Program& program) {
   SerialPort& port = program.platform.serial;
   if (!port.isOpen()) return;
-  int waiting = port.available();
-  if (waiting > 0) program.link.received += port.read(waiting);
+  // Everything the port holds, so that a wait afterwards wakes for whatever
+  // arrives next.
+  for (int waiting = port.available(); waiting > 0; waiting = port.available()) {
+    program.link.received += port.read(waiting);
+  }
 }
 
 // A report in the making: the received text starts like one ("I", or "IF...").
@@ -106,11 +109,13 @@ void collectReply(Program& program) {
   events.stopTimer();
   link.timedOut = false;
   restartReplyTimer(program);
-  events.waitUntil([&] {
-    if (link.timedOut) return true;
-    takeFromPort(program);
-    return extractReply(program);
-  });
+  events.waitUntil(
+      [&] {
+        if (link.timedOut) return true;
+        takeFromPort(program);
+        return extractReply(program);
+      },
+      kNoDeadline, /*serial=*/true);
   events.stopTimer();
   if (link.scanActive) events.startTimer(1, [&program] { idleRefresh(program); });
 }

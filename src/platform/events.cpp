@@ -127,7 +127,7 @@ std::optional<KeyPress> EventHub::pollKey() {
 KeyPress EventHub::waitForKey() {
   for (;;) {
     if (std::optional<KeyPress> key = pollKey()) return *key;
-    block(kNoDeadline);
+    block(kNoDeadline, false);
   }
 }
 
@@ -192,18 +192,20 @@ void EventHub::serviceEvents() {
   serviceTimer();
 }
 
-void EventHub::block(Micros deadline) {
+void EventHub::block(Micros deadline, bool serial) {
   if (beforeBlock_) beforeBlock_();
-  if (serial_ != nullptr && serial_->isOpen()) serial_->available();  // take what the port holds
-  waiter_.wait(std::min(deadline, timerDeadline()));
+  // Serial characters wake the program when the caller waits for them or the
+  // receive event would take them.
+  bool receiving = receive_.state == BindingState::enabled && receive_.handler && !receive_.running;
+  waiter_.wait(std::min(deadline, timerDeadline()), serial || receiving);
 }
 
-bool EventHub::waitUntil(const std::function<bool()>& ready, Micros deadline) {
+bool EventHub::waitUntil(const std::function<bool()>& ready, Micros deadline, bool serial) {
   for (;;) {
     serviceEvents();
     if (ready()) return true;
     if (clock_.now() >= deadline) return false;
-    block(deadline);
+    block(deadline, serial);
   }
 }
 
@@ -214,7 +216,10 @@ void EventHub::pause(Micros duration) {
 void EventHub::waitForActivity(Micros deadline) {
   serviceEvents();
   if (!pollBuffer_.empty() || clock_.now() >= deadline) return;
-  block(deadline);
+  // Input the receive event would take (a report set aside meanwhile) is
+  // activity too, even though the port itself has nothing new.
+  if (receive_.handler && receive_.state != BindingState::off && receiveTest_ && receiveTest_()) return;
+  block(deadline, true);
   serviceEvents();
 }
 

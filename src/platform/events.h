@@ -84,7 +84,9 @@ class EventHub {
 
   // Waiting points. Each serves events while it waits.
   // Waits until `ready` holds; returns false if `deadline` passed first.
-  bool waitUntil(const std::function<bool()>& ready, Micros deadline = kNoDeadline);
+  // `serial`: arriving serial characters are what is waited for.
+  bool waitUntil(const std::function<bool()>& ready, Micros deadline = kNoDeadline,
+                 bool serial = false);
   // Lets `duration` pass, serving events.
   void pause(Micros duration);
   // Blocks until anything arrives (key, serial characters) or `deadline`.
@@ -112,7 +114,7 @@ class EventHub {
   void runIfDue(Binding& binding);
   void serviceTimer();
   void serviceReceive();
-  void block(Micros deadline);
+  void block(Micros deadline, bool serial);
   Micros timerDeadline() const;
 
   Keyboard& keyboard_;

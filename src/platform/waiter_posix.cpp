@@ -17,10 +17,10 @@ int pollTimeoutFor(Micros deadline, Micros now) {
   return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
 }
 
-void PosixWaiter::wait(Micros deadline) {
+void PosixWaiter::wait(Micros deadline, bool serial) {
   pollfd watched[2];
   nfds_t count = 0;
-  const int serialFd = serial_.descriptor();
+  const int serialFd = serial ? serial_.descriptor() : -1;
   for (int fd : {keyboard_.descriptor(), serialFd}) {
     if (fd >= 0) watched[count++] = pollfd{fd, POLLIN, 0};
   }

@@ -17,7 +17,7 @@ class PosixWaiter : public Waiter {
   // Returns when the keyboard or the serial port has input, when `deadline`
   // (on `clock`) has passed, or when a signal arrives (a window resize must
   // get the screen repainted). kNoDeadline waits without a time limit.
-  void wait(Micros deadline) override;
+  void wait(Micros deadline, bool serial) override;
 
  private:
   Keyboard& keyboard_;

@@ -25,21 +25,22 @@ TEST(QuindleE2e, StartsShowsLivePanelsSwitchesDisplayAndQuitsCleanly) {
       << "the prompt stands on row 23";
 
   run.typeText(" ");
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000))
+      << run.screenText() << run.simulatorLog();
   EXPECT_NE(run.screenText().find("RECEIVE"), std::string::npos);
   EXPECT_NE(run.screen()[24].find("10)Quit"), std::string::npos) << run.screen()[24];
 
   run.sendKeys("F9");
-  ASSERT_TRUE(run.waitForText("6)n/a", 5'000)) << run.screenText();
+  ASSERT_TRUE(run.waitForText("6)n/a", 5'000)) << run.screenText() << run.simulatorLog();
   EXPECT_NE(run.screenText().find("Time:"), std::string::npos);
   run.sendKeys("F9");
   ASSERT_TRUE(run.waitForText("6)Files", 5'000)) << run.screenText();
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 5'000)) << run.screenText();
+  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 5'000)) << run.screenText() << run.simulatorLog();
 
   ASSERT_TRUE(run.simulator().turnKnob());
   EXPECT_TRUE(run.waitForText("TR 14.196.00 USB VA", 1'000))
       << "a change on the radio shows within a second\n"
-      << run.screenText();
+      << run.screenText() << run.simulatorLog();
 
   run.sendKeys("F10");
   ASSERT_TRUE(run.session().waitForExit(5'000)) << run.screenText();

@@ -23,7 +23,7 @@ LocalTime FakeClock::localTime() {
                    static_cast<int>(now_ % kMicrosPerSecond)};
 }
 
-void FakeWaiter::wait(Micros deadline) {
+void FakeWaiter::wait(Micros deadline, bool /*serial*/) {
   ++waits_;
   Micros next = deadline;
   for (EventSource* s : sources_) next = std::min(next, s->nextEventTime());

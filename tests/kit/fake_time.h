@@ -61,7 +61,7 @@ class FakeWaiter : public Waiter {
  public:
   explicit FakeWaiter(FakeClock& clock) : clock_(clock) {}
   void addSource(EventSource* source) { sources_.push_back(source); }
-  void wait(Micros deadline) override;
+  void wait(Micros deadline, bool serial) override;
   // Fake time beyond which a test is taken to be stuck.
   void setTimeLimit(Micros limit) { limit_ = limit; }
   long waits() const { return waits_; }
