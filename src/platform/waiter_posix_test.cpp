@@ -72,7 +72,7 @@ class WaiterPosixTest : public ::testing::Test {
   // Real microseconds that wait(deadline `after` from now) took.
   Micros timedWait(Micros after) {
     Micros start = clock_.now();
-    waiter_.wait(after == kNoDeadline ? kNoDeadline : start + after);
+    waiter_.wait(after == kNoDeadline ? kNoDeadline : start + after, true);
     return clock_.now() - start;
   }
 
@@ -145,9 +145,9 @@ TEST(WaiterWithSerialPort, VanishedPortDoesNotSpin) {
   PosixWaiter waiter(keyboard, port, clock);
   ::close(master);
 
-  waiter.wait(clock.now() + 50'000);  // may return early: it sees the hang-up
+  waiter.wait(clock.now() + 50'000, true);  // may return early: it sees the hang-up
   Micros start = clock.now();
-  waiter.wait(start + 100'000);
+  waiter.wait(start + 100'000, true);
   EXPECT_GE(clock.now() - start, 100'000);
 
   port.close();
