@@ -29,7 +29,8 @@ class TmuxSession {
   std::string screenText() const;  // the rows joined with line feeds
   // Polls the screen until `text` appears; false after `timeoutMs`.
   bool waitForText(const std::string& text, int timeoutMs) const;
-  // Whether the program in the pane has ended, and its exit status.
+  // Whether the program in the pane has ended, and its exit status (-1 when
+  // tmux did not learn it, which happens now and then).
   bool exited() const;
   int exitStatus() const;
   bool waitForExit(int timeoutMs) const;
