@@ -1,10 +1,11 @@
-// Wide-character curses: the glyphs are Unicode.
+// Wide-character curses: keys arrive as Unicode characters.
 #define NCURSES_WIDECHAR 1
 
 #include "platform/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "platform/exit_guard.h"
@@ -29,22 +31,6 @@ constexpr const char* kEnlargeMessage = "Please enlarge the terminal to at least
 // A lone Esc is told from the start of a key's escape sequence after this long.
 constexpr int kEscapeDelayMs = 50;
 
-// PC colour (0-7) to curses colour: the PC counts blue, green, red as bits
-// 0, 1, 2; curses counts red, green, blue.
-constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
-                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
-                                                COLOR_YELLOW, COLOR_WHITE};
-
-// How light a PC colour looks, for terminals without colour.
-int lightness(int pcColour) {
-  int intensity = (pcColour & 8) ? 85 : 0;
-  int red = ((pcColour & 4) ? 170 : 0) + intensity;
-  int green = ((pcColour & 2) ? 170 : 0) + intensity;
-  int blue = ((pcColour & 1) ? 170 : 0) + intensity;
-  if (pcColour == 6) green = 85;  // brown, not dark yellow
-  return 299 * red + 587 * green + 114 * blue;
-}
-
 bool localeIsUtf8() {
   static std::once_flag once;
   std::call_once(once, [] { std::setlocale(LC_ALL, ""); });
@@ -53,53 +39,57 @@ bool localeIsUtf8() {
          (strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0);
 }
 
-// A terminfo string without its padding marks ("$<5>"), which only curses'
-// own output routine understands.
-std::string withoutPadding(const char* capability) {
-  std::string text;
-  if (capability == nullptr || capability == reinterpret_cast<const char*>(-1)) return text;
-  std::string_view view(capability);
-  for (std::size_t i = 0; i < view.size(); ++i) {
-    if (view[i] == '$' && i + 1 < view.size() && view[i + 1] == '<') {
-      std::size_t end = view.find('>', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    text += view[i];
+// Stops and continues of the process (job control), counted by the SIGCONT
+// handler: the terminal was someone else's meanwhile, and curses blanks it
+// when the process continues.
+volatile std::sig_atomic_t gContinues = 0;
+struct sigaction gPreviousContinue {};
+
+void countContinue(int signal, siginfo_t* info, void* context) {
+  gContinues = gContinues + 1;
+  if (gPreviousContinue.sa_flags & SA_SIGINFO) {
+    if (gPreviousContinue.sa_sigaction != nullptr)
+      gPreviousContinue.sa_sigaction(signal, info, context);
+  } else if (gPreviousContinue.sa_handler != SIG_DFL && gPreviousContinue.sa_handler != SIG_IGN) {
+    gPreviousContinue.sa_handler(signal);
   }
-  return text;
 }
 
-std::string capability(const char* name) {
-  return withoutPadding(tigetstr(name));
+void watchContinues() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    struct sigaction action {};
+    action.sa_sigaction = &countContinue;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGCONT, &action, &gPreviousContinue);
+  });
+}
+
+// The UTF-8 bytes of `character`.
+std::string utf8(char32_t character) {
+  std::string bytes;
+  auto add = [&bytes](unsigned value) { bytes += static_cast<char>(value); };
+  auto code = static_cast<unsigned>(character);
+  if (code < 0x80) {
+    add(code);
+  } else if (code < 0x800) {
+    add(0xC0 | (code >> 6));
+    add(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    add(0xE0 | (code >> 12));
+    add(0x80 | ((code >> 6) & 0x3F));
+    add(0x80 | (code & 0x3F));
+  } else {
+    add(0xF0 | (code >> 18));
+    add(0x80 | ((code >> 12) & 0x3F));
+    add(0x80 | ((code >> 6) & 0x3F));
+    add(0x80 | (code & 0x3F));
+  }
+  return bytes;
 }
 
 }  // namespace
-
-TerminalStyle terminalStyle(std::uint8_t foreground, std::uint8_t background, int colours) {
-  TerminalStyle style;
-  int pcForeground = foreground & 15;
-  int pcBackground = background & 15;
-  style.blink = (foreground & 16) != 0;
-  if (colours <= 0) {
-    style.reverse = lightness(pcBackground) > lightness(pcForeground);
-    style.bold = pcForeground >= 8;
-    return style;
-  }
-  style.foreground = kCursesColour[pcForeground & 7];
-  style.background = kCursesColour[pcBackground & 7];
-  if (colours >= 16) {
-    if (pcForeground >= 8) style.foreground = static_cast<short>(style.foreground + 8);
-    if (pcBackground >= 8) style.background = static_cast<short>(style.background + 8);
-  } else {
-    // Eight colours: the bright foregrounds are the bold ones; a bright
-    // background shows as its dark version.
-    style.bold = pcForeground >= 8;
-  }
-  return style;
-}
 
 TerminalSession::TerminalSession() {
   installExitSignalHandlers();
@@ -123,13 +113,21 @@ void TerminalSession::open(FILE* in, FILE* out, const char* terminalType) {
     }
   }
 
+  const char* type = terminalType != nullptr ? terminalType : std::getenv("TERM");
   screen_ = newterm(terminalType, out, in);
   if (screen_ == nullptr) {
-    const char* type = terminalType != nullptr ? terminalType : std::getenv("TERM");
     throw std::runtime_error(std::string("cannot use the terminal of type \"") +
                              (type != nullptr ? type : "") + "\"");
   }
   set_term(screen_);
+  TerminalCodes codes = TerminalCodes::fromTerminfo();
+  if (codes.cursorTo.empty()) {
+    endwin();
+    delscreen(screen_);
+    screen_ = nullptr;
+    throw std::runtime_error(std::string("cannot use the terminal of type \"") +
+                             (type != nullptr ? type : "") + "\": it cannot move its cursor");
+  }
   prepareRestore();
   undoToken_ = registerUndo(&TerminalSession::restoreFromGuard, this);
 
@@ -140,8 +138,8 @@ void TerminalSession::open(FILE* in, FILE* out, const char* terminalType) {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
-  leaveok(stdscr, FALSE);
-  // Every show finishes its output, even while keys are waiting.
+  // Curses' own updates (only the one when taking the terminal back after a
+  // suspend) finish their output even while keys are waiting.
   typeahead(-1);
   set_escdelay(kEscapeDelayMs);
   for (const KeySequence& key : extraKeySequences()) {
@@ -150,20 +148,29 @@ void TerminalSession::open(FILE* in, FILE* out, const char* terminalType) {
   }
 
   if (has_colors() && start_color() == OK) {
-    // Colour pair 0 is the terminal's own colours, so that resetting the
-    // colours at the end of an update needs no colours of its own.
     use_default_colors();
-    colours_ = COLORS;
-    pairLimit_ = std::min(COLOR_PAIRS, 32767);
+  } else {
+    codes.colours = 0;
   }
-  prepareGlyphs();
+  std::array<std::string, 256> glyphs;
+  prepareGlyphs(glyphs);
+  writer_ = std::make_unique<PageWriter>(std::move(codes), glyphs);
+  // Curses records the cursor as hidden, so that it shows it again when it
+  // gives the terminal back and hides it when it takes it back.
   curs_set(0);
+  // The blank stdscr counts as drawn, so that reading keys does not make
+  // curses clear the terminal.
+  wnoutrefresh(stdscr);
+  watchContinues();
+  continuedSeen_ = gContinues;
 }
 
 TerminalSession::~TerminalSession() {
   if (screen_ == nullptr) return;
   set_term(screen_);
   if (!restoredByGuard_) {
+    // Curses does not know the rendition the page left.
+    if (!suspended_) send(writer_->plainRendition());
     curs_set(1);
     endwin();
     // The guard forgets an undo once it has run it, and may have handed the
@@ -173,23 +180,24 @@ TerminalSession::~TerminalSession() {
   delscreen(screen_);
 }
 
-void TerminalSession::prepareGlyphs() {
+void TerminalSession::prepareGlyphs(std::array<std::string, 256>& glyphs) const {
   for (int code = 0; code < 256; ++code) {
     auto byte = static_cast<std::uint8_t>(code);
-    auto glyph = static_cast<wchar_t>(cp437ToUnicode(byte));
+    char32_t glyph = cp437ToUnicode(byte);
     // A glyph the terminal would not show in exactly one cell would shift the
     // rest of its row.
-    if (!unicode_ || wcwidth(glyph) != 1) glyph = static_cast<wchar_t>(cp437ToAscii(byte));
-    glyphs_[code] = glyph;
+    if (!unicode_ || wcwidth(static_cast<wchar_t>(glyph)) != 1) glyph = cp437ToAscii(byte);
+    glyphs[static_cast<std::size_t>(code)] = utf8(glyph);
   }
 }
 
 void TerminalSession::prepareRestore() {
-  std::string text = capability("sgr0") + capability("op");
-  if (char* move = tigetstr("cup"); move != nullptr && move != reinterpret_cast<char*>(-1)) {
-    text += withoutPadding(tiparm(move, LINES - 1, 0));
-  }
-  text += capability("cnorm") + capability("rmkx") + capability("rmcup");
+  // Insert mode and automatic margins go back to normal too, in case the
+  // bottom-right cell was being written.
+  std::string text = terminfoString("rmir") + terminfoString("sgr0") + terminfoString("op");
+  if (tigetflag("am") > 0) text += terminfoString("smam");
+  text += terminfoFill(terminfoString("cup"), LINES - 1, 0);
+  text += terminfoString("cnorm") + terminfoString("rmkx") + terminfoString("rmcup");
   restoreLength_ = 0;
   std::size_t length = std::min(text.size(), sizeof(restoreText_));
   std::memcpy(restoreText_, text.data(), length);
@@ -216,6 +224,34 @@ bool TerminalSession::tooSmall() const {
   return LINES < kScreenRows || COLS < kScreenColumns;
 }
 
+void TerminalSession::send(const std::string& bytes) {
+  const char* text = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t written = ::write(outputFd_, text, left);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd wait{outputFd_, POLLOUT, 0};
+      poll(&wait, 1, -1);
+      continue;
+    }
+    if (written <= 0) {
+      // What reached the terminal is not known: the next show repaints.
+      writer_->forget();
+      return;
+    }
+    text += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+void TerminalSession::repaintIfContinued() {
+  std::sig_atomic_t continues = gContinues;
+  if (continues == continuedSeen_) return;
+  continuedSeen_ = continues;
+  if (!suspended_) repaintAll();
+}
+
 void TerminalSession::show(const Page& page, const CursorPlace& cursor) {
   wanted_ = page;
   wantedCursor_ = cursor;
@@ -224,111 +260,58 @@ void TerminalSession::show(const Page& page, const CursorPlace& cursor) {
   havePage_ = true;
   if (suspended_) return;
   set_term(screen_);
+  if (gContinues != continuedSeen_) {
+    repaintIfContinued();
+    return;
+  }
   if (tooSmall()) {
     if (!showingMessage_) drawTooSmall();
     return;
   }
-  if (showingMessage_) {
-    showingMessage_ = false;
-    werase(stdscr);
-    shownValid_ = false;
-  }
+  showingMessage_ = false;
   drawPage();
 }
 
-short TerminalSession::pairFor(short foreground, short background) {
-  short& pair = pairs_[static_cast<std::size_t>(foreground * 16 + background)];
-  if (pair != 0) return pair;
-  if (nextPair_ < pairLimit_ && init_pair(nextPair_, foreground, background) == OK) {
-    pair = nextPair_++;
-    return pair;
-  }
-  // No pair left: keep at least the background right.
-  for (int other = 0; other < 16; ++other) {
-    short candidate = pairs_[static_cast<std::size_t>(other * 16 + background)];
-    if (candidate != 0) return candidate;
-  }
-  return 0;
-}
-
 void TerminalSession::drawPage() {
-  bool changed = false;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      int index = cellIndex(row, column);
-      const Cell& cell = wanted_[index];
-      if (shownValid_ && cell == shown_[index]) continue;
-      TerminalStyle style = terminalStyle(cell.foreground, cell.background, colours_);
-      attr_t attributes = A_NORMAL;
-      if (style.bold) attributes |= A_BOLD;
-      if (style.blink) attributes |= A_BLINK;
-      if (style.reverse) attributes |= A_REVERSE;
-      short pair = colours_ > 0 ? pairFor(style.foreground, style.background) : 0;
-      wchar_t text[2] = {glyphs_[cell.glyph], L'\0'};
-      cchar_t character;
-      setcchar(&character, text, attributes, pair, nullptr);
-      if (row - 1 == LINES - 1 && column - 1 == COLS - 1) {
-        // The terminal's bottom-right cell: inserting leaves the cursor in
-        // place, where adding would try to move it past the end.
-        mvwins_wch(stdscr, row - 1, column - 1, &character);
-      } else {
-        mvwadd_wch(stdscr, row - 1, column - 1, &character);
-      }
-      shown_[index] = cell;
-      changed = true;
-    }
-  }
-  shownValid_ = true;
-  if (!changed && wantedCursor_ == shownCursor_) return;
-  curs_set(wantedCursor_.visible ? 1 : 0);
-  // A hidden cursor is left where the last cell was written: moving it would
-  // only cost bytes.
-  leaveok(stdscr, wantedCursor_.visible ? FALSE : TRUE);
-  wmove(stdscr, wantedCursor_.row - 1, wantedCursor_.column - 1);
-  wnoutrefresh(stdscr);
-  doupdate();
-  shownCursor_ = wantedCursor_;
+  send(writer_->update(wanted_, wantedCursor_, LINES, COLS));
 }
 
 void TerminalSession::drawTooSmall() {
-  werase(stdscr);
-  // The message wrapped at word ends to the terminal's width.
+  // The message wrapped at word ends to the terminal's width; on the last
+  // row it stays out of the last column, where a glyph would scroll.
+  std::vector<std::string> lines;
   std::string_view message(kEnlargeMessage);
-  int width = std::max(COLS, 1);
   int row = 0;
   while (!message.empty() && row < LINES) {
+    int width = row == LINES - 1 ? COLS - 1 : COLS;
+    if (width < 1) break;
     std::string_view line = message.substr(0, static_cast<std::size_t>(width));
     if (line.size() < message.size()) {
       std::size_t space = line.rfind(' ');
       if (space != std::string_view::npos && space > 0) line = line.substr(0, space);
     }
-    mvwaddnstr(stdscr, row, 0, line.data(), static_cast<int>(line.size()));
+    lines.emplace_back(line);
     message.remove_prefix(line.size());
     while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
     ++row;
   }
-  curs_set(0);
-  wmove(stdscr, 0, 0);
-  wnoutrefresh(stdscr);
-  doupdate();
+  send(writer_->message(lines, LINES));
   showingMessage_ = true;
-  shownValid_ = false;
-  shownCursor_ = CursorPlace{1, 1, false};
 }
 
 void TerminalSession::repaintAll() {
   prepareRestore();  // the bottom line may have moved
-  clearok(curscr, TRUE);
-  werase(stdscr);
-  shownValid_ = false;
+  // A resize leaves stdscr touched; counting it as drawn again keeps curses
+  // from clearing the terminal at the next key read.
+  wnoutrefresh(stdscr);
+  writer_->forget();
   showingMessage_ = false;
   if (tooSmall()) {
     drawTooSmall();
   } else if (havePage_) {
     drawPage();
   } else {
-    wnoutrefresh(stdscr);
-    doupdate();
+    send(writer_->message({}, LINES));
   }
 }
 
@@ -337,6 +320,7 @@ std::optional<KeyPress> TerminalSession::read() {
   // curses take it back.
   if (suspended_) return std::nullopt;
   set_term(screen_);
+  repaintIfContinued();
   // Take everything curses holds, so that it keeps no keys hidden from a
   // wait on the descriptor.
   wint_t code = 0;
@@ -366,8 +350,11 @@ void TerminalSession::beep() {
 void TerminalSession::suspend() {
   if (suspended_) return;
   set_term(screen_);
+  // Curses does not know the rendition the page left.
+  send(writer_->plainRendition());
   def_prog_mode();
   endwin();
+  writer_->forget();
   suspended_ = true;
 }
 
@@ -375,6 +362,9 @@ void TerminalSession::resume() {
   if (!suspended_) return;
   set_term(screen_);
   reset_prog_mode();
+  // Curses' own update takes the terminal back (the alternate screen, the
+  // keypad, the hidden cursor) and clears it; stdscr is blank, so that is all.
+  doupdate();
   suspended_ = false;
   // Whatever the shell left is painted over with the latest page.
   repaintAll();

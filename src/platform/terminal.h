@@ -2,9 +2,14 @@
 //
 // The terminal shows the page in its alternate screen, with CP437 glyphs in
 // Unicode (or ASCII stand-ins where the locale is not UTF-8) and the PC text
-// colours mapped onto the terminal's colours. Keys are read without waiting
-// and translated into PC key presses. The terminal's own settings come back on
-// every way out: the destructor, a normal end, a termination signal or a crash.
+// colours mapped onto the terminal's colours. curses sets the terminal up and
+// reads the keys; the page itself is written by a PageWriter from the
+// terminal description's strings, so that the terminal keeps its rendition
+// from one update to the next. curses' own screen stays blank and untouched,
+// so that reading keys never makes curses redraw. Keys are read without
+// waiting and translated into PC key presses. The terminal's own settings
+// come back on every way out: the destructor, a normal end, a termination
+// signal or a crash.
 #pragma once
 
 #include <termios.h>
@@ -14,29 +19,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/cells.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/terminal_output.h"
 
 struct screen;  // ncurses' SCREEN
 
 namespace quindle {
-
-// How one PC colour pair is drawn on a terminal with `colours` colours (0 for
-// a terminal without colour). Colours are in curses order (black, red, green,
-// yellow, blue, magenta, cyan, white, then the bright ones from 8 when the
-// terminal has 16 or more).
-struct TerminalStyle {
-  short foreground = 7;
-  short background = 0;
-  bool bold = false;     // the bright foreground of a terminal with 8 colours
-  bool blink = false;    // foreground 16-31
-  bool reverse = false;  // a terminal without colour: background lighter than foreground
-  bool operator==(const TerminalStyle&) const = default;
-};
-TerminalStyle terminalStyle(std::uint8_t foreground, std::uint8_t background, int colours);
 
 class TerminalSession : public Console, public Keyboard {
  public:
@@ -66,12 +60,13 @@ class TerminalSession : public Console, public Keyboard {
 
  private:
   void open(FILE* in, FILE* out, const char* terminalType);
-  void prepareGlyphs();
+  void prepareGlyphs(std::array<std::string, 256>& glyphs) const;
   void prepareRestore();
   void drawPage();
   void drawTooSmall();
   void repaintAll();
-  short pairFor(short foreground, short background);
+  void repaintIfContinued();
+  void send(const std::string& bytes);
   static void restoreFromGuard(void* context);
 
   ::screen* screen_ = nullptr;
@@ -81,22 +76,13 @@ class TerminalSession : public Console, public Keyboard {
   volatile std::sig_atomic_t restoredByGuard_ = 0;
   bool suspended_ = false;
   bool unicode_ = false;
-  int colours_ = 0;
-  int pairLimit_ = 0;
+  std::unique_ptr<PageWriter> writer_;
+  std::sig_atomic_t continuedSeen_ = 0;  // the count of continues already repainted for
 
   Page wanted_{};
   CursorPlace wantedCursor_{};
   bool havePage_ = false;
-  Page shown_{};
-  CursorPlace shownCursor_{};
-  bool shownValid_ = false;  // false: the next show writes every cell
   bool showingMessage_ = false;
-
-  std::array<wchar_t, 256> glyphs_{};
-  // Colour pair numbers by curses foreground (0-15) and background (0-15);
-  // 0 = not allocated yet.
-  std::array<short, 256> pairs_{};
-  short nextPair_ = 1;
 
   std::deque<KeyPress> pending_;
 

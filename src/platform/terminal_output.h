@@ -38,41 +38,47 @@ TerminalStyle terminalStyle(std::uint8_t foreground, std::uint8_t background, in
 // as terminfo writes them (parameters still in, padding taken out). An empty
 // string: the terminal has no such string.
 struct TerminalCodes {
-  bool autoMargins = false;      // am: writing the last column wraps to the next row
-  bool lateWrap = false;         // xenl: ... not at once, only with the next glyph
+  bool autoMargins = false;        // am: writing the last column wraps to the next row
+  bool lateWrap = false;           // xenl: ... not at once, only with the next glyph
   bool movesKeepRendition = true;  // msgr: the cursor may move with attributes set
-  int colours = 0;               // 0: no colour, or no way to set it
-  int noColourAttributes = 0;    // ncv: attributes that cannot go with colour
-  std::string cursorTo;          // cup (row, column)
-  std::string columnTo;          // hpa (column)
-  std::string right;             // cuf (count)
-  std::string right1;            // cuf1
-  std::string left;              // cub (count)
-  std::string left1;             // cub1
-  std::string carriageReturn;    // cr
-  std::string down1;             // cud1
-  std::string clearScreen;       // clear: blank the screen, cursor to the top left
-  std::string plain;             // sgr0: no attributes, the terminal's own colours
-  std::string ownColours;        // op: the terminal's own colours
-  std::string foreground;        // setaf (curses colour)
-  std::string background;        // setab
-  std::string foregroundPc;      // setf (colour counting blue as 1, red as 4)
-  std::string backgroundPc;      // setb
+  int colours = 0;                 // 0: no colour, or no way to set it
+  int noColourAttributes = 0;      // ncv: attributes that cannot go with colour
+  std::string cursorTo;            // cup (row, column)
+  std::string columnTo;            // hpa (column)
+  std::string right;               // cuf (count)
+  std::string right1;              // cuf1
+  std::string left;                // cub (count)
+  std::string left1;               // cub1
+  std::string carriageReturn;      // cr
+  std::string down1;               // cud1
+  std::string clearScreen;         // clear: blank the screen, cursor to the top left
+  std::string plain;               // sgr0: no attributes, the terminal's own colours
+  std::string ownColours;          // op: the terminal's own colours
+  std::string foreground;          // setaf (curses colour)
+  std::string background;          // setab
+  std::string foregroundPc;        // setf (colour counting blue as 1, red as 4)
+  std::string backgroundPc;        // setb
   std::string bold;
   std::string blink;
   std::string reverse;
-  std::string hideCursor;        // civis
-  std::string showCursor;        // cnorm
-  std::string marginsOff;        // rmam
-  std::string marginsOn;         // smam
-  std::string insertOn;          // smir
-  std::string insertOff;         // rmir
-  std::string insertCell;        // ich1
-  std::string insertCells;       // ich (count)
+  std::string hideCursor;   // civis
+  std::string showCursor;   // cnorm
+  std::string marginsOff;   // rmam
+  std::string marginsOn;    // smam
+  std::string insertOn;     // smir
+  std::string insertOff;    // rmir
+  std::string insertCell;   // ich1
+  std::string insertCells;  // ich (count)
 
   // The description of curses' current terminal.
   static TerminalCodes fromTerminfo();
 };
+
+// A terminfo string of curses' current terminal without its padding; empty
+// when the terminal has none.
+std::string terminfoString(const char* name);
+// `code` with its parameters filled in; empty for an empty `code`.
+std::string terminfoFill(const std::string& code, int first, int second = 0);
 
 class PageWriter {
  public:
@@ -99,8 +105,6 @@ class PageWriter {
   // terminal to someone else.
   std::string plainRendition();
 
-  const TerminalCodes& codes() const { return codes_; }
-
  private:
   // The terminal's rendition: -1 as a colour is the terminal's own colour
   // (after a reset) or one not known.
@@ -124,19 +128,19 @@ class PageWriter {
   TerminalStyle styleOf(const Cell& cell) const;
   void setRendition(std::string& out, const TerminalStyle& style);
   void resetRendition(std::string& out);
-  bool renditionIsPlain() const;
+  bool attributesOff() const;
   void moveTo(std::string& out, int row, int column);
-  std::optional<std::string> forward(int row, int from, int to) const;
+  std::optional<std::string> rightBy(int count) const;
+  std::optional<std::string> sameGlyphs(int row, int from, int to) const;
   void putGlyph(std::string& out, int row, int column, const Cell& cell);
   void drawCorner(std::string& out, int row, int column, const Cell& cell);
 
   TerminalCodes codes_;
   std::array<std::string, 256> glyphs_;
-  int rows_ = 0;
-  int columns_ = 0;
+  int columns_ = 0;  // of the terminal, in the update going on
 
   Page shown_{};
-  bool shownValid_ = false;  // false: the next update clears and writes every cell
+  bool shownValid_ = false;             // false: the next update clears and writes every cell
   std::optional<Rendition> rendition_;  // empty: not known
   Cursor cursor_;
   std::optional<bool> cursorVisible_;

@@ -10,9 +10,16 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cwchar>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/terminal_output.h"
 
 namespace quindle {
 namespace {
@@ -57,17 +64,533 @@ TEST(TerminalStyleTest, PcColoursOnTheTerminalsColours) {
   }
 }
 
-// A TerminalSession on a pseudo-terminal of a given size, with everything the
-// session writes collected from the other side.
+// A terminal screen as a byte stream leaves it: the part of ECMA-48 and of
+// the DEC modes that the terminal descriptions used here send, with
+// automatic margins that wrap at once or only with the next glyph, insert
+// mode and scrolling at the bottom (counted, since the page must never
+// scroll). Sequences it does not know are collected, so that a test sees
+// them.
+class ScreenModel {
+ public:
+  struct Style {
+    int foreground = -1;  // -1: the terminal's own colour
+    int background = -1;
+    bool bold = false;
+    bool blink = false;
+    bool reverse = false;
+    bool operator==(const Style&) const = default;
+  };
+  struct Glyph {
+    char32_t character = U' ';
+    Style style;
+    bool operator==(const Glyph&) const = default;
+  };
+
+  ScreenModel(int rows, int columns, bool autoMargins, bool lateWrap)
+      : rows_(rows), columns_(columns), autoWrap_(autoMargins), lateWrap_(lateWrap) {
+    main_.assign(static_cast<std::size_t>(rows * columns), Glyph{});
+    alternate_ = main_;
+    bottom_ = rows - 1;
+    scribble();
+  }
+
+  // Something else on the screen: what the page must all cover.
+  void scribble() {
+    for (Glyph& glyph : cells()) glyph = Glyph{U'#', Style{3, 5, true, false, true}};
+  }
+
+  void resize(int rows, int columns) {
+    auto resized = [&](const std::vector<Glyph>& old) {
+      std::vector<Glyph> cells(static_cast<std::size_t>(rows * columns), Glyph{});
+      for (int row = 0; row < std::min(rows, rows_); ++row) {
+        for (int column = 0; column < std::min(columns, columns_); ++column) {
+          cells[static_cast<std::size_t>(row * columns + column)] =
+              old[static_cast<std::size_t>(row * columns_ + column)];
+        }
+      }
+      return cells;
+    };
+    main_ = resized(main_);
+    alternate_ = resized(alternate_);
+    rows_ = rows;
+    columns_ = columns;
+    top_ = 0;
+    bottom_ = rows - 1;
+    row_ = std::min(row_, rows - 1);
+    column_ = std::min(column_, columns - 1);
+    pendingWrap_ = false;
+  }
+
+  void feed(const std::string& bytes) {
+    pending_ += bytes;
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+      std::size_t used = step(at);
+      if (used == 0) break;  // the rest of a sequence is still to come
+      at += used;
+    }
+    pending_.erase(0, at);
+  }
+
+  const Glyph& at(int row, int column) const {
+    return cellsOf()[static_cast<std::size_t>(row * columns_ + column)];
+  }
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  int scrolls() const { return scrolls_; }
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  bool cursorVisible() const { return cursorVisible_; }
+  const Style& rendition() const { return style_; }
+  const std::vector<std::string>& unknown() const { return unknown_; }
+
+ private:
+  std::vector<Glyph>& cells() { return onAlternate_ ? alternate_ : main_; }
+  const std::vector<Glyph>& cellsOf() const { return onAlternate_ ? alternate_ : main_; }
+  Glyph& cell(int row, int column) {
+    return cells()[static_cast<std::size_t>(row * columns_ + column)];
+  }
+  Glyph blank() const { return Glyph{U' ', Style{-1, style_.background}}; }
+
+  std::size_t step(std::size_t at) {
+    auto byte = static_cast<unsigned char>(pending_[at]);
+    if (byte == 0x1b) return escape(at);
+    if (byte < 0x20 || byte == 0x7f) {
+      control(byte);
+      return 1;
+    }
+    std::size_t length = byte < 0x80 ? 1 : (byte >> 5) == 6 ? 2 : (byte >> 4) == 14 ? 3 : 4;
+    if (at + length > pending_.size()) return 0;
+    char32_t character = length == 1 ? byte : byte & (0x7f >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      character = (character << 6) | (static_cast<unsigned char>(pending_[at + i]) & 0x3f);
+    }
+    put(character);
+    return length;
+  }
+
+  std::size_t escape(std::size_t at) {
+    if (at + 1 >= pending_.size()) return 0;
+    char kind = pending_[at + 1];
+    if (kind == '[') {
+      std::size_t end = at + 2;
+      while (end < pending_.size() && (pending_[end] < 0x40 || pending_[end] > 0x7e)) ++end;
+      if (end >= pending_.size()) return 0;
+      csi(pending_.substr(at + 2, end - at - 2), pending_[end]);
+      return end - at + 1;
+    }
+    if (kind == ']') {
+      // The Linux console's palette: reset, or one colour set.
+      if (at + 2 >= pending_.size()) return 0;
+      if (pending_[at + 2] == 'R') return 3;
+      if (pending_[at + 2] == 'P') return at + 10 <= pending_.size() ? 10 : 0;
+      // An operating system command, up to BEL or ST.
+      for (std::size_t end = at + 2; end < pending_.size(); ++end) {
+        if (pending_[end] == '\a') return end - at + 1;
+        if (pending_[end] == '\033' && end + 1 < pending_.size() && pending_[end + 1] == '\\') {
+          return end - at + 2;
+        }
+      }
+      return 0;
+    }
+    if (kind == '(' || kind == ')') return at + 2 < pending_.size() ? 3 : 0;  // character sets
+    if (kind == '=' || kind == '>') return 2;                                 // keypad modes
+    if (kind == '7') {
+      saved_ = {row_, column_, style_};
+      return 2;
+    }
+    if (kind == '8') {
+      restore();
+      return 2;
+    }
+    unknown_.push_back(pending_.substr(at, 2));
+    return 2;
+  }
+
+  void restore() {
+    row_ = saved_.row;
+    column_ = saved_.column;
+    style_ = saved_.style;
+    pendingWrap_ = false;
+  }
+
+  void csi(const std::string& text, char final) {
+    bool isPrivate = !text.empty() && text[0] == '?';
+    std::vector<int> numbers;
+    std::string digits = isPrivate ? text.substr(1) : text;
+    std::size_t start = 0;
+    for (;;) {
+      std::size_t end = digits.find(';', start);
+      std::string one = digits.substr(start, end == std::string::npos ? end : end - start);
+      numbers.push_back(one.empty() ? -1 : std::stoi(one));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    auto number = [&](std::size_t i, int otherwise) {
+      return i < numbers.size() && numbers[i] > 0 ? numbers[i] : otherwise;
+    };
+    auto moveTo = [&](int row, int column) {
+      row_ = std::clamp(row, 0, rows_ - 1);
+      column_ = std::clamp(column, 0, columns_ - 1);
+      pendingWrap_ = false;
+    };
+    switch (isPrivate ? std::toupper(final) + 256 : final) {
+      case 'H':
+      case 'f':
+        moveTo(number(0, 1) - 1, number(1, 1) - 1);
+        return;
+      case 'A':
+        moveTo(row_ - number(0, 1), column_);
+        return;
+      case 'B':
+        moveTo(row_ + number(0, 1), column_);
+        return;
+      case 'C':
+        moveTo(row_, column_ + number(0, 1));
+        return;
+      case 'D':
+        moveTo(row_, column_ - number(0, 1));
+        return;
+      case 'G':
+        moveTo(row_, number(0, 1) - 1);
+        return;
+      case 'd':
+        moveTo(number(0, 1) - 1, column_);
+        return;
+      case 'J': {
+        int mode = std::max(numbers[0], 0);
+        for (int row = 0; row < rows_; ++row) {
+          for (int column = 0; column < columns_; ++column) {
+            bool after = row > row_ || (row == row_ && column >= column_);
+            if (mode == 2 || (mode == 0 && after) || (mode == 1 && !after)) {
+              cell(row, column) = blank();
+            }
+          }
+        }
+        return;
+      }
+      case 'K': {
+        int mode = std::max(numbers[0], 0);
+        for (int column = 0; column < columns_; ++column) {
+          if (mode == 2 || (mode == 0 && column >= column_) || (mode == 1 && column <= column_)) {
+            cell(row_, column) = blank();
+          }
+        }
+        return;
+      }
+      case '@':
+        for (int n = number(0, 1); n > 0; --n) {
+          for (int column = columns_ - 1; column > column_; --column) {
+            cell(row_, column) = cell(row_, column - 1);
+          }
+          cell(row_, column_) = blank();
+        }
+        pendingWrap_ = false;
+        return;
+      case 'r':
+        top_ = number(0, 1) - 1;
+        bottom_ = std::min(number(1, rows_), rows_) - 1;
+        moveTo(0, 0);
+        return;
+      case 'm':
+        rendition(numbers);
+        return;
+      case 't':  // window operations
+        return;
+      case 'h':
+      case 'l':
+        for (int mode : numbers) {
+          if (mode == 4) {
+            insert_ = final == 'h';
+          } else if (mode != 34) {  // 34: screen's cursor shape
+            unknown_.push_back("\\E[" + text + final);
+          }
+        }
+        return;
+      case 'H' + 256:
+      case 'L' + 256:
+        for (int mode : numbers) privateMode(mode, std::toupper(final) == 'H', text);
+        return;
+      case 'C' + 256:  // the Linux console's cursor shape
+        return;
+      default:
+        unknown_.push_back("\\E[" + text + final);
+    }
+  }
+
+  void privateMode(int mode, bool on, const std::string& text) {
+    switch (mode) {
+      case 7:
+        autoWrap_ = on;
+        return;
+      case 25:
+        cursorVisible_ = on;
+        return;
+      case 1049:
+        if (on == onAlternate_) return;
+        if (on) {
+          saved_ = {row_, column_, style_};
+          onAlternate_ = true;
+          for (Glyph& glyph : alternate_) glyph = Glyph{};
+        } else {
+          onAlternate_ = false;
+          restore();
+        }
+        return;
+      case 1:   // cursor keys
+      case 12:  // cursor blinking
+        return;
+      default:
+        unknown_.push_back("\\E[" + text + (on ? "h" : "l"));
+    }
+  }
+
+  void rendition(const std::vector<int>& numbers) {
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      int n = std::max(numbers[i], 0);
+      if (n == 0) {
+        style_ = Style{};
+      } else if (n == 1) {
+        style_.bold = true;
+      } else if (n == 5) {
+        style_.blink = true;
+      } else if (n == 7) {
+        style_.reverse = true;
+      } else if (n == 10) {  // the first font
+      } else if (n == 22) {
+        style_.bold = false;
+      } else if (n == 25) {
+        style_.blink = false;
+      } else if (n == 27) {
+        style_.reverse = false;
+      } else if (n >= 30 && n <= 37) {
+        style_.foreground = n - 30;
+      } else if (n >= 40 && n <= 47) {
+        style_.background = n - 40;
+      } else if (n >= 90 && n <= 97) {
+        style_.foreground = n - 90 + 8;
+      } else if (n >= 100 && n <= 107) {
+        style_.background = n - 100 + 8;
+      } else if (n == 39) {
+        style_.foreground = -1;
+      } else if (n == 49) {
+        style_.background = -1;
+      } else if ((n == 38 || n == 48) && i + 2 < numbers.size() && numbers[i + 1] == 5) {
+        (n == 38 ? style_.foreground : style_.background) = numbers[i + 2];
+        i += 2;
+      } else {
+        unknown_.push_back("SGR " + std::to_string(n));
+      }
+    }
+  }
+
+  void control(unsigned char byte) {
+    switch (byte) {
+      case '\r':
+        column_ = 0;
+        pendingWrap_ = false;
+        return;
+      case '\n':
+        lineFeed();
+        return;
+      case '\b':
+        if (column_ > 0) --column_;
+        pendingWrap_ = false;
+        return;
+      case '\a':
+      case 0x0e:  // character set shifts
+      case 0x0f:
+        return;
+      default:
+        unknown_.push_back("control " + std::to_string(byte));
+    }
+  }
+
+  void lineFeed() {
+    pendingWrap_ = false;
+    if (row_ != bottom_) {
+      if (row_ < rows_ - 1) ++row_;
+      return;
+    }
+    ++scrolls_;
+    for (int row = top_; row < bottom_; ++row) {
+      for (int column = 0; column < columns_; ++column) cell(row, column) = cell(row + 1, column);
+    }
+    for (int column = 0; column < columns_; ++column) cell(bottom_, column) = blank();
+  }
+
+  void put(char32_t character) {
+    if (pendingWrap_) {
+      column_ = 0;
+      lineFeed();
+    }
+    if (insert_) {
+      for (int column = columns_ - 1; column > column_; --column) {
+        cell(row_, column) = cell(row_, column - 1);
+      }
+    }
+    cell(row_, column_) = Glyph{character, style_};
+    if (column_ < columns_ - 1) {
+      ++column_;
+    } else if (autoWrap_ && lateWrap_) {
+      pendingWrap_ = true;
+    } else if (autoWrap_) {
+      column_ = 0;
+      lineFeed();
+    }
+  }
+
+  struct Saved {
+    int row = 0;
+    int column = 0;
+    Style style;
+  };
+
+  int rows_;
+  int columns_;
+  bool autoWrap_;
+  bool lateWrap_;
+  std::vector<Glyph> main_;
+  std::vector<Glyph> alternate_;
+  bool onAlternate_ = false;
+  int row_ = 0;
+  int column_ = 0;
+  bool pendingWrap_ = false;
+  bool insert_ = false;
+  bool cursorVisible_ = true;
+  int top_ = 0;
+  int bottom_ = 0;
+  Style style_;
+  Saved saved_;
+  int scrolls_ = 0;
+  std::string pending_;
+  std::vector<std::string> unknown_;
+};
+
+std::string utf8(char32_t character) {
+  std::string bytes;
+  auto code = static_cast<unsigned>(character);
+  auto add = [&bytes](unsigned value) { bytes += static_cast<char>(value); };
+  if (code < 0x80) {
+    add(code);
+  } else if (code < 0x800) {
+    add(0xC0 | (code >> 6));
+    add(0x80 | (code & 0x3F));
+  } else {
+    add(0xE0 | (code >> 12));
+    add(0x80 | ((code >> 6) & 0x3F));
+    add(0x80 | (code & 0x3F));
+  }
+  return bytes;
+}
+
+// How a cell must look on the modelled terminal, worked out from the cell
+// alone: its glyph, and its colours as the terminal's colour numbers.
+ScreenModel::Glyph expectedGlyph(const Cell& cell, int colours,
+                                 const std::function<char32_t(std::uint8_t)>& glyphOf) {
+  TerminalStyle style = terminalStyle(cell.foreground, cell.background, colours);
+  ScreenModel::Style shown{-1, -1, style.bold, style.blink, style.reverse};
+  if (colours > 0) {
+    shown.foreground = style.foreground;
+    shown.background = style.background;
+  }
+  return ScreenModel::Glyph{glyphOf(cell.glyph), shown};
+}
+
+// Every difference between the page and the model's screen, and whatever
+// else is wrong with the screen: scrolling, unknown sequences, the cursor
+// (its visibility only on a terminal that `canHide` it). Cells outside the
+// page must be blank when `blankOutside`.
+std::vector<std::string> differences(const ScreenModel& model, const Page& page,
+                                     const CursorPlace& cursor, int colours,
+                                     const std::function<char32_t(std::uint8_t)>& glyphOf,
+                                     bool blankOutside, bool canHide) {
+  std::vector<std::string> found;
+  for (int row = 0; row < model.rows(); ++row) {
+    for (int column = 0; column < model.columns(); ++column) {
+      const ScreenModel::Glyph& shown = model.at(row, column);
+      std::string place =
+          "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1) + ": ";
+      if (row >= kScreenRows || column >= kScreenColumns) {
+        if (blankOutside && !(shown == ScreenModel::Glyph{})) {
+          found.push_back(place + "outside the page, not blank in the terminal's own colours");
+        }
+        continue;
+      }
+      ScreenModel::Glyph wanted =
+          expectedGlyph(page[cellIndex(row + 1, column + 1)], colours, glyphOf);
+      if (shown == wanted) continue;
+      found.push_back(
+          place + "shows " + utf8(shown.character) + " fg " +
+          std::to_string(shown.style.foreground) + " bg " + std::to_string(shown.style.background) +
+          (shown.style.bold ? " bold" : "") + (shown.style.blink ? " blink" : "") +
+          (shown.style.reverse ? " reverse" : "") + ", wanted " + utf8(wanted.character) + " fg " +
+          std::to_string(wanted.style.foreground) + " bg " +
+          std::to_string(wanted.style.background) + (wanted.style.bold ? " bold" : "") +
+          (wanted.style.blink ? " blink" : "") + (wanted.style.reverse ? " reverse" : ""));
+    }
+  }
+  if (model.scrolls() != 0) found.push_back("scrolled " + std::to_string(model.scrolls()));
+  for (const std::string& sequence : model.unknown()) found.push_back("unknown " + sequence);
+  if (canHide && model.cursorVisible() != cursor.visible) found.push_back("cursor visibility");
+  if (cursor.visible &&
+      (model.cursorRow() != cursor.row - 1 || model.cursorColumn() != cursor.column - 1)) {
+    found.push_back("cursor at row " + std::to_string(model.cursorRow() + 1) + " column " +
+                    std::to_string(model.cursorColumn() + 1));
+  }
+  if (found.size() > 12) found.resize(12);
+  return found;
+}
+
+// Whether `bytes` set a rendition (an SGR sequence).
+bool setsRendition(const std::string& bytes) {
+  for (std::size_t at = bytes.find("\033["); at != std::string::npos;
+       at = bytes.find("\033[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < bytes.size() &&
+           (std::isdigit(static_cast<unsigned char>(bytes[end])) || bytes[end] == ';')) {
+      ++end;
+    }
+    if (end < bytes.size() && bytes[end] == 'm') return true;
+  }
+  return false;
+}
+
+// Pages from a fixed sequence of numbers, so that every run sees the same.
+class PageMaker {
+ public:
+  std::uint32_t next() {
+    state_ = state_ * 1664525u + 1013904223u;
+    return state_ >> 8;
+  }
+  Cell anyCell() {
+    return Cell{static_cast<std::uint8_t>(next() % 256), static_cast<std::uint8_t>(next() % 32),
+                static_cast<std::uint8_t>(next() % 16)};
+  }
+  Page anyPage() {
+    Page page;
+    for (Cell& cell : page) cell = anyCell();
+    return page;
+  }
+  void changeSome(Page& page, int count) {
+    for (int i = 0; i < count; ++i) page[next() % page.size()] = anyCell();
+  }
+
+ private:
+  std::uint32_t state_ = 12345;
+};
+
+// A TerminalSession on a pseudo-terminal of a given size and terminal type,
+// with everything the session writes collected from the other side.
 class PtyTerminal {
  public:
-  PtyTerminal(int rows, int columns) {
+  PtyTerminal(int rows, int columns, const char* terminalType = "xterm") {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
     in_ = fdopen(dup(slave_), "r");
     out_ = fdopen(dup(slave_), "w");
     reader_ = std::thread([this] { collect(); });
-    session_ = std::make_unique<TerminalSession>(in_, out_, "xterm");
+    session_ = std::make_unique<TerminalSession>(in_, out_, terminalType);
   }
   ~PtyTerminal() {
     session_.reset();
@@ -81,6 +604,7 @@ class PtyTerminal {
 
   bool ready() const { return session_ != nullptr; }
   TerminalSession& session() { return *session_; }
+  void endSession() { session_.reset(); }
 
   // Everything written since the last call, once nothing more has come for
   // a while.
@@ -149,22 +673,387 @@ Page pageWithText(const std::string& text) {
   return page;
 }
 
-TEST(TerminalSessionTest, WritesOnlyCellsThatChanged) {
-  PtyTerminal terminal(25, 80);
-  ASSERT_TRUE(terminal.ready());
-  Page page = pageWithText("FIRST PAGE");
-  terminal.session().show(page, CursorPlace{});
-  EXPECT_NE(terminal.takeOutput().find("FIRST PAGE"), std::string::npos);
+// The strings of the description of `terminalType`: curses' current terminal
+// is the one of the session just made.
+TerminalCodes codesOf(const char* terminalType) {
+  PtyTerminal terminal(25, 80, terminalType);
+  return terminal.ready() ? TerminalCodes::fromTerminfo() : TerminalCodes{};
+}
 
-  terminal.session().show(page, CursorPlace{});
-  EXPECT_EQ(terminal.takeOutput(), "");
+std::array<std::string, 256> unicodeGlyphs() {
+  std::array<std::string, 256> glyphs;
+  for (int code = 0; code < 256; ++code) {
+    glyphs[static_cast<std::size_t>(code)] = utf8(cp437ToUnicode(static_cast<std::uint8_t>(code)));
+  }
+  return glyphs;
+}
 
-  page[cellIndex(12, 40)].glyph = 'Q';
-  terminal.session().show(page, CursorPlace{});
-  std::string output = terminal.takeOutput();
-  EXPECT_NE(output.find('Q'), std::string::npos);
-  EXPECT_EQ(output.find("FIRST"), std::string::npos);
-  EXPECT_LT(output.size(), 40u) << "more than the one cell: " << testing::PrintToString(output);
+struct WriterCase {
+  const char* name;
+  const char* terminalType;
+  void (*adjust)(TerminalCodes&);  // null: the description as it is
+  int rows;
+  int columns;
+  bool movesKeepRendition = true;  // false: moves cost a rendition reset, so no byte limits
+};
+
+// The descriptions draw the bottom-right cell in different ways: with the
+// margins off (xterm, linux, vt100), in insert mode (screen), by inserting a
+// cell (ansi, and the reduced descriptions), or by relying on the late wrap.
+const WriterCase kWriterCases[] = {
+    {"xterm with 256 colours", "xterm-256color", nullptr, 25, 80},
+    {"xterm with 8 colours", "xterm", nullptr, 25, 80},
+    {"screen", "screen", nullptr, 25, 80},
+    {"tmux", "tmux-256color", nullptr, 25, 80},
+    {"Linux console", "linux", nullptr, 25, 80},
+    {"ansi: wraps at once", "ansi", nullptr, 25, 80},
+    {"vt100: no colour", "vt100", nullptr, 25, 80},
+    {"vt220: no colour", "vt220", nullptr, 25, 80},
+    {"a terminal larger than the page", "xterm-256color", nullptr, 30, 100},
+    {"a terminal as high as the page, wider", "screen", nullptr, 25, 81},
+    {"a terminal as wide as the page, higher", "screen", nullptr, 26, 80},
+    {"the corner by ich1", "linux",
+     [](TerminalCodes& c) {
+       c.marginsOff.clear();
+       c.insertOn.clear();
+     },
+     25, 80},
+    {"the corner by ich", "xterm",
+     [](TerminalCodes& c) {
+       c.marginsOff.clear();
+       c.insertOn.clear();
+     },
+     25, 80},
+    {"the corner by the late wrap", "xterm",
+     [](TerminalCodes& c) {
+       c.marginsOff.clear();
+       c.insertOn.clear();
+       c.insertCells.clear();
+     },
+     25, 80},
+    {"no automatic margins", "xterm-256color", [](TerminalCodes& c) { c.autoMargins = false; }, 25,
+     80},
+    {"moves need the attributes off", "xterm",
+     [](TerminalCodes& c) { c.movesKeepRendition = false; }, 25, 80, false},
+    {"only cup moves the cursor", "xterm-256color",
+     [](TerminalCodes& c) {
+       c.right.clear();
+       c.right1.clear();
+       c.left.clear();
+       c.left1.clear();
+       c.columnTo.clear();
+       c.carriageReturn.clear();
+       c.down1.clear();
+     },
+     25, 80},
+    {"colours by setf and setb", "xterm",
+     [](TerminalCodes& c) {
+       c.foreground.clear();
+       c.background.clear();
+     },
+     25, 80},
+    {"no clear", "xterm-256color", [](TerminalCodes& c) { c.clearScreen.clear(); }, 25, 80},
+};
+
+constexpr std::size_t kAnySize = std::string::npos;
+
+struct WriterStep {
+  const char* what;
+  void (*change)(Page&, CursorPlace&, PageMaker&);
+  std::size_t maxBytes;  // kAnySize: no limit
+  bool noRendition;      // the bytes set no rendition
+  bool someoneElseDrew;  // the terminal was someone else's before this step
+};
+
+const WriterStep kWriterSteps[] = {
+    {"a page of any glyphs and colours",
+     [](Page& p, CursorPlace&, PageMaker& m) { p = m.anyPage(); }, kAnySize, false, false},
+    {"nothing changed", [](Page&, CursorPlace&, PageMaker&) {}, 0, true, false},
+    {"cells here and there", [](Page& p, CursorPlace&, PageMaker& m) { m.changeSome(p, 40); },
+     kAnySize, false, false},
+    {"the bottom-right cell",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(25, 80)] = Cell{0xBC, 15, 4};
+     },
+     kAnySize, false, false},
+    {"the cell left of it",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(25, 79)] = Cell{0xCD, 14, 2};
+     },
+     kAnySize, false, false},
+    {"both, and the cell above the corner",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(25, 80)] = Cell{'x', 20, 7};
+       p[cellIndex(25, 79)] = Cell{'y', 0, 7};
+       p[cellIndex(24, 80)] = Cell{'z', 9, 0};
+     },
+     kAnySize, false, false},
+    {"a visible cursor in the bottom-right cell",
+     [](Page& p, CursorPlace& c, PageMaker& m) {
+       c = CursorPlace{25, 80, true};
+       p[cellIndex(1, 1)] = m.anyCell();
+     },
+     kAnySize, false, false},
+    {"the cursor moved alone",
+     [](Page&, CursorPlace& c, PageMaker&) {
+       c = CursorPlace{7, 33, true};
+     },
+     kAnySize, true, false},
+    {"a row changed, the cursor hidden again",
+     [](Page& p, CursorPlace& c, PageMaker& m) {
+       c.visible = false;
+       for (int column = 1; column <= kScreenColumns; ++column) {
+         p[cellIndex(13, column)] = m.anyCell();
+       }
+     },
+     kAnySize, false, false},
+    // 2000 one-byte glyphs, one colour: no rendition changes or moves between
+    // the cells of a row.
+    {"every cell in one colour",
+     [](Page& p, CursorPlace&, PageMaker& m) {
+       for (Cell& cell : p) cell = Cell{static_cast<std::uint8_t>('a' + m.next() % 26), 7, 1};
+     },
+     2000 + 100, false, false},
+    {"one cell in the colours the terminal has",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(12, 40)] = Cell{'Q', 7, 1};
+     },
+     12, true, false},
+    {"one cell in other colours",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(3, 5)] = Cell{'R', 14, 4};
+     },
+     40, false, false},
+    {"one cell two on, in those colours",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(3, 7)] = Cell{'S', 14, 4};
+     },
+     12, true, false},
+    {"the cell between, in the first colours",
+     [](Page& p, CursorPlace&, PageMaker&) {
+       p[cellIndex(3, 6)] = Cell{'T', 7, 1};
+     },
+     40, false, false},
+    {"the same page after someone else drew", [](Page&, CursorPlace&, PageMaker&) {}, kAnySize,
+     false, true},
+    {"a page of any glyphs and colours again",
+     [](Page& p, CursorPlace&, PageMaker& m) { p = m.anyPage(); }, kAnySize, false, false},
+};
+
+TEST(TerminalOutputTest, TheTerminalShowsThePageWantedAfterEveryUpdate) {
+  std::array<std::string, 256> glyphs = unicodeGlyphs();
+  for (const WriterCase& c : kWriterCases) {
+    SCOPED_TRACE(c.name);
+    TerminalCodes codes = codesOf(c.terminalType);
+    ASSERT_FALSE(codes.cursorTo.empty());
+    if (c.adjust != nullptr) c.adjust(codes);
+    PageWriter writer(codes, glyphs);
+    ScreenModel model(c.rows, c.columns, codes.autoMargins, codes.lateWrap);
+    bool hides = !codes.hideCursor.empty() && !codes.showCursor.empty();
+    PageMaker maker;
+    Page page{};
+    CursorPlace cursor{};
+    for (const WriterStep& step : kWriterSteps) {
+      SCOPED_TRACE(step.what);
+      step.change(page, cursor, maker);
+      if (step.someoneElseDrew) {
+        writer.forget();
+        model.scribble();
+        model.feed("\033[1;5;7;33;45m\033[5;5H");
+      }
+      std::string bytes = writer.update(page, cursor, c.rows, c.columns);
+      model.feed(bytes);
+      EXPECT_EQ(differences(model, page, cursor, codes.colours, cp437ToUnicode,
+                            !codes.clearScreen.empty(), hides),
+                std::vector<std::string>{});
+      if (!c.movesKeepRendition) continue;
+      if (step.maxBytes != kAnySize) {
+        EXPECT_LE(bytes.size(), step.maxBytes) << testing::PrintToString(bytes);
+      }
+      if (step.noRendition) {
+        EXPECT_FALSE(setsRendition(bytes)) << testing::PrintToString(bytes);
+      }
+    }
+  }
+}
+
+// The request to enlarge the terminal, wrapped to the terminal's width, on
+// terminals that scroll as soon as their last cell is written (ansi) or with
+// the next glyph after it (xterm). Then the page, once there is room.
+TEST(TerminalSessionTest, TheRequestToEnlargeFitsWithoutScrollingAndThePageFollows) {
+  struct SizeCase {
+    const char* terminalType;
+    int rows;
+    int columns;
+    const char* shown;  // the rows read one after the other, with spaces between
+  };
+  const SizeCase cases[] = {
+      {"ansi", 1, 47, "Please enlarge the terminal to at least 80 x"},  // not the last cell
+      {"ansi", 2, 47, "Please enlarge the terminal to at least 80 x 25"},
+      {"ansi", 3, 10, "Please enlarge the"},
+      {"xterm", 24, 80, "Please enlarge the terminal to at least 80 x 25"},
+      {"xterm", 25, 79, "Please enlarge the terminal to at least 80 x 25"},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.terminalType << " " << c.rows << " x " << c.columns);
+    PtyTerminal terminal(c.rows, c.columns, c.terminalType);
+    ASSERT_TRUE(terminal.ready());
+    TerminalCodes codes = TerminalCodes::fromTerminfo();
+    ScreenModel model(c.rows, c.columns, codes.autoMargins, codes.lateWrap);
+    Page page = PageMaker().anyPage();
+    terminal.session().show(page, CursorPlace{});
+    model.feed(terminal.takeOutput());
+    EXPECT_EQ(model.scrolls(), 0);
+    EXPECT_EQ(model.unknown(), std::vector<std::string>{});
+    std::string text;
+    for (int row = 0; row < c.rows; ++row) {
+      std::string line;
+      for (int column = 0; column < c.columns; ++column)
+        line += utf8(model.at(row, column).character);
+      line.erase(line.find_last_not_of(' ') + 1);
+      if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(text, c.shown);
+
+    terminal.resize(25, 80);
+    model.resize(25, 80);
+    EXPECT_EQ(terminal.readKey(200), std::nullopt);
+    model.feed(terminal.takeOutput());
+    auto glyphOf = [&terminal](std::uint8_t code) -> char32_t {
+      char32_t unicode = cp437ToUnicode(code);
+      if (terminal.session().unicode() && wcwidth(static_cast<wchar_t>(unicode)) == 1) {
+        return unicode;
+      }
+      return static_cast<char32_t>(cp437ToAscii(code));
+    };
+    EXPECT_EQ(differences(model, page, CursorPlace{}, codes.colours, glyphOf, true,
+                          !codes.hideCursor.empty()),
+              std::vector<std::string>{});
+  }
+}
+
+TEST(TerminalSessionTest, ThePageShownStaysThePageWantedThroughKeysResizesAndSuspends) {
+  for (const char* type : {"xterm-256color", "screen", "linux", "ansi"}) {
+    SCOPED_TRACE(type);
+    PtyTerminal terminal(25, 80, type);
+    ASSERT_TRUE(terminal.ready());
+    TerminalSession& session = terminal.session();
+    TerminalCodes codes = TerminalCodes::fromTerminfo();
+    bool hides = !codes.hideCursor.empty();
+    ScreenModel model(25, 80, codes.autoMargins, codes.lateWrap);
+    auto glyphOf = [&session](std::uint8_t code) -> char32_t {
+      char32_t unicode = cp437ToUnicode(code);
+      if (session.unicode() && wcwidth(static_cast<wchar_t>(unicode)) == 1) return unicode;
+      return static_cast<char32_t>(cp437ToAscii(code));
+    };
+    PageMaker maker;
+    Page page = maker.anyPage();
+    CursorPlace cursor{};
+    auto check = [&](const char* what) {
+      SCOPED_TRACE(what);
+      model.feed(terminal.takeOutput());
+      EXPECT_EQ(differences(model, page, cursor, codes.colours, glyphOf, true, hides),
+                std::vector<std::string>{});
+    };
+    // Reading keys must not make curses draw anything of its own (it may set
+    // the keypad mode again).
+    auto typeAndRead = [&](char key) {
+      terminal.type(std::string(1, key));
+      EXPECT_EQ(terminal.readKey(1000), keys::character(static_cast<unsigned char>(key)));
+      check("a key read");
+    };
+
+    session.show(page, cursor);
+    check("the first page");
+    typeAndRead('a');
+    maker.changeSome(page, 30);
+    cursor = CursorPlace{25, 80, true};
+    session.show(page, cursor);
+    check("cells changed, the cursor shown");
+    typeAndRead('b');
+
+    terminal.resize(30, 100);
+    model.resize(30, 100);
+    EXPECT_EQ(terminal.readKey(200), std::nullopt);
+    check("a larger terminal");
+    typeAndRead('c');
+    terminal.resize(25, 80);
+    model.resize(25, 80);
+    EXPECT_EQ(terminal.readKey(200), std::nullopt);
+    check("80 x 25 again");
+    typeAndRead('d');
+
+    session.suspend();
+    model.feed(terminal.takeOutput());
+    EXPECT_TRUE(model.cursorVisible());
+    maker.changeSome(page, 30);
+    session.show(page, cursor);
+    session.resume();
+    check("resumed");
+    typeAndRead('e');
+
+    // The process was stopped and continued: curses cleared the terminal.
+    model.scribble();
+    raise(SIGCONT);
+    session.show(page, cursor);
+    check("continued");
+
+    // The shell gets the terminal's plain rendition and its cursor, also
+    // where there is no alternate screen to go back from.
+    maker.changeSome(page, 30);
+    session.show(page, cursor);
+    check("before suspending again");
+    session.suspend();
+    model.feed(terminal.takeOutput());
+    EXPECT_EQ(model.rendition(), ScreenModel::Style{});
+    EXPECT_TRUE(model.cursorVisible());
+    session.resume();
+    check("resumed again");
+    terminal.endSession();
+    model.feed(terminal.takeOutput());
+    EXPECT_EQ(model.rendition(), ScreenModel::Style{});
+    EXPECT_TRUE(model.cursorVisible());
+    EXPECT_EQ(model.unknown(), std::vector<std::string>{});
+  }
+}
+
+TEST(TerminalSessionTest, AChangeCostsItsMoveAndGlyphAndColoursOnlyWhereTheyDiffer) {
+  struct Change {
+    int row;
+    int column;
+    Cell cell;
+    std::size_t maxBytes;
+    bool setsColours;
+  };
+  const Change changes[] = {
+      {12, 40, {'Q', 7, 1}, 12, false},  // in the colours the terminal has
+      {3, 5, {'R', 14, 4}, 40, true},
+      {20, 70, {'S', 14, 4}, 12, false},  // those are the terminal's now
+      {20, 72, {'T', 14, 4}, 6, false},   // a cell further on the row
+      {20, 71, {'U', 7, 1}, 40, true},
+      {1, 1, {'V', 7, 1}, 12, false},
+      {25, 80, {'W', 7, 1}, 24, false},  // the bottom-right cell
+  };
+  for (const char* type : {"xterm-256color", "xterm", "screen"}) {
+    SCOPED_TRACE(type);
+    PtyTerminal terminal(25, 80, type);
+    ASSERT_TRUE(terminal.ready());
+    Page page;
+    page.fill(Cell{'b', 7, 1});
+    terminal.session().show(page, CursorPlace{});
+    terminal.takeOutput();
+    terminal.session().show(page, CursorPlace{});
+    EXPECT_EQ(terminal.takeOutput(), "");
+    for (const Change& change : changes) {
+      SCOPED_TRACE(testing::Message() << "row " << change.row << " column " << change.column);
+      page[cellIndex(change.row, change.column)] = change.cell;
+      terminal.session().show(page, CursorPlace{});
+      std::string output = terminal.takeOutput();
+      EXPECT_NE(output.find(static_cast<char>(change.cell.glyph)), std::string::npos);
+      EXPECT_LE(output.size(), change.maxBytes) << testing::PrintToString(output);
+      EXPECT_EQ(setsRendition(output), change.setsColours) << testing::PrintToString(output);
+    }
+  }
 }
 
 TEST(TerminalSessionTest, SmallTerminalAsksToBeEnlargedAndShowsThePageOnceLargeEnough) {
