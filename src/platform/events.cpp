@@ -218,7 +218,8 @@ void EventHub::waitForActivity(Micros deadline) {
   if (!pollBuffer_.empty() || clock_.now() >= deadline) return;
   // Input the receive event would take (a report set aside meanwhile) is
   // activity too, even though the port itself has nothing new.
-  if (receive_.handler && receive_.state != BindingState::off && receiveTest_ && receiveTest_()) return;
+  if (receive_.handler && receive_.state != BindingState::off && receiveTest_ && receiveTest_())
+    return;
   block(deadline, true);
   serviceEvents();
 }

@@ -35,7 +35,8 @@ TEST(QuindleE2e, StartsShowsLivePanelsSwitchesDisplayAndQuitsCleanly) {
   EXPECT_NE(run.screenText().find("Time:"), std::string::npos);
   run.sendKeys("F9");
   ASSERT_TRUE(run.waitForText("6)Files", 5'000)) << run.screenText();
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 5'000)) << run.screenText() << run.simulatorLog();
+  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 5'000))
+      << run.screenText() << run.simulatorLog();
 
   ASSERT_TRUE(run.simulator().turnKnob());
   EXPECT_TRUE(run.waitForText("TR 14.196.00 USB VA", 1'000))
