@@ -66,19 +66,6 @@ std::string openFailureDetail(const std::string& error) {
   return "Port would not open";
 }
 
-// Sends and collects `command`; false when the exchange failed.
-bool exchange(Program& program, const char* command, int replyLength) {
-  program.link.lastCommand = command;
-  program.link.expectedReplyLength = replyLength;
-  sendAndCollect(program);
-  return !program.link.linkFailed;
-}
-
-char replyChar(const std::string& reply, int position) {
-  return position <= static_cast<int>(reply.size()) ? reply[static_cast<std::size_t>(position - 1)]
-                                                    : ' ';
-}
-
 // A memory channel with no frequency or no mode. Only the frequency digits
 // 3-13 are read: the radio's characters 14-16 are not part of it.
 bool emptyChannel(const std::string& reply) {

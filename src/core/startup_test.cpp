@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/program.h"
+#include "kit/radio_world.h"
 #include "kit/test_world.h"
 
 namespace quindle {
@@ -16,15 +17,10 @@ using testkit::WorldStalled;
 
 const std::string kConfig = "1DEMO            1721";
 
-std::string memoryFile() {
-  std::string file;
-  for (int i = 0; i < kMemoryEntries; ++i) file += "00f  0.000.00    ";
-  return file;
-}
-
 struct StartupTest : ::testing::Test {
   TestWorld world;
-  void writeFiles(const std::string& config = kConfig, const std::string& memory = memoryFile()) {
+  void writeFiles(const std::string& config = kConfig,
+                  const std::string& memory = testkit::emptyMemoryFile()) {
     world.directory.write("quindle.def", config);
     world.directory.write("DEMO.MRY", memory);
   }
@@ -56,7 +52,7 @@ TEST_F(StartupTest, UnusableFilesStopWithTheMessageAndNeverTouchThePort) {
       w.directory.write("quindle.def", config);
     }
     if (c.memoryLength >= 0) {
-      std::string memory = memoryFile();
+      std::string memory = testkit::emptyMemoryFile();
       memory.resize(static_cast<std::size_t>(c.memoryLength), ' ');
       w.directory.write("DEMO.MRY", memory);
     }

@@ -7,26 +7,12 @@
 namespace quindle {
 namespace {
 
-// Character `position` (from 1) of a reply; a blank beyond its end.
-char replyAt(const std::string& reply, int position) {
-  return position >= 1 && position <= static_cast<int>(reply.size())
-             ? reply[static_cast<std::size_t>(position - 1)]
-             : ' ';
-}
-
 int flagValue(char c) {
   return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool exchange(Program& program, std::string command, int length) {
-  program.link.lastCommand = std::move(command);
-  program.link.expectedReplyLength = length;
-  sendAndCollect(program);
-  return !program.link.linkFailed;
 }
 
 void setColumns(std::string& line, int first, const std::string& text) {
@@ -58,7 +44,7 @@ void refreshMemory(Program& program, int source) {
   RigStatus& rig = program.rig;
   const std::string& reply = program.link.replyText;
   if (reply == rig.lastReply[source] && rig.memoryChannel != rig.lastMemoryChannelRead) return;
-  char mode = replyAt(reply, 18);
+  char mode = replyChar(reply, 18);
   if (validModeDigit(mode)) rig.modeDigit = std::string(1, mode);  // else as the last good one
   rig.modeNumber = rig.modeDigit[0] - '0';
   rig.lastMemoryChannelRead = rig.memoryChannel;
@@ -78,25 +64,25 @@ void refreshMemory(Program& program, int source) {
 // table has it; otherwise the field stays as the last good report had it.
 void parseReport(RigStatus& rig) {
   const std::string& r = rig.informationReply;
-  char function = replyAt(r, 31);
+  char function = replyChar(r, 31);
   if (function >= '0' && function <= '2') {
     rig.functionDigit = std::string(1, function);
     rig.function = function - '0';
   }
-  char split = replyAt(r, 33);
+  char split = replyChar(r, 33);
   if (split == '0' || split == '1') rig.splitDigit = std::string(1, split);
-  char mode = replyAt(r, 30);
+  char mode = replyChar(r, 30);
   if (validModeDigit(mode)) {
     rig.modeDigit = std::string(1, mode);
     rig.modeNumber = mode - '0';
   }
-  rig.ritOn = flagValue(replyAt(r, 24)) == 1 ? 1 : 0;
-  rig.xitOn = flagValue(replyAt(r, 25)) == 1 ? 1 : 0;
-  rig.transmitting = flagValue(replyAt(r, 29)) == 1 ? 1 : 0;
+  rig.ritOn = flagValue(replyChar(r, 24)) == 1 ? 1 : 0;
+  rig.xitOn = flagValue(replyChar(r, 25)) == 1 ? 1 : 0;
+  rig.transmitting = flagValue(replyChar(r, 29)) == 1 ? 1 : 0;
   if (rig.function < 2) rig.split = rig.splitDigit[0] - '0';
   if (rig.function != 2) rig.currentVfo = rig.function;
-  char tens = replyAt(r, 27);
-  char units = replyAt(r, 28);
+  char tens = replyChar(r, 27);
+  char units = replyChar(r, 28);
   if (isDigit(tens) && isDigit(units)) rig.memoryChannel = std::string{tens, units};
   rig.memorySplitChannel = (rig.memoryChannel[0] - '0') * 10 + (rig.memoryChannel[1] - '0') > 89;
 }

@@ -103,6 +103,19 @@ void sendAndCollect(Program& program) {
   link.skipReport = false;
 }
 
+bool exchange(Program& program, std::string command, int replyLength) {
+  program.link.lastCommand = std::move(command);
+  program.link.expectedReplyLength = replyLength;
+  sendAndCollect(program);
+  return !program.link.linkFailed;
+}
+
+char replyChar(const std::string& reply, int position) {
+  return position >= 1 && position <= static_cast<int>(reply.size())
+             ? reply[static_cast<std::size_t>(position - 1)]
+             : ' ';
+}
+
 void collectReply(Program& program) {
   RigLink& link = program.link;
   EventHub& events = program.events;

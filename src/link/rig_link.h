@@ -43,6 +43,11 @@ struct RigLink {
 // Writes `command` to the transceiver; false when the port would not take it.
 bool sendCommand(Program& program, std::string_view command);
 void sendAndCollect(Program& program);
+// Sets lastCommand and expectedReplyLength and runs sendAndCollect; false
+// when the exchange failed (linkFailed is set).
+bool exchange(Program& program, std::string command, int replyLength);
+// Character `position` (from 1) of a reply; a blank beyond its end.
+char replyChar(const std::string& reply, int position);
 void collectReply(Program& program);
 // Handler of the 3-second reply timer.
 void linkTimeout(Program& program);

@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "kit/scratch_directory.h"
+
 namespace quindle {
 namespace {
 
@@ -38,9 +40,8 @@ TEST(CommandInterpreterRun, ReturnsExitStatus) {
 }
 
 TEST(CommandInterpreterRun, PassesCommandLineToShellWhole) {
-  char pattern[] = "/tmp/quindle-command-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const std::string out = std::string(pattern) + "/out";
+  testkit::ScratchDirectory scratch;
+  const std::string out = scratch.file("out");
   PosixCommandInterpreter interpreter;
   EXPECT_EQ(interpreter.run("printf '%s' 'a  b;c' > " + out + "; printf '|%s' \"$0\" >> " + out),
             0);
@@ -48,7 +49,6 @@ TEST(CommandInterpreterRun, PassesCommandLineToShellWhole) {
   std::stringstream text;
   text << file.rdbuf();
   EXPECT_EQ(text.str(), "a  b;c|/bin/sh");
-  fs::remove_all(pattern);
 }
 
 int keyboardInterrupts = 0;
@@ -86,9 +86,7 @@ TEST(CommandInterpreterRun, ProgramThatCannotStartGivesMinusOne) {
 class CommandInterpreterInteractive : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quindle-shell-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    directory_ = scratch_.path();
     if (const char* shell = std::getenv("SHELL")) savedShell_ = shell;
     savedStdin_ = ::dup(STDIN_FILENO);
   }
@@ -100,7 +98,6 @@ class CommandInterpreterInteractive : public ::testing::Test {
     } else {
       ::unsetenv("SHELL");
     }
-    fs::remove_all(directory_);
   }
 
   int interactiveWith(const std::optional<std::string>& shell, const std::string& typed) {
@@ -117,6 +114,7 @@ class CommandInterpreterInteractive : public ::testing::Test {
     return PosixCommandInterpreter().interactive();
   }
 
+  testkit::ScratchDirectory scratch_;
   std::string directory_;
   std::optional<std::string> savedShell_;
   int savedStdin_ = -1;

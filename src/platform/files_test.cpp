@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kit/scratch_directory.h"
+
 namespace quindle {
 namespace {
 
@@ -14,12 +16,7 @@ namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/quindle-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
+  void SetUp() override { directory_ = scratch_.path(); }
 
   std::string path(const std::string& name) const { return directory_ + "/" + name; }
   void put(const std::string& name, const std::string& contents) {
@@ -29,6 +26,7 @@ class FilesTest : public ::testing::Test {
     return readWholeFile(path(name)).value_or("(unreadable)");
   }
 
+  testkit::ScratchDirectory scratch_;
   std::string directory_;
 };
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 
+#include "kit/scratch_directory.h"
 #include "platform/exit_guard.h"
 
 namespace quindle {
@@ -27,9 +28,7 @@ namespace fs = std::filesystem;
 class SerialPortPosixTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/quindle-serial-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
+    directory_ = scratch_.path();
     char name[256];
     ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
     slaveName_ = name;
@@ -39,7 +38,6 @@ class SerialPortPosixTest : public ::testing::Test {
   void TearDown() override {
     if (master_ >= 0) ::close(master_);
     if (slave_ >= 0) ::close(slave_);
-    fs::remove_all(directory_);
   }
 
   void link(const std::string& entry, const std::string& target) {
@@ -79,6 +77,7 @@ class SerialPortPosixTest : public ::testing::Test {
     return have;
   }
 
+  testkit::ScratchDirectory scratch_;
   std::string directory_;
   std::string slaveName_;
   int master_ = -1;

@@ -127,38 +127,45 @@ void drawStatusPanels(Program& program) {
   for (bool& changed : rig.lineChanged) changed = false;
 }
 
+namespace {
+
+// One of the two panels: where it stands in each display mode and what it
+// shows.
+struct PanelPlace {
+  int labelRow;        // normal display mode: the label; frequency and mark follow
+  const char* label;   // "RECEIVE" or "TRANSMIT"
+  const char* offset;  // "RIT" or "XIT"
+  int fullListRow;     // full-list display mode
+  const char* prefix;  // "RX " or "TX "
+};
+
+constexpr PanelPlace kReceivePanel{2, "RECEIVE", "RIT", 7, "RX "};
+constexpr PanelPlace kTransmitPanel{6, "TRANSMIT", "XIT", 8, "TX "};
+
+void drawPanel(Screen& screen, const PanelPlace& place, std::string text, bool live,
+               bool offsetOn) {
+  text.resize(16, ' ');
+  highlight(screen, live);
+  if (screen.displayMode != 0) {
+    writeAt(screen, place.fullListRow, 1, place.prefix + text.substr(0, 12));
+    return;
+  }
+  std::string tail = text.substr(14, 2);
+  writeAt(screen, place.labelRow, 8, place.label);
+  writeAt(screen, place.labelRow + 1, 5, text.substr(0, 13));
+  writeAt(screen, place.labelRow + 2, 8,
+          offsetOn ? tail + " + " + place.offset : "   " + tail + "   ");
+}
+
+}  // namespace
+
 void drawReceiveTransmit(Program& program) {
   Screen& screen = program.screen;
   const RigStatus& rig = program.rig;
-  const PanelState& panels = program.panels;
-  bool normal = screen.displayMode == 0;
-  auto padded = [](std::string text) {
-    text.resize(16, ' ');
-    return text;
-  };
-  std::string receive = padded(panels.receiveText);
-  std::string transmit = padded(panels.transmitText);
-  auto sourceMark = [](const std::string& text, bool offsetOn, const char* what) {
-    std::string tail = text.substr(14, 2);
-    return offsetOn ? tail + " + " + what : "   " + tail + "   ";
-  };
-
-  highlight(screen, rig.transmitting == 0);
-  if (normal) {
-    writeAt(screen, 2, 8, "RECEIVE");
-    writeAt(screen, 3, 5, receive.substr(0, 13));
-    writeAt(screen, 4, 8, sourceMark(receive, rig.ritOn == 1, "RIT"));
-  } else {
-    writeAt(screen, 7, 1, "RX " + receive.substr(0, 12));
-  }
-  highlight(screen, rig.transmitting == 1);
-  if (normal) {
-    writeAt(screen, 6, 8, "TRANSMIT");
-    writeAt(screen, 7, 5, transmit.substr(0, 13));
-    writeAt(screen, 8, 8, sourceMark(transmit, rig.xitOn == 1, "XIT"));
-  } else {
-    writeAt(screen, 8, 1, "TX " + transmit.substr(0, 12));
-  }
+  drawPanel(screen, kReceivePanel, program.panels.receiveText, rig.transmitting == 0,
+            rig.ritOn == 1);
+  drawPanel(screen, kTransmitPanel, program.panels.transmitText, rig.transmitting == 1,
+            rig.xitOn == 1);
   highlight(screen, false);
 }
 
