@@ -4,13 +4,13 @@
 #include <exception>
 #include <memory>
 
-#include "core/program.h"
 #include "core/startup.h"
 #include "platform/clock_posix.h"
 #include "platform/command_interpreter_posix.h"
 #include "platform/serial_port_posix.h"
 #include "platform/terminal.h"
 #include "platform/waiter_posix.h"
+#include "program/program.h"
 
 int main() {
   using namespace quindle;

@@ -8,30 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/program.h"
 #include "core/startup.h"
 #include "kit/radio_world.h"
 #include "platform/cp437.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {
 
 using testkit::RadioWorld;
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 std::string pageAsText(const Page& page) {
   std::string text;

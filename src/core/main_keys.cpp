@@ -1,13 +1,13 @@
 // The main loop's own key handlers: Shell, Display and Quit.
 #include "core/main_loop.h"
-#include "core/program.h"
-#include "menu/menu_operation.h"
-#include "screen/screen_frame.h"
+#include "ops/main_screen.h"
+#include "ops/operation.h"
+#include "program/program.h"
 
 namespace quindle {
 
 void shellOut(Program& program) {
-  sendCommand(program, "ai0;");
+  program.link.send(commands::autoInformation(false));
   clearScreen(program.screen);
   program.core.shellDone = true;
   presentScreen(program);
@@ -19,7 +19,7 @@ void shellOut(Program& program) {
     program.platform.shell.run(program.core.shellCommand);
   }
   console.resume();
-  redrawMainScreen(program);
+  drawMainScreen(program);
 }
 
 void toggleDisplay(Program& program) {
@@ -27,28 +27,8 @@ void toggleDisplay(Program& program) {
   Screen& screen = program.screen;
   beginOffscreenUpdate(screen);
   useNormalColours(screen);
-  screen.displayMode = screen.displayMode == 0 ? 1 : 0;
-  redrawMainScreen(program);
-}
-
-void redrawMainScreen(Program& program) {
-  Screen& screen = program.screen;
-  clearScreen(screen);
-  drawScreenFrame(program);
-  endOffscreenUpdate(screen);
-  beginOffscreenUpdate(screen);
-  useNormalColours(screen);
-  if (screen.displayMode == 0) {
-    drawTitlePicture(screen);
-    screen.window = kMenuWindow;
-    drawWindowFrame(screen);
-    showMemoryFileName(program);
-    writeAt(screen, 10, 34, dateText(program.platform.clock.localTime()));
-  }
-  program.events.stopTimer();
-  moveTo(screen, 1, 1);
-  drawSoftKeyLine(program);
-  endOffscreenUpdate(screen);
+  screen.displayMode = normalDisplay(screen) ? DisplayMode::fullList : DisplayMode::normal;
+  drawMainScreen(program);
 }
 
 void quitProgram(Program& program) {

@@ -1,15 +1,14 @@
 #include "core/main_loop.h"
 
-#include <functional>
-
-#include "core/program.h"
-#include "link/information_reply.h"
+#include "ops/main_screen.h"
+#include "ops/on_information_reply.h"
 #include "ops/pending_operations.h"
-#include "screen/memory_list.h"
-#include "screen/screen_frame.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {
+
+using namespace key_numbers;
 
 struct MainBinding {
   int key;
@@ -17,34 +16,41 @@ struct MainBinding {
   bool normalDisplayOnly;
 };
 
+void showOtherListHalf(Program& program) {
+  // The clock update stays off until the next menu operation, as after
+  // every redraw of the list.
+  program.events.stopTimer();
+  toggleMemoryListHalf(memoryListView(program));
+}
+
 // The bindings renewed while the transceiver receives, in the order they are
-// renewed; PgDn (16 and 23) follows them on every pass.
+// renewed; PgDn follows them on every pass.
 const MainBinding kMainBindings[] = {
-    {1, selectSource, false},
-    {2, [](Program& p) { setSourceValue(p, 0); }, false},
-    {3, [](Program& p) { setSourceValue(p, 1); }, false},
-    {4, incrementTune, false},
-    {5, copySource, false},
-    {6, memoryFilesMenu, true},
-    {7, scanMenu, true},
-    {15, toggleMemoryListHalf, true},
-    {22, toggleMemoryListHalf, true},
-    {8, shellOut, false},
-    {9, toggleDisplay, false},
-    {10, quitProgram, false},
-    {11, [](Program& p) { frequencySweep(p, +1); }, false},
-    {18, [](Program& p) { frequencySweep(p, +1); }, false},
-    {12, [](Program& p) { offsetSweep(p, -10); }, false},
-    {19, [](Program& p) { offsetSweep(p, -10); }, false},
-    {13, [](Program& p) { offsetSweep(p, +10); }, false},
-    {20, [](Program& p) { offsetSweep(p, +10); }, false},
-    {14, [](Program& p) { frequencySweep(p, -1); }, false},
-    {21, [](Program& p) { frequencySweep(p, -1); }, false},
+    {functionKey(1), selectSource, false},
+    {functionKey(2), [](Program& p) { setSourceValue(p, 0); }, false},
+    {functionKey(3), [](Program& p) { setSourceValue(p, 1); }, false},
+    {functionKey(4), incrementTune, false},
+    {functionKey(5), copySource, false},
+    {functionKey(6), memoryFilesMenu, true},
+    {functionKey(7), scanMenu, true},
+    {kPgUp, showOtherListHalf, true},
+    {kGreyPgUp, showOtherListHalf, true},
+    {functionKey(8), shellOut, false},
+    {functionKey(9), toggleDisplay, false},
+    {functionKey(10), quitProgram, false},
+    {kUp, [](Program& p) { frequencySweep(p, +1); }, false},
+    {kGreyUp, [](Program& p) { frequencySweep(p, +1); }, false},
+    {kLeft, [](Program& p) { offsetSweep(p, -10); }, false},
+    {kGreyLeft, [](Program& p) { offsetSweep(p, -10); }, false},
+    {kRight, [](Program& p) { offsetSweep(p, +10); }, false},
+    {kGreyRight, [](Program& p) { offsetSweep(p, +10); }, false},
+    {kDown, [](Program& p) { frequencySweep(p, -1); }, false},
+    {kGreyDown, [](Program& p) { frequencySweep(p, -1); }, false},
 };
 
 const MainBinding kTransmitBindings[] = {
-    {16, toggleTransmit, false},
-    {23, toggleTransmit, false},
+    {kPgDn, toggleTransmit, false},
+    {kGreyPgDn, toggleTransmit, false},
 };
 
 struct KeyDefinition {
@@ -54,10 +60,17 @@ struct KeyDefinition {
 };
 
 constexpr KeyDefinition kKeyDefinitions[] = {
-    {15, 0, keys::kScanPgUp},   {16, 0, keys::kScanPgDn},   {17, 0, keys::kScanEsc},
-    {18, 128, keys::kScanUp},   {19, 128, keys::kScanLeft}, {20, 128, keys::kScanRight},
-    {21, 128, keys::kScanDown}, {22, 128, keys::kScanPgUp}, {23, 128, keys::kScanPgDn},
-    {24, 128, keys::kScanHome}, {25, 0, keys::kScanHome},
+    {kPgUp, 0, keys::kScanPgUp},
+    {kPgDn, 0, keys::kScanPgDn},
+    {kEsc, 0, keys::kScanEsc},
+    {kGreyUp, kGreyKeyFlag, keys::kScanUp},
+    {kGreyLeft, kGreyKeyFlag, keys::kScanLeft},
+    {kGreyRight, kGreyKeyFlag, keys::kScanRight},
+    {kGreyDown, kGreyKeyFlag, keys::kScanDown},
+    {kGreyPgUp, kGreyKeyFlag, keys::kScanPgUp},
+    {kGreyPgDn, kGreyKeyFlag, keys::kScanPgDn},
+    {kGreyHome, kGreyKeyFlag, keys::kScanHome},
+    {kHome, 0, keys::kScanHome},
 };
 
 // Enable (a remembered press runs now), bind, hold.
@@ -74,36 +87,21 @@ Micros nextClockChange(Program& program) {
   return program.platform.clock.now() + (kMicrosPerSecond - now.microsecond);
 }
 
-void drawMainScreen(Program& program) {
-  Screen& screen = program.screen;
-  clearScreen(screen);
-  beginOffscreenUpdate(screen);
-  useNormalColours(screen);
-  drawTitlePicture(screen);
-  screen.window = kMenuWindow;
-  drawWindowFrame(screen);
-  program.memoryList.half = 0;
-  drawScreenFrame(program);
-  useNormalColours(screen);
-  drawSoftKeyLine(program);
-  endOffscreenUpdate(screen);
-  moveTo(screen, 1, 1);
+bool leavingTheLoop(const Program& program) {
+  return program.core.quitRequested || program.core.shellDone || program.link.linkFailed;
 }
 
 }  // namespace
 
-void showMemoryFileName(Program& program) {
-  Screen& screen = program.screen;
-  const std::string& name = program.core.memoryFileName;
-  writeAt(screen, 10, 16, std::string(12, ' '));
-  int shift = name.size() < 12 ? static_cast<int>(12 - name.size()) / 2 : 0;
-  writeAt(screen, 10, 16 + shift, name.substr(0, 12));
-}
-
 Flow mainLoop(Program& program) {
   CoreState& core = program.core;
   EventHub& events = program.events;
+  Screen& screen = program.screen;
+  program.memoryList.half = 0;
+  clearScreen(screen);
+  beginOffscreenUpdate(screen);
   drawMainScreen(program);
+  moveTo(screen, 1, 1);
   for (const KeyDefinition& d : kKeyDefinitions) events.defineKey(d.key, d.flag, d.scanCode);
   std::string shownMemoryFileName;
 
@@ -114,26 +112,24 @@ Flow mainLoop(Program& program) {
     events.setReceiveState(BindingState::enabled);
     events.setReceiveState(BindingState::held);
     if (program.link.linkFailed || core.shellDone) return core.ending ? Flow::end : Flow::restart;
-    if (program.rig.transmitting == 0) {
+    if (!program.rig.transmitting) {
       for (const MainBinding& b : kMainBindings) {
-        if (!b.normalDisplayOnly || program.screen.displayMode == 0) renew(program, b);
+        if (!b.normalDisplayOnly || normalDisplay(screen)) renew(program, b);
       }
     }
     for (const MainBinding& b : kTransmitBindings) renew(program, b);
-    idleRefresh(program);
-    if (program.screen.displayMode == 0 && core.memoryFileName != shownMemoryFileName) {
+    refreshClock(program);
+    if (normalDisplay(screen) && core.memoryFileName != shownMemoryFileName) {
       showMemoryFileName(program);
       shownMemoryFileName = core.memoryFileName;
     }
     if (!core.autoInfoOn) {
-      sendCommand(program, "ai1;");
+      program.link.send(commands::autoInformation(true));
       core.autoInfoOn = true;
     }
     // The pass's work is done: sleep until a key, a report from the radio or
     // the next change of the clock text.
-    if (!core.quitRequested && !core.shellDone && !program.link.linkFailed) {
-      events.waitForActivity(nextClockChange(program));
-    }
+    if (!leavingTheLoop(program)) events.waitForActivity(nextClockChange(program));
   }
 }
 

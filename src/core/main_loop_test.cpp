@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "core/program.h"
 #include "kit/radio_world.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {
@@ -77,7 +77,7 @@ TEST_F(MainLoopTest, FullListDisplayModeDiscardsFilesScanAndPageUp) {
   press(4 * kSecond + 100'000, keys::function(7));
   press(4 * kSecond + 200'000, keys::extended(keys::kScanPgUp));
   runUntil(6 * kSecond);
-  EXPECT_EQ(program.screen.displayMode, 1);
+  EXPECT_EQ(program.screen.displayMode, DisplayMode::fullList);
   EXPECT_EQ(heardBetween("ai0;", 3 * kSecond, 6 * kSecond), 1) << "only Display's own";
   EXPECT_EQ(row(25, 40, 44), "6)n/a");
   EXPECT_EQ(row(9, 1, 5), "Time:");
@@ -87,7 +87,7 @@ TEST_F(MainLoopTest, DisplayKeySwitchesBackToTheNormalScreen) {
   press(3 * kSecond, keys::function(9));
   press(4 * kSecond, keys::function(9));
   runUntil(6 * kSecond);
-  EXPECT_EQ(program.screen.displayMode, 0);
+  EXPECT_EQ(program.screen.displayMode, DisplayMode::normal);
   EXPECT_EQ(row(2, 8, 14), "RECEIVE");
   EXPECT_EQ(row(2, 23, 41), "TR 14.195.00 USB VA") << "the panels came back with the next report";
   EXPECT_EQ(row(25, 40, 46), "6)Files");

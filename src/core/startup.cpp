@@ -1,10 +1,11 @@
 #include "core/startup.h"
 
+#include "core/link_failure.h"
 #include "core/main_loop.h"
-#include "core/program.h"
-#include "core/title_screen.h"
-#include "memfiles/memory_file_error.h"
+#include "ops/memory_writes.h"
 #include "platform/files.h"
+#include "program/program.h"
+#include "views/title_screen.h"
 
 namespace quindle {
 
@@ -28,7 +29,6 @@ void applyConfig(Program& program, const ConfigRecord& config) {
   CoreState& core = program.core;
   core.config = config;
   core.portText = config.portDigit;
-  core.portNumber = numericValue(config.portDigit);
   ColourSettings& colours = program.screen.colours;
   colours.foreground = numericValue(config.foregroundColour);
   colours.background = numericValue(config.backgroundColour);
@@ -73,50 +73,55 @@ bool emptyChannel(const std::string& reply) {
   return replyChar(reply, 31) == '2' && (zeroFrequency || replyChar(reply, 30) == '0');
 }
 
-// Asks "if;" after switching to `function`. A report the radio sent on its
-// own before it switched may still come first; the answer that shows the new
+// Switches to `function` and asks "if;". A report the radio sent on its own
+// before it switched may still come first; the answer that shows the new
 // function is the one wanted, so the question is repeated a few times.
-bool exchangeAfterSwitch(Program& program, char function) {
+std::optional<std::string> reportAfterSwitch(RigLink& link, int function) {
+  link.send(commands::selectFunction(function));
+  std::optional<std::string> reply;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    if (!exchange(program, "if;", kInformationReplyLength)) return false;
-    if (replyChar(program.link.replyText, 31) == function) return true;
+    reply = link.exchange(commands::information());
+    if (!reply || replyChar(*reply, 31) == '0' + function) break;
   }
-  return true;
+  return reply;
 }
 
 // Learns the function, split and both VFO modes; false when an exchange failed.
-bool discoverModes(Program& program) {
-  RigStatus& rig = program.rig;
-  if (!exchange(program, "if;", kInformationReplyLength)) return false;
-  if (emptyChannel(program.link.replyText)) {
-    sendCommand(program, "fn0;");
-    if (!exchangeAfterSwitch(program, '0')) return false;
+bool discoverModes(RigLink& link, RigStatus& rig) {
+  std::optional<std::string> reply = link.exchange(commands::information());
+  if (!reply) return false;
+  if (emptyChannel(*reply)) {
+    reply = reportAfterSwitch(link, kFunctionVfoA);
+    if (!reply) return false;
   }
-  const std::string kept = program.link.replyText;
+  const std::string kept = *reply;
   rig.informationReply = kept;
   rig.memoryChannel = kept.substr(26, 2);
   rig.functionDigit = std::string(1, replyChar(kept, 31));
   rig.function = numericValue(rig.functionDigit);
-  auto modeOf = [](const std::string& reply) { return std::string(1, replyChar(reply, 30)); };
-  if (rig.function == 0 || rig.function == 1) {
+  auto modeOf = [](const std::string& text) { return std::string(1, replyChar(text, 30)); };
+  auto splitOf = [](const std::string& text) {
+    return numericValue(std::string(1, replyChar(text, 33))) != 0;
+  };
+  if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
     int start = rig.function;
-    rig.split = numericValue(std::string(1, replyChar(kept, 33)));
+    rig.split = splitOf(kept);
     rig.currentVfo = start;
     rig.vfoMode[start] = modeOf(kept);
-    sendCommand(program, start == 0 ? "fn1;" : "fn0;");
-    if (!exchangeAfterSwitch(program, start == 0 ? '1' : '0')) return false;
-    rig.vfoMode[1 - start] = modeOf(program.link.replyText);
-    sendCommand(program, start == 0 ? "fn0;" : "fn1;");
+    reply = reportAfterSwitch(link, 1 - start);
+    if (!reply) return false;
+    rig.vfoMode[1 - start] = modeOf(*reply);
+    link.send(commands::selectFunction(start));
   } else {
-    sendCommand(program, "fn1;");
-    if (!exchangeAfterSwitch(program, '1')) return false;
-    rig.vfoMode[1] = modeOf(program.link.replyText);
-    sendCommand(program, "fn0;");
-    if (!exchangeAfterSwitch(program, '0')) return false;
-    rig.split = numericValue(std::string(1, replyChar(kept, 33)));
+    reply = reportAfterSwitch(link, kFunctionVfoB);
+    if (!reply) return false;
+    rig.vfoMode[1] = modeOf(*reply);
+    reply = reportAfterSwitch(link, kFunctionVfoA);
+    if (!reply) return false;
+    rig.split = splitOf(kept);
     rig.currentVfo = 0;
-    rig.vfoMode[0] = modeOf(program.link.replyText);
-    sendCommand(program, "fn2;");
+    rig.vfoMode[0] = modeOf(*reply);
+    link.send(commands::selectFunction(kFunctionMemory));
   }
   return true;
 }
@@ -124,6 +129,7 @@ bool discoverModes(Program& program) {
 }  // namespace
 
 int runProgram(Program& program) {
+  attachLinkFailureBox(program);
   while (programStart(program) == Flow::restart && !program.core.ending) {
   }
   return program.core.exitStatus;
@@ -132,13 +138,12 @@ int runProgram(Program& program) {
 Flow programStart(Program& program) {
   Screen& screen = program.screen;
   clearScreen(screen);
-  program.platform.serial.close();
-  discardLinkInput(program);
+  program.link.port().close();
+  program.link.discardInput();
 
   std::optional<ConfigRecord> config = readConfig(pathInWorkingDirectory(program, kConfigFileName));
   if (config) applyConfig(program, *config);
-  bool memoryUsable = config && fileLength(pathInWorkingDirectory(
-                                    program, program.core.memoryFileName)) == kMemoryFileLength;
+  bool memoryUsable = config && fileLength(memoryFilePath(program)) == kMemoryFileLength;
   if (!memoryUsable) return refuseToRun(program);
   return mainInit(program);
 }
@@ -146,7 +151,7 @@ Flow programStart(Program& program) {
 Flow mainInit(Program& program) {
   Screen& screen = program.screen;
   CoreState& core = program.core;
-  screen.reverseHighlight = 0;
+  screen.reverseHighlight = false;
   beginOffscreenUpdate(screen);
   useAccentColours(screen);
   drawStartupTitle(screen);
@@ -158,31 +163,32 @@ Flow mainInit(Program& program) {
   core.quitRequested = false;
   core.shellDone = false;
   core.autoInfoOn = false;
-  core.tickFlag = false;
   core.loopsPerSecond = 0;
   program.link.linkFailed = false;
   resetRigStatus(program.rig);
   forgetClockTexts(program.clockState);
 
+  RigLink& link = program.link;
   std::string error;
   char digit = core.portText.empty() ? ' ' : core.portText[0];
-  if (!program.platform.serial.open(digit, error)) {
-    reportLinkFailure(program, openFailureDetail(error));
+  if (!link.port().open(digit, error)) {
+    link.fail(openFailureDetail(error));
     return core.ending ? Flow::end : Flow::restart;
   }
 
-  sendCommand(program, "if;");
+  link.send(commands::information().command);
   program.events.pause(kFirstReplySettle);
-  discardReceivedReplies(program);
-  if (!discoverModes(program)) return core.ending ? Flow::end : Flow::restart;
+  link.discardReceivedReplies();
+  if (!discoverModes(link, program.rig)) return core.ending ? Flow::end : Flow::restart;
 
   // The file had the right length a moment ago; if it cannot be read now the
   // operator hears of it, and the table stays as it was.
-  if (!loadMemoryTable(program)) reportMemoryFileError(program, "not loaded", "cannot be read");
+  if (!loadMemoryTable(program.memory, memoryFilePath(program))) {
+    reportMemoryFileError(program, "not loaded", "cannot be read");
+  }
 
   // The timing loops count passes of a fixed length instead of calibrating.
   core.loopsPerSecond = kLoopsPerSecond;
-  core.tickFlag = false;
 
   program.events.discardKeys();
   beep(program);
@@ -193,10 +199,10 @@ Flow mainInit(Program& program) {
 }
 
 Flow shutdown(Program& program) {
-  sendCommand(program, "ai0;");
-  sendCommand(program, "rx;");
-  program.platform.serial.close();
-  discardLinkInput(program);
+  program.link.send(commands::autoInformation(false));
+  program.link.send(commands::receive());
+  program.link.port().close();
+  program.link.discardInput();
   Screen& screen = program.screen;
   useNormalColours(screen);
   screen.activePage = 0;
@@ -204,10 +210,6 @@ Flow shutdown(Program& program) {
   clearScreen(screen);
   presentScreen(program);
   return endProcess(program);
-}
-
-void onTick(Program& program) {
-  program.core.tickFlag = true;
 }
 
 }  // namespace quindle

@@ -21,8 +21,6 @@ Flow programStart(Program& program);
 Flow mainInit(Program& program);
 // Puts the transceiver into a quiet receive state and ends the program.
 Flow shutdown(Program& program);
-// Handler of the one-second tick.
-void onTick(Program& program);
 
 // The message shown when the configuration or the memory file is unusable.
 extern const char* const kSetupMessage[4];

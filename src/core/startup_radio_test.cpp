@@ -2,9 +2,9 @@
 // and what the program learns.
 #include <gtest/gtest.h>
 
-#include "core/program.h"
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {

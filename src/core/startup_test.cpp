@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/program.h"
 #include "kit/radio_world.h"
 #include "kit/test_world.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {

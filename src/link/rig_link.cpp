@@ -2,9 +2,6 @@
 
 #include <cctype>
 
-#include "core/program.h"
-#include "screen/clock_refresh.h"
-
 namespace quindle {
 namespace {
 
@@ -13,16 +10,6 @@ constexpr int kReplyTimeoutSeconds = 3;
 bool startsWithReport(const std::string& text) {
   return text.size() >= 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'I' &&
          std::toupper(static_cast<unsigned char>(text[1])) == 'F';
-}
-
-void takeFromPort(Program& program) {
-  SerialPort& port = program.platform.serial;
-  if (!port.isOpen()) return;
-  // Everything the port holds, so that a wait afterwards wakes for whatever
-  // arrives next.
-  for (int waiting = port.available(); waiting > 0; waiting = port.available()) {
-    program.link.received += port.read(waiting);
-  }
 }
 
 // A report in the making: the received text starts like one ("I", or "IF...").
@@ -34,129 +21,143 @@ bool startsLikeReport(const std::string& text) {
 
 // Moves the complete reports at the front of what was received aside; the
 // latest one is kept for the receive event.
-void setReportsAside(RigLink& link) {
-  while (startsWithReport(link.received) && link.received.size() >= kInformationReplyLength) {
-    link.setAsideReport = link.received.substr(0, kInformationReplyLength);
-    link.received.erase(0, kInformationReplyLength);
+void setReportsAside(std::string& received, std::string& setAside) {
+  while (startsWithReport(received) && received.size() >= kInformationReplyLength) {
+    setAside = received.substr(0, kInformationReplyLength);
+    received.erase(0, kInformationReplyLength);
   }
-}
-
-void restartReplyTimer(Program& program) {
-  program.events.startTimer(kReplyTimeoutSeconds, [&program] { linkTimeout(program); });
-}
-
-// Takes the awaited reply out of what was received, once it is complete.
-bool extractReply(Program& program) {
-  RigLink& link = program.link;
-  auto length = static_cast<std::size_t>(link.expectedReplyLength);
-  bool awaitingReport = length == kInformationReplyLength;
-  if (link.skipReport) {
-    // The report that was on its way when the command went out is older
-    // than the command, so it is not the answer. The radio is talking, so the
-    // answer's time-out starts after it.
-    if (link.received.size() < kInformationReplyLength) return false;
-    setReportsAside(link);
-    link.skipReport = false;
-    restartReplyTimer(program);
-  }
-  if (!link.commandSent) {
-    // The receive event: the newest report that has come.
-    setReportsAside(link);
-    if (awaitingReport && !link.setAsideReport.empty()) {
-      link.replyText = link.setAsideReport;
-      link.setAsideReport.clear();
-      return true;
-    }
-  }
-  if (!awaitingReport) {
-    // Reports that came first are not this reply.
-    while (startsWithReport(link.received)) {
-      if (link.received.size() < kInformationReplyLength) return false;
-      setReportsAside(link);
-      restartReplyTimer(program);
-    }
-  }
-  if (link.received.size() < length) return false;
-  link.replyText = link.received.substr(0, length);
-  link.received.erase(0, length);
-  return true;
 }
 
 }  // namespace
 
-bool sendCommand(Program& program, std::string_view command) {
-  SerialPort& port = program.platform.serial;
-  return port.isOpen() && port.write(command);
-}
-
-void sendAndCollect(Program& program) {
-  RigLink& link = program.link;
-  // What came before the command is not its reply: complete reports go
-  // aside now, and one still arriving is passed over when it is complete.
-  takeFromPort(program);
-  setReportsAside(link);
-  link.skipReport = startsLikeReport(link.received);
-  link.commandSent = true;
-  sendCommand(program, link.lastCommand);
-  collectReply(program);
-  link.commandSent = false;
-  link.skipReport = false;
-}
-
-bool exchange(Program& program, std::string command, int replyLength) {
-  program.link.lastCommand = std::move(command);
-  program.link.expectedReplyLength = replyLength;
-  sendAndCollect(program);
-  return !program.link.linkFailed;
-}
-
-char replyChar(const std::string& reply, int position) {
+char replyChar(std::string_view reply, int position) {
   return position >= 1 && position <= static_cast<int>(reply.size())
              ? reply[static_cast<std::size_t>(position - 1)]
              : ' ';
 }
 
-void collectReply(Program& program) {
-  RigLink& link = program.link;
-  EventHub& events = program.events;
-  events.stopTimer();
-  link.timedOut = false;
-  restartReplyTimer(program);
-  events.waitUntil(
-      [&] {
-        if (link.timedOut) return true;
-        takeFromPort(program);
-        return extractReply(program);
+bool RigLink::send(std::string_view command) {
+  return port_.isOpen() && port_.write(command);
+}
+
+std::optional<std::string> RigLink::exchange(const Query& query) {
+  if (linkFailed) return std::nullopt;
+  lastCommand = query.command;
+  expectedReplyLength = query.replyLength;
+  // What came before the command is not its reply: complete reports go
+  // aside now, and one still arriving is passed over when it is complete.
+  takeFromPort();
+  setReportsAside(received_, setAsideReport_);
+  skipReport_ = startsLikeReport(received_);
+  commandSent_ = true;
+  send(lastCommand);
+  collectReply();
+  commandSent_ = false;
+  skipReport_ = false;
+  if (linkFailed) return std::nullopt;
+  return replyText;
+}
+
+std::optional<std::string> RigLink::collectReport() {
+  if (linkFailed) return std::nullopt;
+  expectedReplyLength = kInformationReplyLength;
+  collectReply();
+  if (linkFailed) return std::nullopt;
+  return replyText;
+}
+
+void RigLink::fail(std::string_view detail) {
+  if (failureHook_) failureHook_(detail);
+  linkFailed = true;
+}
+
+bool RigLink::hasInput() {
+  takeFromPort();
+  return !received_.empty() || !setAsideReport_.empty();
+}
+
+void RigLink::discardReceivedReplies() {
+  takeFromPort();
+  std::size_t end = received_.rfind(';');
+  if (end != std::string::npos) received_.erase(0, end + 1);
+  setAsideReport_.clear();
+}
+
+void RigLink::discardInput() {
+  takeFromPort();
+  received_.clear();
+  setAsideReport_.clear();
+  skipReport_ = false;
+}
+
+void RigLink::collectReply() {
+  events_.stopTimer();
+  timedOut_ = false;
+  restartReplyTimer();
+  events_.waitUntil(
+      [this] {
+        if (timedOut_) return true;
+        takeFromPort();
+        return extractReply();
       },
       kNoDeadline, /*serial=*/true);
-  events.stopTimer();
-  if (link.scanActive) events.startTimer(1, [&program] { idleRefresh(program); });
+  events_.stopTimer();
+  if (scanActive && clockUpdate_) events_.startTimer(1, clockUpdate_);
 }
 
-void linkTimeout(Program& program) {
-  program.events.stopTimer();
-  reportLinkFailure(program, "");
-  program.link.timedOut = true;
+void RigLink::takeFromPort() {
+  if (!port_.isOpen()) return;
+  // Everything the port holds, so that a wait afterwards wakes for whatever
+  // arrives next.
+  for (int waiting = port_.available(); waiting > 0; waiting = port_.available()) {
+    received_ += port_.read(waiting);
+  }
 }
 
-bool linkHasInput(Program& program) {
-  takeFromPort(program);
-  return !program.link.received.empty() || !program.link.setAsideReport.empty();
+void RigLink::restartReplyTimer() {
+  events_.startTimer(kReplyTimeoutSeconds, [this] { timeOut(); });
 }
 
-void discardReceivedReplies(Program& program) {
-  takeFromPort(program);
-  RigLink& link = program.link;
-  std::size_t end = link.received.rfind(';');
-  if (end != std::string::npos) link.received.erase(0, end + 1);
-  link.setAsideReport.clear();
+void RigLink::timeOut() {
+  events_.stopTimer();
+  fail("");
+  timedOut_ = true;
 }
 
-void discardLinkInput(Program& program) {
-  takeFromPort(program);
-  program.link.received.clear();
-  program.link.setAsideReport.clear();
-  program.link.skipReport = false;
+// Takes the awaited reply out of what was received, once it is complete.
+bool RigLink::extractReply() {
+  auto length = static_cast<std::size_t>(expectedReplyLength);
+  bool awaitingReport = length == kInformationReplyLength;
+  if (skipReport_) {
+    // The report that was on its way when the command went out is older
+    // than the command, so it is not the answer. The radio is talking, so the
+    // answer's time-out starts after it.
+    if (received_.size() < kInformationReplyLength) return false;
+    setReportsAside(received_, setAsideReport_);
+    skipReport_ = false;
+    restartReplyTimer();
+  }
+  if (!commandSent_) {
+    // The receive event: the newest report that has come.
+    setReportsAside(received_, setAsideReport_);
+    if (awaitingReport && !setAsideReport_.empty()) {
+      replyText = setAsideReport_;
+      setAsideReport_.clear();
+      return true;
+    }
+  }
+  if (!awaitingReport) {
+    // Reports that came first are not this reply.
+    while (startsWithReport(received_)) {
+      if (received_.size() < kInformationReplyLength) return false;
+      setReportsAside(received_, setAsideReport_);
+      restartReplyTimer();
+    }
+  }
+  if (received_.size() < length) return false;
+  replyText = received_.substr(0, length);
+  received_.erase(0, length);
+  return true;
 }
 
 }  // namespace quindle

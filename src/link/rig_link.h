@@ -1,69 +1,113 @@
-// The serial exchange with the transceiver.
+// The serial link to the transceiver: the program's only path to the set.
 //
-// Commands are written exactly as built, no line end. A command that expects
-// a reply is sent with sendAndCollect, which waits for a fixed number of
-// characters with a 3-second time-out; on a time-out the communication-error
-// box asks the operator to restart (linkFailed) or leave (Esc). Every caller
-// tests linkFailed after an exchange and abandons its work when it is set.
+// Principles of operation
 //
-// Replies are read by count, and the link keeps in step with the radio, which
-// may send information reports of its own at any time: a report that came
-// before a command was sent, or was still arriving then, is not taken as the
+// The link owns no screen. It writes commands to its port and collects
+// replies, serving the program's events while it waits; what the operator
+// sees of a failure is the business of whoever installed the failure hook
+// (the program's top draws the communication-error box and reads the
+// operator's answer there).
+//
+// Every command goes out through send(), exactly as built (link/commands.h),
+// with no line end. A query goes through exchange(): the command is sent and
+// the link waits for exactly the reply's length in characters, with a
+// 3-second time-out. Replies are read by count, never by terminator; a reply
+// longer than expected leaves its surplus for the next exchange.
+//
+// The radio may send information reports of its own at any time (automatic
+// information). The link keeps in step with them: a report that came before
+// a command was sent, or was still arriving then, is not taken as the
 // command's reply; while a reply to "fa;", "fb;" or a memory read is awaited,
-// a report that arrives first is not taken either. Such reports are set aside,
-// and the receive event handles the latest one.
+// a report that arrives first is not taken either. Such reports are set
+// aside, and collectReport() (the receive event) takes the latest one.
+//
+// Failure. When a reply does not come in time, the failure hook runs (the
+// operator answers the error box there) and the link is failed: `linkFailed`
+// stays set until start-up clears it, and every exchange returns nothing
+// until then. Callers leave at once when an exchange returns nothing; the
+// main loop restarts the program. No other fault is detected: a wrong reply
+// of the right length is taken as it came.
+//
+// During a scan (`scanActive`) the one-second clock update is re-armed after
+// every exchange, since the exchange used the one timer for its time-out.
+//
+// Calls
+//
+//   send(command)          writes a command; false when the port took none
+//   exchange(query)        sends and collects; the reply, or nothing on failure
+//   collectReport()        collects a report the radio sent of its own
+//   fail(detail)           reports a failure through the hook; the link is failed
+//   hasInput()             whether characters or a set-aside report wait
+//   discardReceivedReplies() drops complete replies, keeps one still arriving
+//   discardInput()         drops everything received
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "link/commands.h"
+#include "platform/events.h"
+#include "platform/serial_port.h"
+
 namespace quindle {
 
-struct Program;
+class RigLink {
+ public:
+  // Shows the failure to the operator and waits for the answer; `detail`
+  // (may be empty) says what went wrong.
+  using FailureHook = std::function<void(std::string_view detail)>;
 
-constexpr int kInformationReplyLength = 38;
-constexpr int kFrequencyReplyLength = 14;
-constexpr int kMemoryReplyLength = 24;
+  RigLink(SerialPort& port, EventHub& events) : port_(port), events_(events) {}
+  RigLink(const RigLink&) = delete;
+  RigLink& operator=(const RigLink&) = delete;
 
-struct RigLink {
+  void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
+  // The clock update that a scan keeps running between exchanges.
+  void setClockUpdate(EventHandler update) { clockUpdate_ = std::move(update); }
+
+  SerialPort& port() { return port_; }
+
+  bool send(std::string_view command);
+  [[nodiscard]] std::optional<std::string> exchange(const Query& query);
+  [[nodiscard]] std::optional<std::string> collectReport();
+  void fail(std::string_view detail);
+
+  bool hasInput();
+  void discardReceivedReplies();
+  void discardInput();
+
+  // The command the last exchange sent; keyboard tuning sends it again.
   std::string lastCommand;
   int expectedReplyLength = 0;
+  // What the last exchange collected; unchanged by one that failed.
   std::string replyText;
   bool linkFailed = false;
   bool scanActive = false;
+
+ private:
+  void collectReply();
+  void takeFromPort();
+  bool extractReply();
+  void restartReplyTimer();
+  void timeOut();
+
+  SerialPort& port_;
+  EventHub& events_;
+  FailureHook failureHook_;
+  EventHandler clockUpdate_;
+
   // Characters taken from the port and not yet part of a reply.
-  std::string received;
+  std::string received_;
   // The latest information report that arrived ahead of an awaited reply.
-  std::string setAsideReport;
-  bool timedOut = false;
-  bool commandSent = false;  // the reply awaited answers a command just sent
-  bool skipReport = false;   // a report was arriving when the command went out
+  std::string setAsideReport_;
+  bool timedOut_ = false;
+  bool commandSent_ = false;  // the reply awaited answers a command just sent
+  bool skipReport_ = false;   // a report was arriving when the command went out
 };
 
-// Writes `command` to the transceiver; false when the port would not take it.
-bool sendCommand(Program& program, std::string_view command);
-void sendAndCollect(Program& program);
-// Sets lastCommand and expectedReplyLength and runs sendAndCollect; false
-// when the exchange failed (linkFailed is set).
-bool exchange(Program& program, std::string command, int replyLength);
 // Character `position` (from 1) of a reply; a blank beyond its end.
-char replyChar(const std::string& reply, int position);
-void collectReply(Program& program);
-// Handler of the 3-second reply timer.
-void linkTimeout(Program& program);
-// The communication-error box, its key, and what follows: Esc leaves the
-// program, any other key sets linkFailed. `detail` (may be empty) goes on the
-// box's free row.
-void reportLinkFailure(Program& program, std::string_view detail);
-// Leaves the program at once; nothing more is sent to the transceiver.
-void exitToSystem(Program& program);
-
-// Whether received characters or a set-aside report wait for the program.
-bool linkHasInput(Program& program);
-// Drops every reply received so far; a reply still arriving (whatever follows
-// the last ";") is kept, so the link stays in step with the radio's messages.
-void discardReceivedReplies(Program& program);
-// Drops everything received so far.
-void discardLinkInput(Program& program);
+char replyChar(std::string_view reply, int position);
 
 }  // namespace quindle

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/program.h"
 #include "kit/test_world.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {
@@ -63,11 +63,9 @@ TEST(RigLinkTest, ACharacterArrivingDuringAReadIsNotLeftBehind) {
   // Each character lands exactly one microsecond after the one before, so
   // every read brings in the next one early.
   port.arrive("FA00014195000;", 1000, 1);
-  world.program.link.lastCommand = "fa;";
-  world.program.link.expectedReplyLength = kFrequencyReplyLength;
-  sendAndCollect(world.program);
+  std::optional<std::string> reply = world.program.link.exchange(commands::vfoFrequency(0));
   EXPECT_FALSE(world.program.link.linkFailed) << "no time-out";
-  EXPECT_EQ(world.program.link.replyText, "FA00014195000;");
+  EXPECT_EQ(reply, "FA00014195000;");
   EXPECT_LT(world.clock.now(), kMicrosPerSecond);
 }
 

@@ -2,10 +2,7 @@
 
 #include <optional>
 
-#include "core/program.h"
-#include "memfiles/memory_file_error.h"
 #include "platform/files.h"
-#include "screen/memory_list.h"
 
 namespace quindle {
 namespace {
@@ -18,8 +15,8 @@ std::string imageOfLength(const std::string& recordImage) {
   return image;
 }
 
-MemoryEntry& entryAt(Program& program, int index) {
-  return program.memory.entries[static_cast<std::size_t>(index)];
+MemoryEntry& entryAt(MemoryTable& table, int index) {
+  return table.entries[static_cast<std::size_t>(index)];
 }
 
 bool validIndex(int index) {
@@ -30,16 +27,13 @@ bool validIndex(int index) {
 // behind record 110 of the current one. The current file, if there is one,
 // must be writable: an operator who made it read-only does not want it
 // replaced.
-bool writeWholeTable(Program& program, std::string& reason) {
+bool writeWholeTable(const MemoryTable& table, const std::string& path, std::string& reason) {
   std::string contents;
   contents.reserve(kMemoryFileLength);
-  for (const MemoryEntry& entry : program.memory.entries) {
-    contents += recordFromImage(entry.recordImage);
-  }
-  const std::string path = pathInWorkingDirectory(program, program.core.memoryFileName);
+  for (const MemoryEntry& entry : table.entries) contents += recordFromImage(entry.recordImage);
   if (std::optional<std::int64_t> length = fileLength(path)) {
     RecordFile file;
-    if (!openMemoryFile(program, file, true)) {
+    if (!openMemoryFile(path, file, true)) {
       reason = file.error();
       return false;
     }
@@ -58,9 +52,9 @@ bool writeWholeTable(Program& program, std::string& reason) {
 
 // Writes mark, frequency and mode of the entry into its record of a memory
 // file that has the full 110 records.
-bool writeOneRecord(Program& program, int index, std::string& reason) {
+bool writeOneRecord(MemoryTable& table, int index, const std::string& path, std::string& reason) {
   RecordFile file;
-  if (!openMemoryFile(program, file, true)) {
+  if (!openMemoryFile(path, file, true)) {
     reason = file.error();
     return false;
   }
@@ -70,7 +64,7 @@ bool writeOneRecord(Program& program, int index, std::string& reason) {
                                   : file.error();
     return false;
   }
-  const std::string image = imageOfLength(entryAt(program, index).recordImage);
+  const std::string image = imageOfLength(entryAt(table, index).recordImage);
   (*record)[3] = image[3];
   record->replace(4, 9, image, 4, 9);
   record->replace(14, 3, image, 14, 3);
@@ -122,80 +116,57 @@ std::string recordFromImage(const std::string& recordImage) {
   return record;
 }
 
-void setMemoryEntry(Program& program, int index, const std::string& recordImage) {
+void setMemoryEntry(MemoryTable& table, int index, const std::string& recordImage) {
   if (!validIndex(index)) return;
-  entryAt(program, index) = MemoryEntry{recordImage, shortFormOf(recordImage)};
+  entryAt(table, index) = MemoryEntry{recordImage, shortFormOf(recordImage)};
 }
 
-bool openMemoryFile(Program& program, RecordFile& file, bool forWriting) {
-  const std::string path = pathInWorkingDirectory(program, program.core.memoryFileName);
+bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting) {
   return forWriting ? file.open(path, kMemoryRecordLength)
                     : file.openForReading(path, kMemoryRecordLength);
 }
 
-bool loadMemoryTable(Program& program) {
+bool loadMemoryTable(MemoryTable& table, const std::string& path) {
   RecordFile file;
-  if (!openMemoryFile(program, file)) return false;
+  if (!openMemoryFile(path, file)) return false;
   MemoryTable loaded;
   for (int index = 0; index < kMemoryEntries; ++index) {
     std::optional<std::string> record = file.readRecord(index + 1);
     if (!record) return false;
     loaded.entries[static_cast<std::size_t>(index)] = entryFromRecord(*record);
   }
-  program.memory = loaded;
+  table = loaded;
   return true;
 }
 
-bool saveMemoryTable(Program& program) {
-  std::string reason;
-  if (writeWholeTable(program, reason)) return true;
-  reportMemoryFileError(program, "not saved", shortReason(reason));
-  return false;
+bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::string& reason) {
+  return writeWholeTable(table, path, reason);
 }
 
-bool storeMemoryEntry(Program& program, int index) {
-  if (!validIndex(index)) return false;
-  MemoryEntry& entry = entryAt(program, index);
+bool writeMemoryRecord(MemoryTable& table, int index, const std::string& path,
+                       std::string& reason) {
+  if (!validIndex(index)) {
+    reason = "no such memory entry";
+    return false;
+  }
+  MemoryEntry& entry = entryAt(table, index);
   entry.recordImage = imageOfLength(entry.recordImage);
   entry.recordImage[kSpare] = ' ';
 
   // One record written into a file that is missing or cut short would leave
   // the other records as zero bytes or blanks; the whole table is written
   // instead.
-  const std::string path = pathInWorkingDirectory(program, program.core.memoryFileName);
   const std::optional<std::int64_t> length = fileLength(path);
-  std::string reason;
   const bool written = length && *length == kMemoryFileLength
-                           ? writeOneRecord(program, index, reason)
-                           : writeWholeTable(program, reason);
-
+                           ? writeOneRecord(table, index, path, reason)
+                           : writeWholeTable(table, path, reason);
   entry.shortForm = shortFormOf(entry.recordImage);
-  if (memoryIndexShown(program, index)) redrawMemoryEntry(program, index);
-  if (!written) reportMemoryFileError(program, "not written", shortReason(reason));
   return written;
 }
 
-void redrawMemoryEntry(Program& program, int index) {
-  if (!validIndex(index)) return;
-  Screen& screen = program.screen;
-  const int current = currentMemoryChannel(program);
-  // A receive half brings its transmit half along; a transmit half is drawn
-  // alone, since the entry after it belongs to the next channel.
-  const int last = index >= kFirstSplitChannel && !isTransmitHalf(index) ? index + 1 : index;
-  for (int i = index; i <= last; ++i) {
-    if (channelOfIndex(i) == current) {
-      screen.reverseHighlight = 1;
-      useAccentColours(screen);
-    } else {
-      screen.reverseHighlight = 0;
-      useNormalColours(screen);
-    }
-    if (!locateMemoryEntry(program, i)) continue;
-    const std::string& image = entryAt(program, i).recordImage;
-    writeText(screen, screen.displayMode == 1 ? shortFormOf(image) : imageOfLength(image));
-  }
-  screen.reverseHighlight = 0;
-  useNormalColours(screen);
+std::string shortReason(const std::string& error) {
+  std::size_t colon = error.rfind(": ");
+  return colon == std::string::npos ? error : error.substr(colon + 2);
 }
 
 }  // namespace quindle

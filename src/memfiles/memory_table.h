@@ -19,7 +19,6 @@
 
 namespace quindle {
 
-struct Program;
 class RecordFile;
 
 constexpr int kMemoryEntries = 110;
@@ -56,31 +55,29 @@ std::string shortFormOf(const std::string& recordImage);
 // The file record of a record image; the spare byte is a blank.
 std::string recordFromImage(const std::string& recordImage);
 // Sets an entry's image and, from the same text, its short form.
-void setMemoryEntry(Program& program, int index, const std::string& recordImage);
+void setMemoryEntry(MemoryTable& table, int index, const std::string& recordImage);
 
-// Opens the current memory file for records of 17 bytes, for reading or, with
+// The memory file at `path`, for records of 17 bytes: for reading or, with
 // `forWriting`, for reading and writing. A missing file is not created: the
 // writers below create what they need. False with the reason in
 // file.error().
-bool openMemoryFile(Program& program, RecordFile& file, bool forWriting = false);
-// Fills the table from the current memory file. False when its 110 records
+bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting = false);
+// Fills the table from the memory file at `path`. False when its 110 records
 // cannot all be read, in which case the table is left as it was.
-bool loadMemoryTable(Program& program);
-// Replaces the current memory file with the whole table, atomically, keeping
-// any bytes that stood behind record 110. A failure is reported on the screen
-// (three beeps, a message, a key) and leaves the old file as it was; false
-// then.
-bool saveMemoryTable(Program& program);
+bool loadMemoryTable(MemoryTable& table, const std::string& path);
+// Replaces the memory file at `path` with the whole table, atomically,
+// keeping any bytes that stood behind record 110. A failure leaves the old
+// file as it was; false then, with the reason.
+bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::string& reason);
 // Writes the lock mark, frequency and mode of an entry (the caller has put
-// them into its record image) into its record of the current memory file,
-// rebuilds its short form and redraws it when the memory list shows it.
-// Channel, kind and spare byte of the file record stay as they were. A file
-// that has gone missing or is no longer 1870 bytes gets the whole table
-// instead. A failure is reported as by saveMemoryTable; false then (the
-// table and the screen still show the new entry).
-bool storeMemoryEntry(Program& program, int index);
-// Redraws one entry of the memory list in its colours (highlighted when it is
-// the current channel's); for a receive half also the transmit half below it.
-void redrawMemoryEntry(Program& program, int index);
+// them into its record image) into its record of the memory file at `path`,
+// and rebuilds its short form. Channel, kind and spare byte of the file
+// record stay as they were. A file that has gone missing or is no longer
+// 1870 bytes gets the whole table instead. False with the reason when the
+// file could not be written (the table keeps the new entry).
+bool writeMemoryRecord(MemoryTable& table, int index, const std::string& path, std::string& reason);
+
+// The last part of a "<place>: <reason>" error text, the part worth showing.
+std::string shortReason(const std::string& error);
 
 }  // namespace quindle

@@ -11,9 +11,10 @@
 #include <iterator>
 #include <vector>
 
-#include "core/program.h"
 #include "kit/test_world.h"
+#include "ops/memory_writes.h"
 #include "platform/files.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {
@@ -52,7 +53,7 @@ struct MemoryTableTest : ::testing::Test {
   MemoryTableTest() { program.core.memoryFileName = "DEMO.MRY"; }
 
   void fillTable() {
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(program, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(program.memory, i, imageFor(i));
   }
   MemoryEntry& entry(int index) { return program.memory.entries[static_cast<std::size_t>(index)]; }
   std::string file() { return world.directory.read("DEMO.MRY"); }
@@ -104,7 +105,7 @@ TEST_F(MemoryTableTest, LoadIgnoresTheSpareByteAndBuildsBothForms) {
   contents.replace(7 * 17, 17, "07f  0.000.00\0   ", 17);
   world.directory.write("DEMO.MRY", contents);
 
-  ASSERT_TRUE(loadMemoryTable(program));
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
   EXPECT_EQ(entry(5).recordImage, "05f 14.275.00 USB");
   EXPECT_EQ(entry(5).shortForm, "05 14.275.00 US");
   EXPECT_EQ(entry(101).recordImage, "95t.14.275.00 USB");
@@ -119,11 +120,11 @@ TEST_F(MemoryTableTest, FailedLoadLeavesTheTableAsItWas) {
   std::string contents = fileOfRecords();
   for (char& c : contents) c = c == '.' ? ',' : c;  // differs from the table everywhere
   world.directory.write("DEMO.MRY", contents.substr(0, kMemoryFileLength - kMemoryRecordLength));
-  EXPECT_FALSE(loadMemoryTable(program));
+  EXPECT_FALSE(loadMemoryTable(program.memory, memoryFilePath(program)));
   for (int i = 0; i < kMemoryEntries; ++i) ASSERT_EQ(entry(i).recordImage, imageFor(i)) << i;
 
   program.core.memoryFileName = "NONE.MRY";
-  EXPECT_FALSE(loadMemoryTable(program));
+  EXPECT_FALSE(loadMemoryTable(program.memory, memoryFilePath(program)));
   EXPECT_FALSE(fileLength(world.directory.file("NONE.MRY"))) << "loading creates no file";
 }
 
@@ -136,7 +137,7 @@ TEST_F(MemoryTableTest, SaveThenLoadGivesBackTheSameTable) {
   MemoryTable saved = program.memory;
   saved.entries[3].recordImage[13] = ' ';
   program.memory = MemoryTable{};
-  ASSERT_TRUE(loadMemoryTable(program));
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
   for (int i = 0; i < kMemoryEntries; ++i) {
     EXPECT_EQ(entry(i).recordImage, saved.entries[static_cast<std::size_t>(i)].recordImage) << i;
     EXPECT_EQ(entry(i).shortForm, saved.entries[static_cast<std::size_t>(i)].shortForm) << i;
@@ -164,7 +165,7 @@ TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
   std::string contents = fileOfRecords('s');
   contents.replace(7 * 17, 17, "12t  1.000.00zFM ");
   world.directory.write("DEMO.MRY", contents);
-  ASSERT_TRUE(loadMemoryTable(program));
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
   entry(7).recordImage = "07f. 7.040.00 LSB";  // the table says 07, the file 12
 
   ASSERT_TRUE(storeMemoryEntry(program, 7));
@@ -178,7 +179,7 @@ TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
 
 TEST_F(MemoryTableTest, StoreRebuildsTheShortFormOfATransmitHalf) {
   world.directory.write("DEMO.MRY", fileOfRecords());
-  ASSERT_TRUE(loadMemoryTable(program));
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
   // As the operations do: the 13 characters of frequency, blank and mode.
   entry(101).recordImage.replace(4, 13, "14.275.00 USB");
   ASSERT_TRUE(storeMemoryEntry(program, 101));
@@ -204,7 +205,7 @@ TEST_F(MemoryTableTest, StoreIntoAMissingOrResizedFileWritesTheWholeTable) {
     if (c.length >= 0) {
       w.directory.write("DEMO.MRY", std::string(static_cast<std::size_t>(c.length), 'q'));
     }
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
     EXPECT_TRUE(storeMemoryEntry(w.program, 40)) << c.what;
     EXPECT_EQ(w.directory.read("DEMO.MRY"), fileOfRecords() + c.tail) << c.what;
   }
@@ -230,8 +231,8 @@ TEST_F(MemoryTableTest, StoreRedrawsTheEntryOnlyWhereTheListShowsIt) {
     TestWorld w;
     w.program.core.memoryFileName = "DEMO.MRY";
     w.directory.write("DEMO.MRY", fileOfRecords());
-    ASSERT_TRUE(loadMemoryTable(w.program));
-    w.program.screen.displayMode = static_cast<std::int16_t>(c.displayMode);
+    ASSERT_TRUE(loadMemoryTable(w.program.memory, memoryFilePath(w.program)));
+    w.program.screen.displayMode = testkit::displayModeOf(c.displayMode);
     w.program.memoryList.half = c.half;
     w.program.rig.memoryChannel = "00";
     Page before = w.screen().pages[0];
@@ -269,11 +270,11 @@ TEST_F(MemoryTableTest, RedrawTakesTheTransmitHalfAlongOnlyFromTheReceiveHalf) {
   };
   for (const Case& c : cases) {
     TestWorld w;
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
     for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
     w.program.memoryList.half = 1;
     w.program.rig.memoryChannel = c.currentChannel;
-    redrawMemoryEntry(w.program, c.index);
+    redrawMemoryEntry(memoryListView(w.program), c.index);
     const Page& page = w.shownPage();
     int changed = 0;
     for (const Cell& cell : page) changed += cell.glyph != 'x';
@@ -287,7 +288,7 @@ TEST_F(MemoryTableTest, RedrawTakesTheTransmitHalfAlongOnlyFromTheReceiveHalf) {
       EXPECT_EQ(cell.foreground, c.highlighted ? 0 : 7) << c.index << ": " << i;
       EXPECT_EQ(cell.background, c.highlighted ? 7 : 0) << c.index << ": " << i;
     }
-    EXPECT_EQ(w.screen().reverseHighlight, 0);
+    EXPECT_EQ(w.screen().reverseHighlight, false);
     EXPECT_EQ(w.screen().cursor.foreground, 7) << "normal colours again";
   }
 }
@@ -310,8 +311,8 @@ TEST_F(MemoryTableTest, WriteFailuresAreReportedAndClaimNoSuccess) {
                                         << " display mode " << mode);
         TestWorld w;
         breakFile(w, how);
-        w.program.screen.displayMode = static_cast<std::int16_t>(mode);
-        for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program, i, imageFor(i));
+        w.program.screen.displayMode = testkit::displayModeOf(mode);
+        for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
         w.program.memory.entries[0].recordImage.replace(4, 13, "21.000.00 CW ");
         for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
         moveTo(w.screen(), 3, 4);
@@ -377,20 +378,26 @@ TEST_F(MemoryTableTest, TheFailureMessageIsSeenEvenDuringAnOffscreenUpdate) {
   for (const Case& c : cases) {
     TestWorld w;
     breakFile(w, 0);
-    w.program.screen.displayMode = static_cast<std::int16_t>(c.displayMode);
+    w.program.screen.displayMode = testkit::displayModeOf(c.displayMode);
     if (c.offscreen) beginOffscreenUpdate(w.screen());
-    EXPECT_THROW(saveMemoryTable(w.program), WorldStalled) << "waits for a key";
+    // What the operator sees while the message waits for the key.
     std::string text = c.text;
-    EXPECT_EQ(
-        cellsText(w.shownPage(), c.row, c.column, c.column + static_cast<int>(text.size()) - 1),
-        text);
+    std::string seen;
+    w.actions.at(kMicrosPerSecond / 2, [&] {
+      seen =
+          cellsText(w.shownPage(), c.row, c.column, c.column + static_cast<int>(text.size()) - 1);
+    });
+    w.keyboard.type("k", kMicrosPerSecond);
+    EXPECT_FALSE(saveMemoryTable(w.program));
+    EXPECT_GE(w.clock.now(), kMicrosPerSecond) << "waits for a key";
+    EXPECT_EQ(seen, text);
     EXPECT_EQ(w.console.beeps, 3);
   }
 }
 
 TEST_F(MemoryTableTest, AReadOnlyMemoryFileIsNeitherChangedNorReplaced) {
   world.directory.write("DEMO.MRY", fileOfRecords());
-  ASSERT_TRUE(loadMemoryTable(program));
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
   ::chmod(world.directory.file("DEMO.MRY").c_str(), 0444);
   if (std::ofstream(world.directory.file("DEMO.MRY"), std::ios::app)) {
     GTEST_SKIP() << "this user may write read-only files";

@@ -4,8 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
 #include "menu/entry_checks.h"
+#include "menu/menu.h"
+#include "platform/console.h"
+#include "platform/events.h"
+#include "screen/screen.h"
 
 namespace quindle {
 namespace {
@@ -21,6 +24,16 @@ bool hotKeysEnd(EntryKind kind) {
   return kind != EntryKind::frequency && kind != EntryKind::fileName;
 }
 
+// The widgets' way of reaching the operator.
+struct EntryIo {
+  Screen& screen;
+  EventHub& events;
+  Console& console;
+  void beep(int count) {
+    for (int i = 0; i < count; ++i) console.beep();
+  }
+};
+
 // Writes `text` unless `row` lies below the screen, as the rows under an
 // answer typed on the last rows do.
 void writeIfOnScreen(Screen& screen, int row, int column, std::string_view text) {
@@ -33,20 +46,20 @@ std::string blanks(int count) {
 
 // Shows why an answer was refused, waits for a key, erases the message and
 // the typed text, and leaves the cursor at the entry origin, shown.
-void showEntryError(Program& program, std::string_view message, int originRow, int originColumn) {
-  Screen& screen = program.screen;
-  beep(program, 3);
-  if (screen.displayMode == 0) {
+void showEntryError(EntryIo& io, std::string_view message, int originRow, int originColumn) {
+  Screen& screen = io.screen;
+  io.beep(3);
+  if (normalDisplay(screen)) {
     writeIfOnScreen(screen, originRow + 1, 5, message);
     writeIfOnScreen(screen, originRow + 2, 5, "Press any key");
-    program.events.waitForKey();
+    io.events.waitForKey();
     writeAt(screen, originRow, originColumn, blanks(25 - originColumn));
     writeIfOnScreen(screen, originRow + 1, 2, blanks(23));
     writeIfOnScreen(screen, originRow + 2, 2, blanks(23));
   } else {
     positionCursorHidden(screen);
     writeText(screen, "  " + std::string(message) + ".  Press any key to continue.");
-    program.events.waitForKey();
+    io.events.waitForKey();
     writeAt(screen, originRow, originColumn, blanks(kScreenColumns - originColumn));
   }
   moveTo(screen, originRow, originColumn);
@@ -54,12 +67,12 @@ void showEntryError(Program& program, std::string_view message, int originRow, i
 }
 
 // One attempt's typing: keys until the ending test holds. Returns the buffer.
-std::string typeAnswer(Program& program, EntryKind kind, const std::string& hotKeys) {
-  Screen& screen = program.screen;
+std::string typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) {
+  Screen& screen = io.screen;
   const std::size_t maxLength = static_cast<std::size_t>(entryMaxLength(kind));
   std::string buffer;
   for (;;) {
-    const KeyPress key = program.events.waitForKey();
+    const KeyPress key = io.events.waitForKey();
     // An extended key arrives as character 0, which no kind takes.
     const char c = key.extended() ? '\0' : upperCase(static_cast<char>(key.character));
     const bool erase =
@@ -82,7 +95,7 @@ std::string typeAnswer(Program& program, EntryKind kind, const std::string& hotK
         ++screen.cursor.column;
         positionCursorShown(screen);
       } else {
-        beep(program, 2);
+        io.beep(2);
       }
     }
     const bool hotKey = c != '\0' && hotKeys.find(c) != std::string::npos;
@@ -95,9 +108,9 @@ std::string typeAnswer(Program& program, EntryKind kind, const std::string& hotK
 
 }  // namespace
 
-std::string readEntry(Program& program) {
-  Screen& screen = program.screen;
-  MenuRequest& request = program.menu;
+std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRequest& request,
+                      const std::string& currentChannel) {
+  EntryIo io{screen, events, console};
   useAccentColours(screen);
   const EntryKind kind = request.entryKind;
   request.menuHotKeys = doubledHotKeys(request.menuHotKeys);
@@ -106,21 +119,21 @@ std::string readEntry(Program& program) {
 
   std::string result;
   for (;;) {
-    beep(program);
+    io.beep(1);
     positionCursorShown(screen);
-    const std::string buffer = typeAnswer(program, kind, request.menuHotKeys);
+    const std::string buffer = typeAnswer(io, kind, request.menuHotKeys);
     if (buffer.empty()) break;
-    const EntryCheck check = checkEntry(kind, buffer, request.menuHotKeys,
-                                        request.trSuffixForbidden != 0, program.rig.memoryChannel);
+    const EntryCheck check =
+        checkEntry(kind, buffer, request.menuHotKeys, request.trSuffixForbidden, currentChannel);
     if (check.error.empty()) {
       result = check.result;
       if (check.stepCount) request.stepCount = *check.stepCount;
       break;
     }
-    showEntryError(program, check.error, originRow, originColumn);
+    showEntryError(io, check.error, originRow, originColumn);
   }
   request.entryResult = result;
-  screen.cursor.cursorVisible = 0;
+  screen.cursor.cursorVisible = false;
   return result;
 }
 

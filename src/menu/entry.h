@@ -5,7 +5,10 @@
 
 namespace quindle {
 
-struct Program;
+struct Screen;
+struct MenuRequest;
+class EventHub;
+class Console;
 
 // Reads an answer of the request's entry kind at the ScreenCursor (where
 // drawMenu left it). Only the kind's characters are taken (a refused key
@@ -14,7 +17,9 @@ struct Program;
 // finished answer is checked and converted; a refused one is reported and
 // typed again from the same place. Sets and returns the request's entry
 // result (and, for a frequency step, its step count); an empty result means
-// Enter alone.
-std::string readEntry(Program& program);
+// Enter alone. `currentChannel` is the transceiver's memory channel, two
+// digits, which "M" stands for.
+std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRequest& request,
+                      const std::string& currentChannel);
 
 }  // namespace quindle

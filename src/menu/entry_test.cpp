@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
 #include "kit/test_world.h"
 #include "menu/entry_checks.h"
 #include "menu/menu.h"
-#include "menu/menu_operation.h"
+#include "ops/operation.h"
+#include "program/program.h"
 
 namespace quindle {
 namespace {
@@ -56,7 +56,7 @@ void startEntry(Program& program, const EntryCase& c) {
   program.rig.memoryChannel = c.channel;
   program.menu.menuHotKeys = c.hotKeys;
   program.menu.entryKind = c.kind;
-  program.menu.trSuffixForbidden = c.suffixForbidden ? 1 : 0;
+  program.menu.trSuffixForbidden = c.suffixForbidden;
   program.menu.stepCount = kUntouched;
   useAccentColours(program.screen);
   moveTo(program.screen, 20, 22);
@@ -173,13 +173,18 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
     typeScript(world, c.keys);
     if (c.result) {
       std::string got;
-      ASSERT_NO_THROW(got = readEntry(program)) << c.what << ": the entry did not end";
+      ASSERT_NO_THROW(got = readEntry(program.screen, program.events, program.platform.console,
+                                      program.menu, program.rig.memoryChannel))
+          << c.what << ": the entry did not end";
       EXPECT_EQ(got, *c.result) << c.what;
       EXPECT_EQ(program.menu.entryResult, *c.result) << c.what;
       EXPECT_EQ(program.menu.stepCount, c.stepCount) << c.what;
-      EXPECT_EQ(program.screen.cursor.cursorVisible, 0) << c.what;
+      EXPECT_EQ(program.screen.cursor.cursorVisible, false) << c.what;
     } else {
-      EXPECT_THROW(readEntry(program), WorldStalled) << c.what << ": waits for a key";
+      EXPECT_THROW(readEntry(program.screen, program.events, program.platform.console, program.menu,
+                             program.rig.memoryChannel),
+                   WorldStalled)
+          << c.what << ": waits for a key";
       const Page& page = world.shownPage();
       EXPECT_EQ(cellsText(page, 21, 5, 4 + static_cast<int>(c.message.size())), c.message)
           << c.what;
@@ -207,7 +212,9 @@ TEST(EntryTest, TypedTextShowsInUpperCaseAndBackspaceErasesIt) {
   EntryCase c{"", EntryKind::fileName, "", false, "07", "", std::nullopt, "", kUntouched, 0};
   startEntry(world.program, c);
   typeScript(world, "abx" + kBackspace + kBackspace + "cd");
-  EXPECT_THROW(readEntry(world.program), WorldStalled);
+  EXPECT_THROW(readEntry(world.program.screen, world.program.events, world.program.platform.console,
+                         world.program.menu, world.program.rig.memoryChannel),
+               WorldStalled);
   const Page& page = world.shownPage();
   EXPECT_EQ(cellsText(page, 20, 22, 26), "ACD  ");
   EXPECT_EQ(world.console.cursor, (CursorPlace{20, 25, true}));
@@ -220,7 +227,9 @@ TEST(EntryTest, HotKeysAreDoubledOnceHoweverOftenTheyAreRead) {
   startEntry(world.program, c);
   for (int entry = 0; entry < 3; ++entry) {  // each entry finds the text as the last one left it
     typeScript(world, "b");
-    EXPECT_EQ(readEntry(world.program), "B");
+    EXPECT_EQ(readEntry(world.program.screen, world.program.events, world.program.platform.console,
+                        world.program.menu, world.program.rig.memoryChannel),
+              "B");
     EXPECT_EQ(world.program.menu.menuHotKeys, "ABMSQabmsq") << "entry " << entry;
   }
 }
@@ -234,17 +243,19 @@ void openSelect(TestWorld& world) {
   program.menu.menuHotKeys = "ABMSQ";
   program.menu.promptLabel = "Source";
   program.menu.fieldWidth = 1;
-  program.menu.menuStyle = kPopUpMenu;
-  drawMenu(program);
+  program.menu.menuStyle = MenuStyle::popUp;
+  drawMenu(program.screen, program.events, program.menu);
   program.menu.entryKind = EntryKind::hotKeyOrChannel;
-  program.menu.trSuffixForbidden = 1;
+  program.menu.trSuffixForbidden = true;
 }
 
 TEST(EntryTest, RefusalInTheMenuWindowIsShownErasedAndTypedAgainAtTheOrigin) {
   TestWorld shown;
   openSelect(shown);
   typeScript(shown, "123");
-  EXPECT_THROW(readEntry(shown.program), WorldStalled);
+  EXPECT_THROW(readEntry(shown.program.screen, shown.program.events, shown.program.platform.console,
+                         shown.program.menu, shown.program.rig.memoryChannel),
+               WorldStalled);
   const Page& message = shown.shownPage();
   EXPECT_EQ(cellsText(message, 20, 22, 24), "123");
   EXPECT_EQ(cellsText(message, 21, 2, 24), "   Out of Range        ");
@@ -254,7 +265,10 @@ TEST(EntryTest, RefusalInTheMenuWindowIsShownErasedAndTypedAgainAtTheOrigin) {
   TestWorld again;
   openSelect(again);
   typeScript(again, "123x5" + kEnter);
-  EXPECT_EQ(readEntry(again.program), "05") << "the key that closes the message is not typed";
+  EXPECT_EQ(readEntry(again.program.screen, again.program.events, again.program.platform.console,
+                      again.program.menu, again.program.rig.memoryChannel),
+            "05")
+      << "the key that closes the message is not typed";
   const Page& page = again.shownPage();
   EXPECT_EQ(cellsText(page, 20, 1, 25), "\xBA  Source (ABM##SQ): 5  \xBA");
   EXPECT_EQ(cellsText(page, 21, 1, 25), "\xBA" + std::string(23, ' ') + "\xBA");
@@ -264,19 +278,23 @@ TEST(EntryTest, RefusalInTheMenuWindowIsShownErasedAndTypedAgainAtTheOrigin) {
 
 TEST(EntryTest, RefusalOnRow25IsShownAfterTheTextErasedAndTypedAgainAtTheOrigin) {
   TestWorld shown;
-  shown.program.screen.displayMode = 1;
+  shown.program.screen.displayMode = DisplayMode::fullList;
   openSelect(shown);
   typeScript(shown, "95T");
-  EXPECT_THROW(readEntry(shown.program), WorldStalled);
+  EXPECT_THROW(readEntry(shown.program.screen, shown.program.events, shown.program.platform.console,
+                         shown.program.menu, shown.program.rig.memoryChannel),
+               WorldStalled);
   EXPECT_EQ(rowText(shown.shownPage(), 25),
             "   Source (ABM##SQ): 95T  T/R Spec Void.  Press any key to continue." +
                 std::string(12, ' '));
 
   TestWorld again;
-  again.program.screen.displayMode = 1;
+  again.program.screen.displayMode = DisplayMode::fullList;
   openSelect(again);
   typeScript(again, "95Tx9" + kBackspace + "m" + kEnter);
-  EXPECT_EQ(readEntry(again.program), "07");
+  EXPECT_EQ(readEntry(again.program.screen, again.program.events, again.program.platform.console,
+                      again.program.menu, again.program.rig.memoryChannel),
+            "07");
   EXPECT_EQ(rowText(again.shownPage(), 25), "   Source (ABM##SQ): M" + std::string(58, ' '));
   EXPECT_EQ(again.console.beeps, 1 + 3 + 1);
 }
@@ -289,8 +307,8 @@ TEST(EntryTest, ClockTickWhileTypingLeavesTheTextAndTheCursorInPlace) {
   program.menu.menuHotKeys = "KHz/MHz";
   program.menu.promptLabel = "";
   program.menu.fieldWidth = 9;
-  program.menu.menuStyle = kPromptOnly;
-  drawMenu(program);
+  program.menu.menuStyle = MenuStyle::promptOnly;
+  drawMenu(program.screen, program.events, program.menu);
   program.menu.entryKind = EntryKind::frequency;
   const Micros tenth = kMicrosPerSecond / 10;
   world.keyboard.type("1", 5 * tenth);
@@ -298,7 +316,9 @@ TEST(EntryTest, ClockTickWhileTypingLeavesTheTextAndTheCursorInPlace) {
   world.keyboard.type(".", 25 * tenth);
   world.keyboard.type("2", 35 * tenth);
   world.waiter.setTimeLimit(42 * tenth);
-  EXPECT_THROW(readEntry(program), WorldStalled);
+  EXPECT_THROW(readEntry(program.screen, program.events, program.platform.console, program.menu,
+                         program.rig.memoryChannel),
+               WorldStalled);
 
   const Page& page = world.shownPage();
   EXPECT_EQ(cellsText(page, 10, 7, 14), "10:30:04") << "the clock ran while typing";

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/program.h"
+#include "platform/events.h"
+#include "screen/screen.h"
 
 namespace quindle {
 namespace {
@@ -15,8 +16,7 @@ const std::string kBlankLine(kScreenColumns, ' ');
 
 // The pop-up part of a menu: title, items, and the row-25 labels with the
 // function keys that type the lettered items' hot keys.
-void drawPopUp(Program& program, const MenuDef& menu) {
-  Screen& screen = program.screen;
+void drawPopUp(Screen& screen, EventHub& events, const MenuDef& menu) {
   screen.window = kMenuWindow;
   clearWindowInterior(screen);
   const int titleRow = kMenuWindow.top + 1;
@@ -36,7 +36,7 @@ void drawPopUp(Program& program, const MenuDef& menu) {
     const std::string label(item.label);
     const std::string hotKey(item.hotKey);
     if (hotKey.find('#') == std::string::npos) {
-      program.events.setSoftKeyText(functionKey, hotKey);
+      events.setSoftKeyText(functionKey, hotKey);
       writeAt(screen, kSoftKeyRow, labelColumn, std::to_string(functionKey) + ")" + label + "  ");
       labelColumn += static_cast<int>(label.size()) + 4;
       ++functionKey;
@@ -58,21 +58,19 @@ std::string promptText(const std::string& label, const std::string& hotKeys) {
   return label + " (" + hotKeys + ")";
 }
 
-void drawMenu(Program& program) {
-  Screen& screen = program.screen;
-  MenuRequest& request = program.menu;
+void drawMenu(Screen& screen, EventHub& events, MenuRequest& request) {
   beginOffscreenUpdate(screen);
   useAccentColours(screen);
 
-  if (screen.displayMode == 1) {
+  if (screen.displayMode == DisplayMode::fullList) {
     writeAt(screen, kSoftKeyRow, 1, kBlankLine);
     moveTo(screen, kSoftKeyRow, 1);
-  } else if (request.menuStyle != kPopUpMenu) {
+  } else if (request.menuStyle != MenuStyle::popUp) {
     // The rows below the screen do not exist: a long run of prompts stays on
     // the last row rather than writing past it.
     screen.cursor.row = static_cast<std::int16_t>(std::min(screen.cursor.row + 1, kScreenRows));
   } else {
-    drawPopUp(program, menuDef(request.selectedMenu));
+    drawPopUp(screen, events, menuDef(request.selectedMenu));
   }
 
   request.promptLabel = promptText(request.promptLabel, request.menuHotKeys);

@@ -1,10 +1,10 @@
 // Menus: the pop-up menus and prompts that every question of an operation
 // starts with, and the request record that an operation fills before each one.
 //
-// An operation runs beginMenuOperation (menu/menu_operation.h) once, then one
-// or more pairs of drawMenu and readEntry (menu/entry.h), acts on the
-// answers, and closes with finishOperation. The request, and the function-key
-// texts that drawMenu sets, persist between operations.
+// An operation begins once (ops/operation.h), then runs one or more pairs of
+// drawMenu and readEntry (menu/entry.h), acts on the answers, and finishes.
+// The request, and the function-key texts that drawMenu sets, persist
+// between operations.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,13 @@
 
 namespace quindle {
 
-struct Program;
+struct Screen;
+class EventHub;
 
-// Menu styles.
-constexpr std::int16_t kPopUpMenu = 1;   // the whole menu from the built-in table
-constexpr std::int16_t kPromptOnly = 2;  // a prompt on the row below the last one
+enum class MenuStyle {
+  popUp,       // the whole menu from the built-in table
+  promptOnly,  // a prompt on the row below the last one
+};
 
 // What the operation in progress asked the menu and the entry to do, and the
 // entry's answer.
@@ -32,12 +34,12 @@ struct MenuRequest {
   std::string promptLabel;
   // The width kept for the answer when the prompt is centred.
   std::int16_t fieldWidth = 1;
-  std::int16_t menuStyle = kPopUpMenu;
+  MenuStyle menuStyle = MenuStyle::popUp;
   // The menu drawn in the pop-up style.
   MenuId selectedMenu = MenuId::sourceSelection;
   EntryKind entryKind = EntryKind::hotKey;
   // Set only while Select reads its answer: a channel may not carry T or R.
-  std::int16_t trSuffixForbidden = 0;
+  bool trSuffixForbidden = false;
 
   // The accepted answer in upper case; empty when Enter alone was pressed.
   std::string entryResult;
@@ -50,7 +52,7 @@ struct MenuRequest {
 // also shows the menu's lettered items as numbered labels on row 25 and has
 // F1, F2, ... type their hot keys. In the full-list display mode only the
 // prompt is drawn, on row 25.
-void drawMenu(Program& program);
+void drawMenu(Screen& screen, EventHub& events, MenuRequest& request);
 
 // The prompt text for hot keys and a label: "Source (ABM##SQ)", "Name".
 std::string promptText(const std::string& label, const std::string& hotKeys);

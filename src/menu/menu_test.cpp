@@ -8,9 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
 #include "kit/test_world.h"
-#include "menu/menu_operation.h"
+#include "ops/operation.h"
+#include "program/program.h"
+#include "views/title_picture.h"
 
 namespace quindle {
 namespace {
@@ -21,13 +22,13 @@ using testkit::TestWorld;
 
 // Sets the request for a menu or prompt and draws it.
 void showMenu(Program& program, MenuId menu, const std::string& hotKeys, const std::string& label,
-              int fieldWidth, std::int16_t style = kPopUpMenu) {
+              int fieldWidth, MenuStyle style = MenuStyle::popUp) {
   program.menu.selectedMenu = menu;
   program.menu.menuHotKeys = hotKeys;
   program.menu.promptLabel = label;
   program.menu.fieldWidth = static_cast<std::int16_t>(fieldWidth);
   program.menu.menuStyle = style;
-  drawMenu(program);
+  drawMenu(program.screen, program.events, program.menu);
 }
 
 // An operation's first menu, drawn over the idle menu window.
@@ -254,7 +255,7 @@ TEST_F(MenuTest, PromptOnlyGoesOnTheNextRowCentredForItsFieldAndChangesNothingEl
     Program& p = fresh.program;
     openMenu(p, MenuId::sourceFrequency, "ABMQ", "Freq of", 1);  // prompt on row 19
     Page before = fresh.shownPage();
-    showMenu(p, MenuId::sourceFrequency, c.hotKeys, c.label, c.fieldWidth, kPromptOnly);
+    showMenu(p, MenuId::sourceFrequency, c.hotKeys, c.label, c.fieldWidth, MenuStyle::promptOnly);
     const Page& after = fresh.shownPage();
 
     EXPECT_EQ(cellsText(after, 20, c.column, c.column + static_cast<int>(c.prompt.size()) - 1),
@@ -271,7 +272,7 @@ TEST_F(MenuTest, PromptOnlyGoesOnTheNextRowCentredForItsFieldAndChangesNothingEl
 
 TEST_F(MenuTest, FullListModeShowsOnlyThePromptOnRow25) {
   program.events.setSoftKeyText(1, "Z");
-  screen.displayMode = 1;
+  screen.displayMode = DisplayMode::fullList;
   beginMenuOperation(program);
   const Page before = world.shownPage();
   showMenu(program, MenuId::sourceSelection, "ABMSQ", "Source", 1);
@@ -326,7 +327,7 @@ TEST_F(MenuTest, BeginMenuOperationSilencesTheRadioAndTheKeysAndRunsTheClock) {
   EXPECT_EQ(cellsText(world.shownPage(), 10, 7, 14), "10:30:01") << "the one-second clock tick";
 
   TestWorld full;
-  full.program.screen.displayMode = 1;
+  full.program.screen.displayMode = DisplayMode::fullList;
   beginMenuOperation(full.program);
   EXPECT_EQ(rowText(full.shownPage(), 12), std::string(80, ' ')) << "no frame in the full list";
 }

@@ -1,8 +1,6 @@
 #include "ops/pending_operations.h"
 
-#include "core/program.h"
-#include "menu/menu_operation.h"
-#include "ops/finish_operation.h"
+#include "ops/operation.h"
 
 namespace quindle {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 namespace quindle {
@@ -98,6 +99,28 @@ std::optional<std::uint8_t> unicodeToCp437(char32_t character) {
                              std::pair<char32_t, std::uint8_t>{character, 0});
   if (it == kReverse.end() || it->first != character) return std::nullopt;
   return it->second;
+}
+
+std::string utf8(char32_t character) {
+  std::string bytes;
+  auto add = [&bytes](unsigned value) { bytes += static_cast<char>(value); };
+  auto code = static_cast<unsigned>(character);
+  if (code < 0x80) {
+    add(code);
+  } else if (code < 0x800) {
+    add(0xC0 | (code >> 6));
+    add(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    add(0xE0 | (code >> 12));
+    add(0x80 | ((code >> 6) & 0x3F));
+    add(0x80 | (code & 0x3F));
+  } else {
+    add(0xF0 | (code >> 18));
+    add(0x80 | ((code >> 12) & 0x3F));
+    add(0x80 | ((code >> 6) & 0x3F));
+    add(0x80 | (code & 0x3F));
+  }
+  return bytes;
 }
 
 }  // namespace quindle

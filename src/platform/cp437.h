@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quindle {
 
@@ -20,5 +21,8 @@ char cp437ToAscii(std::uint8_t code);
 // The CP437 byte that shows `character`, or nothing when code page 437 has no
 // such character. Never gives byte 0.
 std::optional<std::uint8_t> unicodeToCp437(char32_t character);
+
+// The UTF-8 bytes of `character`.
+std::string utf8(char32_t character);
 
 }  // namespace quindle

@@ -41,6 +41,30 @@ constexpr int kLastKeyNumber = 25;
 constexpr int kFirstDefinedKey = 15;
 constexpr std::uint8_t kGreyKeyFlag = 128;
 
+// The key numbers by key.
+namespace key_numbers {
+constexpr int kF1 = 1;  // F1-F10 are 1-10
+constexpr int kF10 = 10;
+constexpr int kUp = 11;
+constexpr int kLeft = 12;
+constexpr int kRight = 13;
+constexpr int kDown = 14;
+constexpr int kPgUp = 15;
+constexpr int kPgDn = 16;
+constexpr int kEsc = 17;
+constexpr int kGreyUp = 18;
+constexpr int kGreyLeft = 19;
+constexpr int kGreyRight = 20;
+constexpr int kGreyDown = 21;
+constexpr int kGreyPgUp = 22;
+constexpr int kGreyPgDn = 23;
+constexpr int kGreyHome = 24;
+constexpr int kHome = 25;
+constexpr int functionKey(int n) {
+  return kF1 + n - 1;
+}
+}  // namespace key_numbers
+
 class EventHub {
  public:
   EventHub(Keyboard& keyboard, Clock& clock, Waiter& waiter);

@@ -28,16 +28,15 @@ void deriveAccentColours(ColourSettings& colours) {
 namespace {
 
 void placeText(Screen& screen, bool visible) {
-  screen.cursor.cursorVisible = visible ? 1 : 0;
+  screen.cursor.cursorVisible = visible;
   screen.textRow = screen.cursor.row;
   screen.textColumn = screen.cursor.column;
   screen.hardwareCursorVisible = visible;
 }
 
-// Selects the ScreenCursor's current pair for writing, border = background.
+// Selects the ScreenCursor's current pair for writing.
 void selectCurrentPair(Screen& screen) {
   selectColours(screen, screen.cursor.foreground, screen.cursor.background);
-  screen.border = screen.cursor.background;
 }
 
 }  // namespace
@@ -72,7 +71,7 @@ void useAccentColours(Screen& screen) {
   int foreground = c.accentForeground;
   int background = c.accentBackground;
   if (c.displayType == 1) {
-    bool reverse = screen.reverseHighlight == 1;
+    bool reverse = screen.reverseHighlight;
     foreground = reverse ? c.background : c.foreground;
     background = reverse ? c.foreground : c.background;
   }
@@ -158,11 +157,28 @@ void clearWindowInterior(Screen& screen) {
   moveTo(screen, w.bottom - 1, left + 1);
 }
 
-void restoreIdleMenuWindow(Screen& screen) {
-  clearWindowInterior(screen);
-  screen.window = kMenuWindow;
-  drawWindowFrame(screen);
-  drawTitlePicture(screen);
+DrawingState saveDrawingState(const Screen& screen) {
+  return DrawingState{screen.cursor,
+                      screen.window,
+                      screen.textRow,
+                      screen.textColumn,
+                      screen.hardwareCursorVisible,
+                      screen.drawForeground,
+                      screen.drawBackground,
+                      screen.reverseHighlight,
+                      screen.activePage};
+}
+
+void restoreDrawingState(Screen& screen, const DrawingState& state) {
+  screen.cursor = state.cursor;
+  screen.window = state.window;
+  screen.textRow = state.textRow;
+  screen.textColumn = state.textColumn;
+  screen.hardwareCursorVisible = state.hardwareCursorVisible;
+  screen.drawForeground = state.drawForeground;
+  screen.drawBackground = state.drawBackground;
+  screen.reverseHighlight = state.reverseHighlight;
+  screen.activePage = state.activePage;
 }
 
 }  // namespace quindle

@@ -17,7 +17,7 @@ namespace quindle {
 struct ScreenCursor {
   std::int16_t row = 1;
   std::int16_t column = 1;
-  std::int16_t cursorVisible = 0;
+  bool cursorVisible = false;
   std::int16_t foreground = 7;
   std::int16_t background = 0;
 };
@@ -38,6 +38,10 @@ struct ColourSettings {
   int accentBackground = 7;
 };
 
+// The two layouts of the main screen: status panels, pop-up menus and half
+// of the memory list, or all of the memory list with prompts on row 25.
+enum class DisplayMode { normal, fullList };
+
 struct Screen {
   Page pages[2];
   int activePage = 0;
@@ -45,17 +49,53 @@ struct Screen {
   ScreenCursor cursor;
   ScreenWindow window;
   ColourSettings colours;
-  std::int16_t reverseHighlight = 0;
-  std::int16_t displayMode = 0;  // 0 normal display mode, 1 full-list display mode
+  // Highlights in the display type 1 are drawn in reverse video while set.
+  bool reverseHighlight = false;
+  DisplayMode displayMode = DisplayMode::normal;
   // Where writing goes and what the terminal's cursor shows; moved only by
   // the positioning operations and by writing.
   int textRow = 1;
   int textColumn = 1;
   bool hardwareCursorVisible = false;
-  // The colours writing uses now and the border colour selected last.
+  // The colours writing uses now.
   int drawForeground = 7;
   int drawBackground = 0;
-  int border = 0;
+};
+
+inline bool normalDisplay(const Screen& screen) {
+  return screen.displayMode == DisplayMode::normal;
+}
+
+// Everything drawing changes besides the cells: the ScreenCursor, the
+// window, the text position and the terminal's cursor, the colours selected
+// for writing, the highlight, and the page written to.
+struct DrawingState {
+  ScreenCursor cursor;
+  ScreenWindow window;
+  int textRow;
+  int textColumn;
+  bool hardwareCursorVisible;
+  int drawForeground;
+  int drawBackground;
+  bool reverseHighlight;
+  int activePage;
+};
+
+DrawingState saveDrawingState(const Screen& screen);
+void restoreDrawingState(Screen& screen, const DrawingState& state);
+
+// Puts the drawing state back as it was when the guard was made: a pop-up or
+// the clock update draws where it likes and leaves no trace but its cells.
+class KeepDrawingState {
+ public:
+  explicit KeepDrawingState(Screen& screen) : screen_(screen), saved_(saveDrawingState(screen)) {}
+  ~KeepDrawingState() { restoreDrawingState(screen_, saved_); }
+  KeepDrawingState(const KeepDrawingState&) = delete;
+  KeepDrawingState& operator=(const KeepDrawingState&) = delete;
+
+ private:
+  Screen& screen_;
+  DrawingState saved_;
 };
 
 // The windows in use.
@@ -107,8 +147,6 @@ void clearScreen(Screen& screen);
 
 void drawWindowFrame(Screen& screen);
 void clearWindowInterior(Screen& screen);
-void restoreIdleMenuWindow(Screen& screen);
-void drawTitlePicture(Screen& screen);
 
 // The page output goes to and the page the operator sees.
 inline Page& activePage(Screen& screen) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/fake_devices.h"
+#include "views/title_picture.h"
 
 namespace quindle {
 namespace {
@@ -35,7 +36,7 @@ TEST_F(ScreenTest, MenuWindowFrameLeavesTheInteriorAndTheCursorAtBottomLeft) {
   EXPECT_EQ(text(11, 1, 25), std::string(25, 'x'));
   EXPECT_EQ(screen.cursor.row, 24);
   EXPECT_EQ(screen.cursor.column, 1);
-  EXPECT_EQ(screen.cursor.cursorVisible, 0);
+  EXPECT_EQ(screen.cursor.cursorVisible, false);
 }
 
 TEST_F(ScreenTest, BlankingTheInteriorKeepsTheFrame) {
@@ -50,7 +51,7 @@ TEST_F(ScreenTest, BlankingTheInteriorKeepsTheFrame) {
   EXPECT_EQ(text(24, 25, 25), "\xBC");
   EXPECT_EQ(screen.cursor.row, 23);
   EXPECT_EQ(screen.cursor.column, 2);
-  EXPECT_EQ(screen.cursor.cursorVisible, 0);
+  EXPECT_EQ(screen.cursor.cursorVisible, false);
 }
 
 TEST_F(ScreenTest, WindowWithoutInteriorWritesNothing) {
@@ -79,11 +80,10 @@ TEST_F(ScreenTest, AccentColoursFollowTheDisplayType) {
   for (const auto& c : cases) {
     screen.colours = ColourSettings{7, 1, c.displayType};
     deriveAccentColours(screen.colours);
-    screen.reverseHighlight = static_cast<std::int16_t>(c.reverseHighlight);
+    screen.reverseHighlight = c.reverseHighlight != 0;
     useAccentColours(screen);
     EXPECT_EQ(screen.cursor.foreground, c.foreground) << c.displayType << "/" << c.reverseHighlight;
     EXPECT_EQ(screen.cursor.background, c.background) << c.displayType << "/" << c.reverseHighlight;
-    EXPECT_EQ(screen.border, c.background);
     writeAt(screen, 1, 1, "a");
     EXPECT_EQ(screen.pages[0][0].foreground, c.foreground);
     useNormalColours(screen);
@@ -152,7 +152,7 @@ TEST_F(ScreenTest, TitlePictureStaysInsideTheMenuWindowInterior) {
       }
     }
   }
-  EXPECT_EQ(screen.cursor.cursorVisible, 0);
+  EXPECT_EQ(screen.cursor.cursorVisible, false);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "kit/test_world.h"
 
+#include "core/link_failure.h"
+
 namespace quindle::testkit {
 
 TestWorld::TestWorld(SerialPort* serial, FakeClock* sharedClock)
@@ -10,6 +12,7 @@ TestWorld::TestWorld(SerialPort* serial, FakeClock* sharedClock)
   waiter.addSource(&fakeSerial);
   waiter.addSource(&actions);
   if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source);
+  attachLinkFailureBox(program);
 }
 
 }  // namespace quindle::testkit

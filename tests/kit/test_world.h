@@ -3,12 +3,17 @@
 // transceiver's link), wired into one Program.
 #pragma once
 
-#include "core/program.h"
 #include "kit/fake_devices.h"
 #include "kit/fake_time.h"
 #include "kit/scratch_directory.h"
+#include "program/program.h"
 
 namespace quindle::testkit {
+
+// Display mode 0 (normal) or 1 (full list), as tables of cases number them.
+inline DisplayMode displayModeOf(int number) {
+  return number == 1 ? DisplayMode::fullList : DisplayMode::normal;
+}
 
 struct TestWorld {
   // With `serial` null the world uses its own FakeSerialPort. A serial port

@@ -1,0 +1,34 @@
+#include "core/link_failure.h"
+
+#include "program/program.h"
+#include "views/link_error_box.h"
+
+namespace quindle {
+
+void attachLinkFailureBox(Program& program) {
+  program.link.setFailureHook(
+      [&program](std::string_view detail) { showLinkFailure(program, detail); });
+}
+
+void showLinkFailure(Program& program, std::string_view detail) {
+  drawLinkErrorBox(program.screen, program.core.portText, detail);
+  beep(program, 3);
+  KeyPress key = program.events.waitForKey();
+  if (!key.extended() && key.character == keys::kEsc) {
+    exitToSystem(program);
+    return;
+  }
+  useNormalColours(program.screen);
+}
+
+void exitToSystem(Program& program) {
+  Screen& screen = program.screen;
+  moveTo(screen, 1, 1);
+  clearScreen(screen);
+  program.link.port().close();
+  program.link.discardInput();
+  program.core.ending = true;
+  program.core.exitStatus = 0;
+}
+
+}  // namespace quindle

@@ -1,0 +1,20 @@
+// What the program does when the link to the transceiver fails: the
+// communication-error box and the operator's answer to it.
+#pragma once
+
+#include <string_view>
+
+namespace quindle {
+
+struct Program;
+
+// Makes the box the link's reaction to a failure.
+void attachLinkFailureBox(Program& program);
+// The box, three beeps and the operator's key: Esc leaves the program at
+// once, any other key lets the main loop restart it. `detail` (may be
+// empty) goes on the box's free row.
+void showLinkFailure(Program& program, std::string_view detail);
+// Leaves the program at once; nothing more is sent to the transceiver.
+void exitToSystem(Program& program);
+
+}  // namespace quindle

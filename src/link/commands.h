@@ -1,0 +1,73 @@
+// The TS-440S commands the program sends and the lengths of the replies it
+// reads, built in one place.
+//
+// Commands end in ";" and go out exactly as built, with no line end. The set
+// takes upper and lower case alike; each command keeps the case the program
+// has always sent it in. A query is a command with the length of its reply:
+// replies are read by count, never by terminator.
+//
+//   if;                 information report, 38 characters
+//   fa; fb;             VFO A / VFO B frequency, 14: "FA" f11 ";"
+//   mr n 0 cc;          memory channel cc, side n (0 receive, 1 transmit), 24
+//   ai0; ai1;           automatic information off / on
+//   fn0; fn1; fn2;      work from VFO A / VFO B / memory
+//   sp0; sp1;           split off / on
+//   rt0; rt1; xt0; xt1; RIT off / on, XIT off / on
+//   rc; rd; ru;         clear the offset, step it down, step it up
+//   f A|B f11;          set a VFO's frequency
+//   md m;               set the mode
+//   mc0 cc; MC0 cc;     select memory channel cc
+//   mw n 0 cc f11 m 00000;   write memory channel cc, side n
+//   TX; RX; rx;         transmit / receive
+//
+// f11 is the frequency in hertz as 11 digits, m a mode digit 0-6.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quindle {
+
+constexpr int kInformationReplyLength = 38;
+constexpr int kFrequencyReplyLength = 14;
+constexpr int kMemoryReplyLength = 24;
+
+// A command and the number of characters its reply has.
+struct Query {
+  std::string command;
+  int replyLength = 0;
+};
+
+namespace commands {
+
+// Queries.
+Query information();
+// `vfo` 0 is VFO A, 1 VFO B.
+Query vfoFrequency(int vfo);
+// Memory channel `channel` (two digits), receive side or transmit side.
+Query memoryRead(std::string_view channel, bool transmitSide = false);
+
+// Commands without a reply.
+std::string autoInformation(bool on);
+// `function` 0 VFO A, 1 VFO B, 2 memory.
+std::string selectFunction(int function);
+std::string split(bool on);
+std::string rit(bool on);
+std::string xit(bool on);
+std::string clearOffset();
+std::string offsetDown();
+std::string offsetUp();
+// `vfo` 'A' or 'B'; `hertz` 11 digits.
+std::string setVfoFrequency(char vfo, std::string_view hertz);
+std::string setMode(char modeDigit);
+// "MC0" + cc + ";" with `upperCase`, else "mc0" + cc + ";".
+std::string selectChannel(std::string_view channel, bool upperCase);
+std::string writeMemory(bool transmitSide, std::string_view channel, std::string_view hertz,
+                        char modeDigit);
+std::string clearMemory(std::string_view channel);
+std::string transmit();
+// "RX;" with `upperCase`, else "rx;".
+std::string receive(bool upperCase = false);
+
+}  // namespace commands
+}  // namespace quindle

@@ -1,0 +1,25 @@
+#include "ops/on_information_reply.h"
+
+#include "link/information_report.h"
+#include "program/program.h"
+
+namespace quindle {
+
+void onInformationReply(Program& program) {
+  Screen& screen = program.screen;
+  RigStatus& rig = program.rig;
+  beginOffscreenUpdate(screen);
+  useNormalColours(screen);
+  program.events.setReceiveState(BindingState::off);
+  // A report that never came leaves nothing to parse: the last reply text
+  // belongs to another command.
+  std::optional<std::string> report = program.link.collectReport();
+  if (!report) return;
+  rig.informationReply = *report;
+  rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
+  if (!refreshSources(program.link, rig)) return;
+  drawStatusPanels(screen, rig, program.panels);
+  for (bool& changed : rig.lineChanged) changed = false;
+}
+
+}  // namespace quindle

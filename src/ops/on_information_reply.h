@@ -1,0 +1,15 @@
+// The radio's information report, as the main loop's receive event brings
+// it: the state taken in, the sources asked for, the panels redrawn.
+#pragma once
+
+namespace quindle {
+
+struct Program;
+
+// Handler of the serial receive event. Collects the report, takes it into
+// the transceiver state, asks for both VFOs and the memory channel and
+// redraws the status panels off-screen. Returns at once, with nothing
+// redrawn, when an exchange failed.
+void onInformationReply(Program& program);
+
+}  // namespace quindle

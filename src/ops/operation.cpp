@@ -1,0 +1,47 @@
+#include "ops/operation.h"
+
+#include "menu/entry.h"
+#include "program/program.h"
+#include "views/screen_frame.h"
+#include "views/title_picture.h"
+
+namespace quindle {
+namespace {
+
+// F1-F10, the cursor keys, PgUp, PgDn, Esc and the grey cursor keys.
+constexpr int kLastKeyTurnedOff = key_numbers::kGreyDown;
+
+}  // namespace
+
+void beginMenuOperation(Program& program) {
+  Screen& screen = program.screen;
+  program.link.send(commands::autoInformation(false));
+  program.core.autoInfoOn = false;
+  program.events.startTimer(1, [&program] { refreshClock(program); });
+  for (int key = kFirstKeyNumber; key <= kLastKeyTurnedOff; ++key) {
+    program.events.setKeyState(key, BindingState::off);
+  }
+  screen.reverseHighlight = false;
+  useAccentColours(screen);
+  screen.window = kMenuWindow;
+  if (normalDisplay(screen)) drawWindowFrame(screen);
+}
+
+std::string ask(Program& program) {
+  drawMenu(program.screen, program.events, program.menu);
+  return readEntry(program.screen, program.events, program.platform.console, program.menu,
+                   program.rig.memoryChannel);
+}
+
+void finishOperation(Program& program) {
+  Screen& screen = program.screen;
+  screen.reverseHighlight = false;
+  useNormalColours(screen);
+  moveTo(screen, 1, 1);
+  program.events.stopTimer();
+  if (normalDisplay(screen)) restoreIdleMenuWindow(screen);
+  program.core.autoInfoOn = false;
+  drawSoftKeyLine(screen);
+}
+
+}  // namespace quindle

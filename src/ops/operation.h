@@ -1,0 +1,53 @@
+// The frame every operation that asks the operator a question runs in.
+//
+// Principles of operation
+//
+// An operation is a key handler of the main loop: a free function that takes
+// the Program, runs to its end and returns into the loop. One that asks
+// questions runs
+//
+//   beginMenuOperation   automatic information off, the one-second clock
+//                        update on, key bindings 1-21 off, the menu window
+//   ask (any number)     the request's menu or prompt, then its answer
+//   the action           commands to the radio, changes to the memory table
+//   finishOperation      the clock update off, the idle menu window back,
+//                        "ai1;" due again, the soft-key line redrawn
+//
+// Leaving on a failed exchange. Every step that talks to the radio returns
+// its outcome, [[nodiscard]]: RigLink::exchange gives the reply or nothing,
+// and a helper of an operation that exchanges gives a bool. On nothing or
+// false the operation returns at once, leaving the rest undone; by then the
+// operator has answered the communication-error box and the link stays
+// failed, so no later exchange can run, and the main loop's next pass
+// restarts the program (or ends it when the operator chose Esc). Nothing is
+// thrown; no flag needs testing between the steps.
+//
+// Calls
+//
+//   beginMenuOperation(program)   the start of every menu operation
+//   ask(program)                  draws program.menu's menu, reads its answer
+//   finishOperation(program)      the common end
+#pragma once
+
+#include <string>
+
+namespace quindle {
+
+struct Program;
+
+// Automatic information off ("ai0;"), the one-second clock tick on, key
+// bindings 1-21 off (F1-F10 then type their soft-key texts; bindings 22-25
+// keep their state), accent colours, and the menu window made current and,
+// in the normal display mode, framed.
+void beginMenuOperation(Program& program);
+
+// Draws the menu or prompt that `program.menu` asks for and reads the
+// answer; returns it (empty for Enter alone).
+std::string ask(Program& program);
+
+// Normal colours, the cursor hidden at 1,1, the clock tick stopped, the idle
+// menu window back (normal display mode), "ai1;" due again, and the soft-key
+// line redrawn.
+void finishOperation(Program& program);
+
+}  // namespace quindle

@@ -1,0 +1,187 @@
+#include "views/status_panels.h"
+
+#include <utility>
+
+#include "link/rig_status.h"
+#include "screen/frequency_forms.h"
+#include "screen/screen.h"
+
+namespace quindle {
+namespace {
+
+constexpr int kRuleLabel = 3;
+
+struct Entry {
+  int label;   // 0 "TR", 1 "RX", 2 "TX", 3 rule
+  int source;  // SourceIndex
+};
+
+using LayoutRow = Entry[5];
+
+// One row per situation: function (VFO A, VFO B, memory), split, split
+// channel, and for memory with split the VFO last worked from.
+constexpr LayoutRow kLayout[14] = {
+    {{0, kSourceA}, {3, kSourceRule}, {0, kSourceB}, {0, kSourceM}, {3, kSourceRule}},
+    {{0, kSourceA}, {3, kSourceRule}, {0, kSourceB}, {1, kSourceM}, {2, kSourceMT}},
+    {{1, kSourceA}, {2, kSourceB}, {3, kSourceRule}, {0, kSourceM}, {3, kSourceRule}},
+    {{1, kSourceA}, {2, kSourceB}, {3, kSourceRule}, {1, kSourceM}, {2, kSourceMT}},
+    {{0, kSourceB}, {3, kSourceRule}, {0, kSourceA}, {0, kSourceM}, {3, kSourceRule}},
+    {{0, kSourceB}, {3, kSourceRule}, {0, kSourceA}, {1, kSourceM}, {2, kSourceMT}},
+    {{1, kSourceB}, {2, kSourceA}, {3, kSourceRule}, {0, kSourceM}, {3, kSourceRule}},
+    {{1, kSourceB}, {2, kSourceA}, {3, kSourceRule}, {1, kSourceM}, {2, kSourceMT}},
+    {{0, kSourceM}, {3, kSourceRule}, {0, kSourceA}, {0, kSourceB}, {3, kSourceRule}},
+    {{1, kSourceM}, {2, kSourceMT}, {3, kSourceRule}, {0, kSourceA}, {0, kSourceB}},
+    {{0, kSourceM}, {3, kSourceRule}, {1, kSourceA}, {2, kSourceB}, {3, kSourceRule}},
+    {{1, kSourceM}, {2, kSourceMT}, {3, kSourceRule}, {1, kSourceA}, {2, kSourceB}},
+    {{0, kSourceM}, {3, kSourceRule}, {1, kSourceB}, {2, kSourceA}, {3, kSourceRule}},
+    {{1, kSourceM}, {2, kSourceMT}, {3, kSourceRule}, {1, kSourceB}, {2, kSourceA}},
+};
+
+const std::string kRule3(3, '\xC4');
+
+std::string offsetText(const RigStatus& rig) {
+  std::string reply = rig.informationReply;
+  reply.resize(38, ' ');
+  return reply.substr(18, 5);
+}
+
+void highlight(Screen& screen, bool on) {
+  screen.reverseHighlight = on;
+  if (on) {
+    useAccentColours(screen);
+  } else {
+    useNormalColours(screen);
+  }
+}
+
+}  // namespace
+
+int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo) {
+  int row = 4 * function + (split ? 2 : 0) + (memorySplitChannel ? 1 : 0);
+  if ((row == 10 || row == 11) && currentVfo == 1) row += 2;
+  return row;
+}
+
+void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) {
+  bool normal = normalDisplay(screen);
+
+  Entry entries[5];
+  int row = panelLayoutRow(rig.function, rig.split, rig.memorySplitChannel, rig.currentVfo);
+  for (int i = 0; i < 5; ++i) entries[i] = kLayout[row][i];
+  std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t",
+                           kRule3};
+  // Transmitting on split: the transmit source is listed first.
+  bool splitCorrection = rig.transmitting && rig.splitDigit == "1";
+  if (splitCorrection) {
+    std::swap(entries[0], entries[1]);
+    std::swap(labels[1], labels[2]);
+  }
+
+  highlight(screen, true);
+  int listed = 0;
+  int listRow = 1;
+  bool ruleSeen = false;
+  for (int i = 0; i < 5; ++i) {
+    const Entry& e = entries[i];
+    bool rule = e.label == kRuleLabel;
+    if (rule && !ruleSeen) {
+      ruleSeen = true;
+      highlight(screen, false);
+    }
+    const std::string& line = rig.sourceLine[e.source];
+    if (!rule) ++listed;
+    if (normal) {
+      writeAt(screen, i + 2, 23, labels[e.label] + line);
+    } else if (!rule) {
+      writeAt(screen, listRow++, 1,
+              line.substr(14, 2) + " " + line.substr(0, 9) + labels[e.label] + line.substr(10, 2));
+    }
+    if (splitCorrection && i == 1) std::swap(labels[1], labels[2]);
+  }
+  panels.sourceEntries = listed;
+  panels.incrementRow = listRow;
+  if (normal) writeAt(screen, listed + 3, 23, kRule3 + rig.sourceLine[kSourceRule]);
+
+  panels.receiveBase = rig.sourceLine[entries[0].source];
+  bool secondIsRule = entries[1].label == kRuleLabel;
+  panels.transmitBase = rig.sourceLine[secondIsRule ? entries[0].source : entries[1].source];
+
+  const ChangeMarks& marks = rig.changes;
+  bool offsetMarks = marks.offset || marks.rit || marks.xit;
+  bool sourceChanged = rig.function >= 0 && rig.function <= 2 && rig.lineChanged[rig.function];
+  if (offsetMarks || sourceChanged) {
+    panels.receiveText = panels.receiveBase;
+    panels.transmitText = panels.transmitBase;
+    if (rig.ritOn) {
+      panels.receiveText.replace(0, 9, applyOffset(panels.receiveText, offsetText(rig)));
+    }
+    if (rig.xitOn) {
+      panels.transmitText.replace(0, 9, applyOffset(panels.transmitText, offsetText(rig)));
+    }
+  }
+  drawReceiveTransmit(screen, rig, panels);
+  if (offsetMarks) drawIncrementLine(screen, rig, panels);
+  endOffscreenUpdate(screen);
+}
+
+namespace {
+
+// One of the two panels: where it stands in each display mode and what it
+// shows.
+struct PanelPlace {
+  int labelRow;        // normal display mode: the label; frequency and mark follow
+  const char* label;   // "RECEIVE" or "TRANSMIT"
+  const char* offset;  // "RIT" or "XIT"
+  int fullListRow;     // full-list display mode
+  const char* prefix;  // "RX " or "TX "
+};
+
+constexpr PanelPlace kReceivePanel{2, "RECEIVE", "RIT", 7, "RX "};
+constexpr PanelPlace kTransmitPanel{6, "TRANSMIT", "XIT", 8, "TX "};
+
+void drawPanel(Screen& screen, const PanelPlace& place, std::string text, bool live,
+               bool offsetOn) {
+  text.resize(16, ' ');
+  highlight(screen, live);
+  if (!normalDisplay(screen)) {
+    writeAt(screen, place.fullListRow, 1, place.prefix + text.substr(0, 12));
+    return;
+  }
+  std::string tail = text.substr(14, 2);
+  writeAt(screen, place.labelRow, 8, place.label);
+  writeAt(screen, place.labelRow + 1, 5, text.substr(0, 13));
+  writeAt(screen, place.labelRow + 2, 8,
+          offsetOn ? tail + " + " + place.offset : "   " + tail + "   ");
+}
+
+}  // namespace
+
+void drawReceiveTransmit(Screen& screen, const RigStatus& rig, const PanelState& panels) {
+  drawPanel(screen, kReceivePanel, panels.receiveText, !rig.transmitting, rig.ritOn);
+  drawPanel(screen, kTransmitPanel, panels.transmitText, rig.transmitting, rig.xitOn);
+  highlight(screen, false);
+}
+
+void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& panels) {
+  std::string reply = rig.informationReply;
+  reply.resize(38, ' ');
+  std::string flags = reply.substr(23, 2);
+  std::string status = flags == "00" ? "No" : flags == "01" ? "TX" : flags == "10" ? "RX" : "TR";
+  std::string offset = reply.substr(18, 4);
+  if (offset[0] == '+') offset[0] = ' ';
+  std::string shown = offset.substr(0, 2) + "." + offset.substr(2, 2) + "K";
+  highlight(screen, flags != "00");
+  if (normalDisplay(screen)) {
+    int row = panels.sourceEntries + 4;
+    writeAt(screen, row, 23, status + " Increment " + shown);
+    highlight(screen, false);
+    if (panels.sourceEntries == 3) writeAt(screen, row + 1, 23, std::string(19, ' '));
+  } else {
+    int row = panels.incrementRow;
+    writeAt(screen, row, 1, status + " INCR  " + shown);
+    highlight(screen, false);
+    if (row < 5) writeAt(screen, row + 1, 1, std::string(15, ' '));
+  }
+}
+
+}  // namespace quindle

@@ -1,0 +1,32 @@
+// The status panels: the source list with the active sources highlighted and
+// marked, the RECEIVE and TRANSMIT panels with the frequencies in use (the
+// RIT or XIT offset applied), and the increment line with the offset.
+#pragma once
+
+#include <string>
+
+namespace quindle {
+
+struct Screen;
+struct RigStatus;
+
+struct PanelState {
+  std::string receiveBase;  // source line of the receive source
+  std::string transmitBase;
+  std::string receiveText;  // the same with the offset applied when RIT or XIT is on
+  std::string transmitText;
+  int sourceEntries = 3;  // sources listed (3, or 4 with a split channel)
+  int incrementRow = 0;   // full-list display mode: where the increment line stands
+};
+
+// The layout row for the transceiver's function, split and channel.
+int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo);
+
+// Draws the source list, both panels and, when the offset changed, the
+// increment line; ends the off-screen update the caller began. The caller
+// clears the state's line-changed marks once the panels are drawn.
+void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels);
+void drawReceiveTransmit(Screen& screen, const RigStatus& rig, const PanelState& panels);
+void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& panels);
+
+}  // namespace quindle

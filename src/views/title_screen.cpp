@@ -1,0 +1,55 @@
+#include "views/title_screen.h"
+
+#include <string>
+
+#include "screen/screen.h"
+
+namespace quindle {
+namespace {
+
+// Five rows of each letter, five cells wide; each cell is drawn two columns
+// wide, so a letter takes ten columns.
+constexpr const char* kLetters[7][5] = {
+    {" ### ", "#   #", "# # #", "#  # ", " ## #"},  // Q
+    {"#   #", "#   #", "#   #", "#   #", " ### "},  // U
+    {"#####", "  #  ", "  #  ", "  #  ", "#####"},  // I
+    {"#   #", "##  #", "# # #", "#  ##", "#   #"},  // N
+    {"#### ", "#   #", "#   #", "#   #", "#### "},  // D
+    {"#    ", "#    ", "#    ", "#    ", "#####"},  // L
+    {"#####", "#    ", "#### ", "#    ", "#####"},  // E
+};
+
+constexpr int kBannerTop = 4;
+constexpr int kBannerLeft = 3;
+
+std::string centred(const std::string& text) {
+  std::string row(kScreenColumns, ' ');
+  std::size_t at = (kScreenColumns - text.size()) / 2;
+  row.replace(at, text.size(), text);
+  return row;
+}
+
+}  // namespace
+
+void drawStartupTitle(Screen& screen) {
+  for (int row = 1; row <= 21; ++row) writeAt(screen, row, 1, std::string(kScreenColumns, ' '));
+  for (int line = 0; line < 5; ++line) {
+    std::string text;
+    for (int letter = 0; letter < 7; ++letter) {
+      if (letter > 0) text += ' ';
+      for (const char* p = kLetters[letter][line]; *p != '\0'; ++p) {
+        text += std::string(2, *p == '#' ? glyphs::kFullBlock : ' ');
+      }
+    }
+    writeAt(screen, kBannerTop + line, kBannerLeft, text);
+  }
+  // A half-block rule under the letters and a shadow line above it.
+  writeAt(screen, kBannerTop + 5, kBannerLeft, std::string(76, glyphs::kUpperHalf));
+  writeAt(screen, kBannerTop - 2, kBannerLeft, std::string(76, glyphs::kLowerHalf));
+  writeAt(screen, 13, 1, centred("Computer control for the Kenwood TS-440S HF transceiver"));
+  writeAt(screen, 15, 1, centred("Select  Freq  Mode  Incrmt  Copy  Files  Scan"));
+  writeAt(screen, 17, 1, centred("Memory files, scanning and keyboard tuning from your terminal"));
+  writeAt(screen, 19, 1, centred(std::string(20, glyphs::kLowerHalf)));
+}
+
+}  // namespace quindle
