@@ -91,5 +91,53 @@ TEST(SimulatedSerialPort, OpenCanBeMadeToFail) {
   EXPECT_FALSE(port.write("if;"));
 }
 
+// A line that goes away mid-reply: the part that came is kept, nothing more
+// comes and nothing reaches the radio, until a fresh open.
+TEST(SimulatedSerialPort, ALineThatGoesAwayIsLostUntilTheNextOpen) {
+  Line line;
+  ASSERT_TRUE(line.port.write("if;"));
+  line.clock.advanceTo(40 * kMs);
+  const int arrived = line.port.available();
+  ASSERT_GT(arrived, 0);
+  ASSERT_LT(arrived, 38);
+  EXPECT_FALSE(line.port.lost());
+
+  line.port.hangUp();
+  EXPECT_TRUE(line.port.lost());
+  line.clock.advanceTo(200 * kMs);
+  EXPECT_EQ(line.port.available(), arrived);
+  EXPECT_EQ(line.port.nextEventTime(), kNoDeadline);
+  const std::size_t heard = line.radio.log().size();
+  EXPECT_FALSE(line.port.write("fa;"));
+  EXPECT_EQ(line.radio.log().size(), heard);
+
+  line.port.close();
+  EXPECT_FALSE(line.port.lost());
+  std::string error;
+  ASSERT_TRUE(line.port.open('1', error)) << error;
+  EXPECT_FALSE(line.port.lost());
+  EXPECT_EQ(line.port.available(), 0);
+  ASSERT_TRUE(line.port.write("if;"));
+  line.clock.advanceTo(400 * kMs);
+  EXPECT_EQ(line.port.read(38), line.radio.informationReply());
+}
+
+TEST(SimulatedSerialPort, AFailedOpenReportsTheChosenFaultAndDevice) {
+  FakeClock clock;
+  sim::Ts440 radio;
+  SimulatedSerialPort port(radio, clock);
+  port.failOpen = true;
+  port.openFailure = PortFault::inUse;
+  port.deviceName = "/dev/ttyUSB0";
+  std::string error;
+  EXPECT_FALSE(port.open('1', error));
+  EXPECT_EQ(port.openFault(), PortFault::inUse);
+  EXPECT_EQ(port.device(), "/dev/ttyUSB0");
+  EXPECT_EQ(error, "/dev/ttyUSB0: in use by another program");
+  port.failOpen = false;
+  EXPECT_TRUE(port.open('1', error)) << error;
+  EXPECT_EQ(port.openFault(), PortFault::none);
+}
+
 }  // namespace
 }  // namespace quindle::testkit

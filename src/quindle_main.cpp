@@ -1,9 +1,17 @@
 // Quindle: controls a Kenwood TS-440S transceiver from a full-screen terminal.
 // Everything it needs comes from quindle.def in the working directory.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "core/command_line.h"
 #include "core/startup.h"
 #include "platform/clock_posix.h"
 #include "platform/command_interpreter_posix.h"
@@ -12,8 +20,33 @@
 #include "platform/waiter_posix.h"
 #include "program/program.h"
 
-int main() {
+namespace {
+
+// Prints what a run that ends before it starts has to say. Output that cannot
+// be written (a full disk, a closed pipe) makes the status 1.
+int finishEarly(const quindle::EarlyExit& early) {
+  std::fputs(early.standardError.c_str(), stderr);
+  errno = 0;
+  std::fputs(early.standardOutput.c_str(), stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "quindle: cannot write to standard output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return 1;
+  }
+  return early.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace quindle;
+  // Settled before the terminal, the port or any file is touched.
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (std::optional<EarlyExit> early =
+          settleCommandLine(arguments, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1)) {
+    return finishEarly(*early);
+  }
+
   std::unique_ptr<TerminalSession> terminal;
   try {
     terminal = std::make_unique<TerminalSession>();

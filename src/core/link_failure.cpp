@@ -11,7 +11,7 @@ void attachLinkFailureBox(Program& program) {
 }
 
 void showLinkFailure(Program& program, std::string_view detail) {
-  drawLinkErrorBox(program.screen, program.core.portText, detail);
+  drawLinkErrorBox(program.screen, program.core.portText, program.link.port().device(), detail);
   beep(program, 3);
   KeyPress key = program.events.waitForKey();
   if (!key.extended() && key.character == keys::kEsc) {
@@ -28,7 +28,8 @@ void exitToSystem(Program& program) {
   program.link.port().close();
   program.link.discardInput();
   program.core.ending = true;
-  program.core.exitStatus = 0;
+  // The operator gave up on a link that failed: the program did not finish.
+  program.core.exitStatus = 1;
 }
 
 }  // namespace quindle

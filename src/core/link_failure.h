@@ -12,9 +12,10 @@ struct Program;
 void attachLinkFailureBox(Program& program);
 // The box, three beeps and the operator's key: Esc leaves the program at
 // once, any other key lets the main loop restart it. `detail` (may be
-// empty) goes on the box's free row.
+// empty) says what went wrong; the box also names the device the port tried.
 void showLinkFailure(Program& program, std::string_view detail);
-// Leaves the program at once; nothing more is sent to the transceiver.
+// Leaves the program at once with exit status 1; nothing more is sent to the
+// transceiver.
 void exitToSystem(Program& program);
 
 }  // namespace quindle

@@ -2,6 +2,7 @@
 
 #include "ops/main_screen.h"
 #include "ops/on_information_reply.h"
+#include "ops/operations.h"
 #include "ops/pending_operations.h"
 #include "program/program.h"
 
@@ -27,8 +28,8 @@ void showOtherListHalf(Program& program) {
 // renewed; PgDn follows them on every pass.
 const MainBinding kMainBindings[] = {
     {functionKey(1), selectSource, false},
-    {functionKey(2), [](Program& p) { setSourceValue(p, 0); }, false},
-    {functionKey(3), [](Program& p) { setSourceValue(p, 1); }, false},
+    {functionKey(2), [](Program& p) { setSourceValue(p, SourceValue::frequency); }, false},
+    {functionKey(3), [](Program& p) { setSourceValue(p, SourceValue::mode); }, false},
     {functionKey(4), incrementTune, false},
     {functionKey(5), copySource, false},
     {functionKey(6), memoryFilesMenu, true},
@@ -98,6 +99,8 @@ Flow mainLoop(Program& program) {
   EventHub& events = program.events;
   Screen& screen = program.screen;
   program.memoryList.half = 0;
+  // Blank in the normal colours, not in those the start-up prompt left.
+  useNormalColours(screen);
   clearScreen(screen);
   beginOffscreenUpdate(screen);
   drawMainScreen(program);

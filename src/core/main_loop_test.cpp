@@ -149,5 +149,28 @@ TEST_F(MainLoopTest, QuitSendsAutomaticInformationOffThenReceiveAndEnds) {
   EXPECT_FALSE(w.port.isOpen());
 }
 
+// The first main screen of a run is drawn on a page blanked in the normal
+// colours, whatever colours the start-up prompt before it used: with the
+// reverse-video display type the prompt's colours would otherwise be the
+// background of the whole screen.
+TEST(MainScreenColoursTest, BlankCellsHaveTheNormalColoursInEveryDisplayType) {
+  for (char displayType : {'0', '1', '2'}) {
+    SCOPED_TRACE(testing::Message() << "display type " << displayType);
+    RadioWorld w;
+    w.writeFiles();
+    w.world.directory.write("quindle.def", std::string("1DEMO            17") + displayType + "1");
+    w.world.keyboard.type(keys::character(' '), kSecond);
+    w.world.waiter.setTimeLimit(3 * kSecond);
+    EXPECT_THROW(runProgram(w.program), WorldStalled);
+    const Page& page = w.world.shownPage();
+    for (auto [row, column] : {std::pair{13, 2}, std::pair{3, 2}}) {
+      const Cell& cell = page[static_cast<std::size_t>(cellIndex(row, column))];
+      EXPECT_EQ(cell.glyph, ' ') << row << "," << column;
+      EXPECT_EQ(cell.foreground, 7) << row << "," << column;
+      EXPECT_EQ(cell.background, 1) << row << "," << column;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quindle

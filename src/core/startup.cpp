@@ -57,13 +57,25 @@ Flow refuseToRun(Program& program) {
   return endProcess(program);
 }
 
-// A short reason for the communication-error box when the port cannot be
-// opened; the box is 23 characters wide.
-std::string openFailureDetail(const std::string& error) {
-  if (error.find("in use") != std::string::npos) return "Port in use elsewhere";
-  if (error.find("ermission") != std::string::npos) return "No permission for port";
-  if (error.find("No such") != std::string::npos) return "Port not found";
-  return "Port would not open";
+// What the communication-error box says when the port cannot be opened, in
+// the operator's words and within the box's 23 characters.
+std::string_view openFailureDetail(PortFault fault) {
+  switch (fault) {
+    case PortFault::notFound:
+      return "not found";
+    case PortFault::noPermission:
+      return "no access: join dialout";  // the group that may use serial ports
+    case PortFault::notSerial:
+      return "not a serial device";
+    case PortFault::inUse:
+      return "in use elsewhere";
+    case PortFault::badDigit:
+      return "no such port digit";
+    case PortFault::none:  // a port that does not say why
+    case PortFault::other:
+      break;
+  }
+  return "would not open";
 }
 
 // A memory channel with no frequency or no mode. Only the frequency digits
@@ -130,7 +142,14 @@ bool discoverModes(RigLink& link, RigStatus& rig) {
 
 int runProgram(Program& program) {
   attachLinkFailureBox(program);
-  while (programStart(program) == Flow::restart && !program.core.ending) {
+  try {
+    while (programStart(program) == Flow::restart && !program.core.ending) {
+    }
+  } catch (const TerminalClosed&) {
+    // The keyboard's input ended wherever the program waited: nobody is left
+    // to answer anything, so the program ends as Quit ends it.
+    shutdown(program);
+    program.core.exitStatus = 0;
   }
   return program.core.exitStatus;
 }
@@ -172,7 +191,7 @@ Flow mainInit(Program& program) {
   std::string error;
   char digit = core.portText.empty() ? ' ' : core.portText[0];
   if (!link.port().open(digit, error)) {
-    link.fail(openFailureDetail(error));
+    link.fail(openFailureDetail(link.port().openFault()));
     return core.ending ? Flow::end : Flow::restart;
   }
 
@@ -199,6 +218,9 @@ Flow mainInit(Program& program) {
 }
 
 Flow shutdown(Program& program) {
+  // The program is ending: a command the port will not take fails the link
+  // without the error box, which would only ask to restart.
+  program.link.setFailureHook(nullptr);
   program.link.send(commands::autoInformation(false));
   program.link.send(commands::receive());
   program.link.port().close();

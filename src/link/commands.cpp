@@ -18,15 +18,16 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 Query information() {
-  return Query{"if;", kInformationReplyLength};
+  return Query{"if;", kInformationReplyLength, ReplyShape::information};
 }
 
 Query vfoFrequency(int vfo) {
-  return Query{vfo == 0 ? "fa;" : "fb;", kFrequencyReplyLength};
+  return Query{vfo == 0 ? "fa;" : "fb;", kFrequencyReplyLength, ReplyShape::frequency};
 }
 
 Query memoryRead(std::string_view channel, bool transmitSide) {
-  return Query{joined({transmitSide ? "mr10" : "mr00", channel, ";"}), kMemoryReplyLength};
+  return Query{joined({transmitSide ? "mr10" : "mr00", channel, ";"}), kMemoryReplyLength,
+               ReplyShape::memory};
 }
 
 std::string autoInformation(bool on) {
@@ -87,3 +88,46 @@ std::string receive(bool upperCase) {
 }
 
 }  // namespace quindle::commands
+
+namespace quindle {
+namespace {
+
+// Characters `first` to `last` (from 1) of `text` are all in `allowed`.
+bool allIn(std::string_view text, int first, int last, std::string_view allowed) {
+  for (int position = first; position <= last; ++position) {
+    if (allowed.find(text[static_cast<std::size_t>(position - 1)]) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::string_view kDigits = "0123456789";
+
+bool startsWith(std::string_view text, char first, std::string_view seconds) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return upper(text[0]) == first && seconds.find(upper(text[1])) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool hasReplyShape(std::string_view reply, ReplyShape shape) {
+  switch (shape) {
+    case ReplyShape::information:
+      return reply.size() == kInformationReplyLength && startsWith(reply, 'I', "F") &&
+             allIn(reply, 3, 13, kDigits) && allIn(reply, 19, 19, "+-") &&
+             allIn(reply, 20, 23, kDigits) && allIn(reply, 27, 28, kDigits) &&
+             allIn(reply, 30, 30, "0123456") && allIn(reply, 31, 31, "012") &&
+             allIn(reply, 33, 33, "01") && reply.back() == ';';
+    case ReplyShape::frequency:
+      return reply.size() == kFrequencyReplyLength && startsWith(reply, 'F', "AB") &&
+             allIn(reply, 3, 13, kDigits) && reply.back() == ';';
+    case ReplyShape::memory:
+      return reply.size() == kMemoryReplyLength && startsWith(reply, 'M', "R") &&
+             allIn(reply, 3, 3, "01") && allIn(reply, 5, 17, kDigits) &&
+             allIn(reply, 18, 18, "0123456") && reply.back() == ';';
+  }
+  return false;
+}
+
+}  // namespace quindle

@@ -32,11 +32,24 @@ constexpr int kInformationReplyLength = 38;
 constexpr int kFrequencyReplyLength = 14;
 constexpr int kMemoryReplyLength = 24;
 
+// What a reply must look like to be taken: the set sends digits in these
+// places, and a reply with anything else there is garbled.
+enum class ReplyShape {
+  information,  // "IF", frequency, offset, channel, mode, function, split, ";"
+  frequency,    // "FA" or "FB", 11 digits, ";"
+  memory,       // "MR", side, channel, frequency, mode, ";"
+};
+
 // A command and the number of characters its reply has.
 struct Query {
   std::string command;
   int replyLength = 0;
+  ReplyShape shape = ReplyShape::information;
 };
+
+// Whether `reply` has the shape of its kind: the right length, the letters
+// it starts with (in either case) and digits wherever the set sends them.
+bool hasReplyShape(std::string_view reply, ReplyShape shape);
 
 namespace commands {
 

@@ -7,6 +7,12 @@ namespace {
 
 constexpr int kReplyTimeoutSeconds = 3;
 
+// What the error box says went wrong.
+constexpr std::string_view kNoAnswer = "no answer";
+constexpr std::string_view kGarbled = "garbled reply";
+constexpr std::string_view kDisconnected = "port disconnected";
+constexpr std::string_view kWriteFailed = "write failed";
+
 bool startsWithReport(const std::string& text) {
   return text.size() >= 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'I' &&
          std::toupper(static_cast<unsigned char>(text[1])) == 'F';
@@ -37,7 +43,10 @@ char replyChar(std::string_view reply, int position) {
 }
 
 bool RigLink::send(std::string_view command) {
-  return port_.isOpen() && port_.write(command);
+  if (!port_.isOpen()) return false;
+  if (port_.write(command)) return true;
+  if (!linkFailed) fail(port_.lost() ? kDisconnected : kWriteFailed);
+  return false;
 }
 
 std::optional<std::string> RigLink::exchange(const Query& query) {
@@ -50,19 +59,30 @@ std::optional<std::string> RigLink::exchange(const Query& query) {
   setReportsAside(received_, setAsideReport_);
   skipReport_ = startsLikeReport(received_);
   commandSent_ = true;
-  send(lastCommand);
-  collectReply();
+  if (send(lastCommand)) {
+    collectReply();
+  } else if (!linkFailed) {
+    fail(kDisconnected);  // the port is closed: no answer can come
+  }
   commandSent_ = false;
   skipReport_ = false;
-  if (linkFailed) return std::nullopt;
-  return replyText;
+  return checkedReply(query.shape);
 }
 
 std::optional<std::string> RigLink::collectReport() {
   if (linkFailed) return std::nullopt;
   expectedReplyLength = kInformationReplyLength;
   collectReply();
+  return checkedReply(ReplyShape::information);
+}
+
+std::optional<std::string> RigLink::checkedReply(ReplyShape shape) {
   if (linkFailed) return std::nullopt;
+  if (!hasReplyShape(replyText, shape)) {
+    // Nothing may be built from a reply the set cannot have sent.
+    fail(kGarbled);
+    return std::nullopt;
+  }
   return replyText;
 }
 
@@ -73,7 +93,8 @@ void RigLink::fail(std::string_view detail) {
 
 bool RigLink::hasInput() {
   takeFromPort();
-  return !received_.empty() || !setAsideReport_.empty();
+  // A port that went away is news too: the receive event then finds out.
+  return !received_.empty() || !setAsideReport_.empty() || (port_.isOpen() && port_.lost());
 }
 
 void RigLink::discardReceivedReplies() {
@@ -93,15 +114,21 @@ void RigLink::discardInput() {
 void RigLink::collectReply() {
   events_.stopTimer();
   timedOut_ = false;
+  bool gone = false;
   restartReplyTimer();
   events_.waitUntil(
-      [this] {
+      [this, &gone] {
         if (timedOut_) return true;
         takeFromPort();
-        return extractReply();
+        if (extractReply()) return true;
+        // A port that went away will bring nothing more: no need to wait
+        // out the time-out.
+        gone = !port_.isOpen() || port_.lost();
+        return gone;
       },
       kNoDeadline, /*serial=*/true);
   events_.stopTimer();
+  if (gone) fail(kDisconnected);
   if (scanActive && clockUpdate_) events_.startTimer(1, clockUpdate_);
 }
 
@@ -120,7 +147,7 @@ void RigLink::restartReplyTimer() {
 
 void RigLink::timeOut() {
   events_.stopTimer();
-  fail("");
+  fail(kNoAnswer);
   timedOut_ = true;
 }
 

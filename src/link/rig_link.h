@@ -21,19 +21,22 @@
 // a report that arrives first is not taken either. Such reports are set
 // aside, and collectReport() (the receive event) takes the latest one.
 //
-// Failure. When a reply does not come in time, the failure hook runs (the
-// operator answers the error box there) and the link is failed: `linkFailed`
-// stays set until start-up clears it, and every exchange returns nothing
-// until then. Callers leave at once when an exchange returns nothing; the
-// main loop restarts the program. No other fault is detected: a wrong reply
-// of the right length is taken as it came.
+// Failure. When a reply does not come in time, when it comes without the
+// shape of its kind (letters and digits where the set sends them), when the
+// port will not take a command or the device goes away, the failure hook runs
+// (the operator answers the error box there) and the link is failed:
+// `linkFailed` stays set until start-up clears it, and every exchange returns
+// nothing until then. Callers leave at once when an exchange returns nothing;
+// the main loop restarts the program. A device that goes away while the link
+// is idle makes the receive event pending, so its handler finds out at once.
 //
 // During a scan (`scanActive`) the one-second clock update is re-armed after
 // every exchange, since the exchange used the one timer for its time-out.
 //
 // Calls
 //
-//   send(command)          writes a command; false when the port took none
+//   send(command)          writes a command; false (and failed, unless the
+//                          port is closed) when the port took none
 //   exchange(query)        sends and collects; the reply, or nothing on failure
 //   collectReport()        collects a report the radio sent of its own
 //   fail(detail)           reports a failure through the hook; the link is failed
@@ -88,6 +91,7 @@ class RigLink {
 
  private:
   void collectReply();
+  [[nodiscard]] std::optional<std::string> checkedReply(ReplyShape shape);
   void takeFromPort();
   bool extractReply();
   void restartReplyTimer();

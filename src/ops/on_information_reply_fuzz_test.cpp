@@ -1,6 +1,7 @@
 // Random replies of the right lengths through the report handling: whatever
-// the radio sends, nothing crashes and every field that selects a table row
-// stays inside its table.
+// the radio sends, nothing crashes, a reply without the set's shape is refused
+// with the error box, and every field that selects a table row stays inside
+// its table.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -37,15 +38,37 @@ class RandomReplyPort : public SerialPort {
     buffer_.erase(0, out.size());
     return out;
   }
-  // A report of random characters (a reply that starts "IF" is one, so
-  // random replies must not start so or they would be set aside).
+  // A reply of random characters where the set sends letters and digits of
+  // its own choosing, and anything at all in the other places; one in four
+  // replies is random throughout and should be refused as garbled.
   std::string reply(std::size_t length, const char* prefix) {
     std::string text(length, ' ');
-    for (char& c : text) {
-      c = random_() % 2 ? static_cast<char>('0' + random_() % 10)
-                        : static_cast<char>(random_() % 256);
+    for (char& c : text) c = static_cast<char>(random_() % 256);
+    if (random_() % 4 == 0) {
+      if (text[0] == 'I' && text[1] == 'F') text[0] = 'x';  // would be set aside as a report
+      return text;
     }
-    if (random_() % 8 != 0 || (text[0] == 'I' && text[1] == 'F')) text.replace(0, 2, prefix);
+    text.replace(0, 2, prefix);
+    text.back() = ';';
+    auto digits = [&](std::size_t first, std::size_t last, int range = 10) {
+      for (std::size_t i = first; i <= last; ++i)
+        text[i - 1] = static_cast<char>('0' + random_() % range);
+    };
+    if (length == 38) {
+      digits(3, 13);
+      text[18] = random_() % 2 ? '+' : '-';
+      digits(20, 23);
+      digits(27, 28);
+      digits(30, 30, 7);
+      digits(31, 31, 3);
+      digits(33, 33, 2);
+    } else if (length == 14) {
+      digits(3, 13);
+    } else {
+      digits(3, 3, 2);
+      digits(5, 17);
+      digits(18, 18, 7);
+    }
     return text;
   }
   void feedReport() { buffer_ += reply(38, "IF"); }
@@ -66,22 +89,37 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
   resetRigStatus(program.rig);
   std::string error;
   port.open('1', error);
+  int accepted = 0;
+  int refused = 0;
   for (int i = 0; i < 4000; ++i) {
     program.screen.displayMode = testkit::displayModeOf(i % 2);
+    const int beeps = world.console.beeps;
     port.feedReport();
+    world.keyboard.type(keys::character(keys::kEnter));  // answers an error box
     onInformationReply(program);
+    world.events().discardKeys();
     const RigStatus& rig = program.rig;
-    ASSERT_FALSE(program.link.linkFailed);
+    if (program.link.linkFailed) {
+      // A garbled reply was refused with the error box; start-up would clear
+      // the failure and begin again.
+      ++refused;
+      ASSERT_EQ(world.console.beeps, beeps + 3);
+      program.link.linkFailed = false;
+      program.link.discardInput();
+    } else {
+      ++accepted;
+      ASSERT_EQ(world.console.beeps, beeps) << "no box for replies of the set's shape";
+      ASSERT_EQ(program.screen.activePage, 0) << "the panels ended their off-screen update";
+    }
     ASSERT_GE(rig.function, 0);
     ASSERT_LE(rig.function, 2);
-    ASSERT_TRUE(rig.split == 0 || rig.split == 1);
-    ASSERT_TRUE(rig.memorySplitChannel == 0 || rig.memorySplitChannel == 1);
     ASSERT_EQ(rig.memoryChannel.size(), 2u);
     ASSERT_GE(rig.modeDigit[0], '0');
     ASSERT_LE(rig.modeDigit[0], '6');
     for (const std::string& line : rig.sourceLine) ASSERT_EQ(line.size(), 16u);
-    ASSERT_EQ(program.screen.activePage, 0) << "the panels ended their off-screen update";
   }
+  EXPECT_GT(accepted, 100);
+  EXPECT_GT(refused, 100);
 }
 
 }  // namespace

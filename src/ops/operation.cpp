@@ -27,10 +27,20 @@ void beginMenuOperation(Program& program) {
   if (normalDisplay(screen)) drawWindowFrame(screen);
 }
 
-std::string ask(Program& program) {
-  drawMenu(program.screen, program.events, program.menu);
-  return readEntry(program.screen, program.events, program.platform.console, program.menu,
-                   program.rig.memoryChannel);
+std::string ask(Program& program, const Question& question) {
+  MenuRequest& request = program.menu;
+  request.menuStyle = question.style;
+  request.selectedMenu = question.menu;
+  request.menuHotKeys = question.hotKeys;
+  request.promptLabel = question.label;
+  request.fieldWidth = static_cast<std::int16_t>(question.fieldWidth);
+  drawMenu(program.screen, program.events, request);
+  request.entryKind = question.kind;
+  request.trSuffixForbidden = question.suffixForbidden;
+  std::string answer = readEntry(program.screen, program.events, program.platform.console, request,
+                                 program.rig.memoryChannel);
+  request.trSuffixForbidden = false;
+  return answer;
 }
 
 void finishOperation(Program& program) {

@@ -8,7 +8,7 @@
 //
 //   beginMenuOperation   automatic information off, the one-second clock
 //                        update on, key bindings 1-21 off, the menu window
-//   ask (any number)     the request's menu or prompt, then its answer
+//   ask (any number)     a question's menu or prompt, then its answer
 //   the action           commands to the radio, changes to the memory table
 //   finishOperation      the clock update off, the idle menu window back,
 //                        "ai1;" due again, the soft-key line redrawn
@@ -20,20 +20,36 @@
 // operator has answered the communication-error box and the link stays
 // failed, so no later exchange can run, and the main loop's next pass
 // restarts the program (or ends it when the operator chose Esc). Nothing is
-// thrown; no flag needs testing between the steps.
+// thrown; no flag needs testing between the steps. A terminal that goes away
+// is the one exception: the waiting point throws TerminalClosed, which
+// unwinds the operation and is caught at the top, where the program ends.
 //
 // Calls
 //
 //   beginMenuOperation(program)   the start of every menu operation
-//   ask(program)                  draws program.menu's menu, reads its answer
+//   ask(program, question)        draws a menu or prompt, reads its answer
 //   finishOperation(program)      the common end
 #pragma once
 
 #include <string>
 
+#include "menu/menu.h"
+
 namespace quindle {
 
 struct Program;
+
+// One question of an operation: a pop-up menu from the table with its
+// prompt, or a prompt alone on the row below the last one.
+struct Question {
+  MenuStyle style = MenuStyle::popUp;
+  MenuId menu = MenuId::sourceSelection;  // the pop-up style's menu
+  std::string hotKeys;
+  std::string label;
+  int fieldWidth = 1;
+  EntryKind kind = EntryKind::hotKey;
+  bool suffixForbidden = false;  // a channel may not carry T or R
+};
 
 // Automatic information off ("ai0;"), the one-second clock tick on, key
 // bindings 1-21 off (F1-F10 then type their soft-key texts; bindings 22-25
@@ -41,9 +57,10 @@ struct Program;
 // in the normal display mode, framed.
 void beginMenuOperation(Program& program);
 
-// Draws the menu or prompt that `program.menu` asks for and reads the
-// answer; returns it (empty for Enter alone).
-std::string ask(Program& program);
+// Puts the question into the menu request, draws it and reads the answer;
+// returns it in upper case (empty for Enter alone). A frequency step's
+// count is in program.menu.stepCount then.
+std::string ask(Program& program, const Question& question);
 
 // Normal colours, the cursor hidden at 1,1, the clock tick stopped, the idle
 // menu window back (normal display mode), "ai1;" due again, and the soft-key

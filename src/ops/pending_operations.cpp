@@ -14,18 +14,6 @@ void emptyOperation(Program& program) {
 
 }  // namespace
 
-void selectSource(Program& program) {
-  emptyOperation(program);
-}
-void setSourceValue(Program& program, int) {
-  emptyOperation(program);
-}
-void incrementTune(Program& program) {
-  emptyOperation(program);
-}
-void copySource(Program& program) {
-  emptyOperation(program);
-}
 void memoryFilesMenu(Program& program) {
   emptyOperation(program);
 }

@@ -7,10 +7,6 @@ namespace quindle {
 
 struct Program;
 
-void selectSource(Program& program);                   // F1
-void setSourceValue(Program& program, int selector);   // F2 (0) and F3 (1)
-void incrementTune(Program& program);                  // F4
-void copySource(Program& program);                     // F5
 void memoryFilesMenu(Program& program);                // F6
 void scanMenu(Program& program);                       // F7
 void frequencySweep(Program& program, int direction);  // Up +1, Down -1

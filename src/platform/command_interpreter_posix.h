@@ -3,6 +3,15 @@
 // and SIGQUIT (a Ctrl-C typed in the child's terminal is the child's), and
 // the child starts with their default actions. Leaving and re-entering the
 // full-screen terminal is the caller's job.
+//
+// The child runs in a process group of its own, made the foreground job of
+// the program's terminal (when the program is the terminal's foreground job)
+// and given back when it ends; a child stopped with Ctrl-Z stops the program
+// too. SIGTERM or SIGHUP to the program while the child runs is passed on to
+// the child's process group (and to a job it runs in the foreground); the
+// child has about a second to end before the group is killed, and then the
+// program takes the signal itself, so the exit guard puts the terminal back
+// and ends the program. A program that ignores the signal is not ended by it.
 #pragma once
 
 #include <string>
@@ -22,7 +31,8 @@ class PosixCommandInterpreter : public CommandInterpreter {
 
 // Starts `argv` (argv[0] is looked up on PATH when it has no slash) and waits
 // for it. Returns its exit status, 128 + the signal number when a signal ended
-// it, or -1 when it could not be started.
+// it, or -1 when it could not be started. A termination signal passed on to
+// the child is raised in the program before this returns.
 int runAndWait(const char* const argv[]);
 
 }  // namespace quindle

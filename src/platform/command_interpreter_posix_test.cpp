@@ -6,12 +6,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "kit/scratch_directory.h"
 
@@ -74,6 +79,91 @@ TEST(CommandInterpreterRun, ProgramIgnoresInterruptsWhileChildRuns) {
   raise(SIGINT);
   EXPECT_EQ(keyboardInterrupts, 1);
   sigaction(SIGINT, &previous, nullptr);
+}
+
+volatile std::sig_atomic_t endingSignalsTaken = 0;
+volatile std::sig_atomic_t lastEndingSignal = 0;
+void takeEndingSignal(int signal) {
+  endingSignalsTaken = endingSignalsTaken + 1;
+  lastEndingSignal = signal;
+}
+
+// Gone, or a zombie that nobody reaped (the system's reaper may be slow).
+bool processGone(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t close = text.rfind(')');
+  return close == std::string::npos || (close + 2 < text.size() && text[close + 2] == 'Z');
+}
+
+// SIGTERM or SIGHUP to the program while the child runs: the child's process
+// group gets it, everything the child started ends (killed after a second if
+// it will not), and only then does the program take the signal itself.
+TEST(CommandInterpreterRun, TerminationSignalGoesToTheChildsGroupBeforeTheProgramTakesIt) {
+  struct Case {
+    const char* what;
+    int signal;
+    const char* commandLine;  // PIDFILE is replaced by a file for the sleeper's pid
+    int status;
+    bool programIgnores;
+    long atLeastMs;
+    long atMostMs;
+  };
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, "sleep 10 & echo $! > PIDFILE; kill -TERM $PPID; wait", 128 + SIGTERM,
+       false, 0, 900},
+      {"SIGHUP", SIGHUP, "sleep 10 & echo $! > PIDFILE; kill -HUP $PPID; wait", 128 + SIGHUP, false,
+       0, 900},
+      {"a child that ignores it is killed after a second", SIGTERM,
+       "trap '' TERM; sleep 10 & echo $! > PIDFILE; kill -TERM $PPID; wait", 128 + SIGKILL, false,
+       900, 4000},
+      {"a grandchild that ignores it is killed after a second", SIGTERM,
+       "sh -c 'trap \"\" TERM; echo $$ > PIDFILE; exec sleep 10' &"
+       " while [ ! -s PIDFILE ]; do sleep 0.01; done; kill -TERM $PPID; wait",
+       128 + SIGTERM, false, 900, 4000},
+      {"ignored by the program, it is not passed on", SIGHUP,
+       "sleep 10 & echo $! > PIDFILE; kill -HUP $PPID; kill $!; exit 3", 3, true, 0, 900},
+  };
+  testkit::ScratchDirectory scratch;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    struct sigaction mine {};
+    mine.sa_handler = c.programIgnores ? SIG_IGN : takeEndingSignal;
+    sigemptyset(&mine.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(c.signal, &mine, &previous), 0);
+    endingSignalsTaken = 0;
+    lastEndingSignal = 0;
+    const std::string pidFile = scratch.file(std::string("sleeper-") + std::to_string(&c - cases));
+    std::string commandLine = c.commandLine;
+    for (std::size_t at; (at = commandLine.find("PIDFILE")) != std::string::npos;) {
+      commandLine.replace(at, 7, pidFile);
+    }
+
+    auto start = std::chrono::steady_clock::now();
+    int status = PosixCommandInterpreter().run(commandLine);
+    auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start)
+                      .count();
+    sigaction(c.signal, &previous, nullptr);
+
+    EXPECT_EQ(status, c.status);
+    EXPECT_GE(tookMs, c.atLeastMs);
+    EXPECT_LE(tookMs, c.atMostMs);
+    EXPECT_EQ(endingSignalsTaken, c.programIgnores ? 0 : 1);
+    if (!c.programIgnores) {
+      EXPECT_EQ(lastEndingSignal, c.signal);
+    }
+    pid_t sleeper = 0;
+    std::ifstream(pidFile) >> sleeper;
+    ASSERT_GT(sleeper, 0);
+    // A killed process may take a moment to be reaped.
+    for (int tries = 0; tries < 100 && !processGone(sleeper); ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(processGone(sleeper)) << "the sleeper " << sleeper << " is left behind";
+  }
 }
 
 TEST(CommandInterpreterRun, ProgramThatCannotStartGivesMinusOne) {

@@ -127,6 +127,7 @@ std::optional<KeyPress> EventHub::pollKey() {
 KeyPress EventHub::waitForKey() {
   for (;;) {
     if (std::optional<KeyPress> key = pollKey()) return *key;
+    throwIfClosed();
     block(kNoDeadline, false);
   }
 }
@@ -192,6 +193,10 @@ void EventHub::serviceEvents() {
   serviceTimer();
 }
 
+void EventHub::throwIfClosed() const {
+  if (keyboard_.closed()) throw TerminalClosed{};
+}
+
 void EventHub::block(Micros deadline, bool serial) {
   if (beforeBlock_) beforeBlock_();
   // Serial characters wake the program when the caller waits for them or the
@@ -205,6 +210,7 @@ bool EventHub::waitUntil(const std::function<bool()>& ready, Micros deadline, bo
     serviceEvents();
     if (ready()) return true;
     if (clock_.now() >= deadline) return false;
+    throwIfClosed();
     block(deadline, serial);
   }
 }
@@ -220,6 +226,7 @@ void EventHub::waitForActivity(Micros deadline) {
   // activity too, even though the port itself has nothing new.
   if (receive_.handler && receive_.state != BindingState::off && receiveTest_ && receiveTest_())
     return;
+  throwIfClosed();
   block(deadline, true);
   serviceEvents();
 }

@@ -16,6 +16,13 @@
 // remembered press runs when the binding is enabled). A handler runs to the
 // end and is never re-entered: an event for a handler that is running stays
 // pending.
+//
+// A keyboard that is closed (its input ended: end of file, or the terminal
+// went away) will never bring a key again, so a wait for one would last for
+// ever and a wait for anything else could only spin. Every waiting point
+// throws TerminalClosed instead of blocking once the keyboard is closed, so
+// the program ends from wherever it waits; the top of the program catches it.
+// Keys read before the end are still delivered first.
 #pragma once
 
 #include <array>
@@ -33,6 +40,9 @@
 namespace quindle {
 
 enum class BindingState { off, held, enabled };
+
+// Thrown by a waiting point that would block with the keyboard closed.
+struct TerminalClosed {};
 
 using EventHandler = std::function<void()>;
 
@@ -106,7 +116,8 @@ class EventHub {
   void stopTimer();
   bool timerRunning() const { return timerPeriod_ > 0; }
 
-  // Waiting points. Each serves events while it waits.
+  // Waiting points. Each serves events while it waits, and throws
+  // TerminalClosed where it would block with the keyboard closed.
   // Waits until `ready` holds; returns false if `deadline` passed first.
   // `serial`: arriving serial characters are what is waited for.
   bool waitUntil(const std::function<bool()>& ready, Micros deadline = kNoDeadline,
@@ -139,6 +150,7 @@ class EventHub {
   void serviceTimer();
   void serviceReceive();
   void block(Micros deadline, bool serial);
+  void throwIfClosed() const;
   Micros timerDeadline() const;
 
   Keyboard& keyboard_;

@@ -160,6 +160,58 @@ TEST_F(EventsTest, ReceiveEventRunsOnlyWhenEnabledWithCharactersWaiting) {
   EXPECT_EQ(runs, 1);
 }
 
+// Input that ends halfway through a wait: the wait ends there, by
+// TerminalClosed (waitForActivity returns, as on any activity, so that the
+// caller can take what came with the end), and the next wait throws at once
+// instead of waiting.
+TEST(EventsClosedKeyboardTest, EveryWaitingPointEndsWhenTheInputEnds) {
+  constexpr Micros kEnd = 500'000;
+  struct Case {
+    const char* where;
+    void (*wait)(EventHub&);
+    bool returnsAtTheEnd;
+  };
+  const Case cases[] = {
+      {"waitForKey", [](EventHub& e) { e.waitForKey(); }, false},
+      {"waitUntil", [](EventHub& e) { e.waitUntil([] { return false; }, 10 * kMicrosPerSecond); },
+       false},
+      {"waitUntil for serial characters without a deadline",
+       [](EventHub& e) { e.waitUntil([] { return false; }, kNoDeadline, true); }, false},
+      {"pause", [](EventHub& e) { e.pause(10 * kMicrosPerSecond); }, false},
+      {"waitForActivity", [](EventHub& e) { e.waitForActivity(10 * kMicrosPerSecond); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    TestWorld world;
+    world.keyboard.closeAt(kEnd);
+    if (c.returnsAtTheEnd) {
+      c.wait(world.events());
+    } else {
+      EXPECT_THROW(c.wait(world.events()), TerminalClosed);
+    }
+    EXPECT_EQ(world.clock.now(), kEnd);
+    EXPECT_EQ(world.waiter.waits(), 1) << "one wait, up to the end";
+    EXPECT_THROW(c.wait(world.events()), TerminalClosed) << "and at once after it";
+    EXPECT_EQ(world.waiter.waits(), 1);
+  }
+}
+
+TEST(EventsClosedKeyboardTest, KeysTypedBeforeTheEndAreStillDelivered) {
+  TestWorld world;
+  EventHub& events = world.events();
+  int runs = 0;
+  events.bindKey(2, [&] { ++runs; });
+  events.setKeyState(2, BindingState::enabled);
+  world.keyboard.type(keys::character('a'), 100'000);
+  world.keyboard.type(keys::function(2), 200'000);
+  world.keyboard.closeAt(200'000);
+  world.keyboard.type(keys::character('z'), 300'000);  // after the end: never comes
+  EXPECT_EQ(events.waitForKey(), keys::character('a'));
+  EXPECT_THROW(events.waitForKey(), TerminalClosed);
+  EXPECT_EQ(runs, 1) << "the bound key typed as the input ended still ran";
+  EXPECT_EQ(world.clock.now(), 200'000);
+}
+
 TEST_F(EventsTest, WaitingForAKeyWithNothingScriptedIsReportedAsStuck) {
   EXPECT_THROW(events.waitForKey(), testkit::WorldStalled);
 }

@@ -6,7 +6,9 @@
 // normal end, on SIGINT, SIGTERM and SIGHUP, and on a crash signal (SIGSEGV,
 // SIGBUS, SIGFPE, SIGILL, SIGABRT) the registered undos run, newest first.
 // Undos run from a signal handler, so they must do little: restore saved
-// settings with calls such as tcsetattr and write.
+// settings with calls such as tcsetattr and write. While the command
+// interpreter's child runs, SIGTERM and SIGHUP are held back and passed on to
+// the child; once it has gone they are raised, and end the program here.
 #pragma once
 
 namespace quindle {

@@ -47,6 +47,9 @@ class Keyboard {
   virtual std::optional<KeyPress> read() = 0;
   // A descriptor that becomes readable when keys arrive, or -1.
   virtual int descriptor() const { return -1; }
+  // True once the keyboard's input has ended (end of file, or an error on
+  // the terminal): no key will ever come.
+  virtual bool closed() const { return false; }
 };
 
 }  // namespace quindle

@@ -6,6 +6,17 @@
 
 namespace quindle {
 
+// Why a port would not open, in the terms the operator can act on.
+enum class PortFault {
+  none,
+  notFound,      // no such device (nor COMn entry pointing at one)
+  noPermission,  // the user may not open it (the dialout group)
+  notSerial,     // it opened but is no serial line (a regular file, /dev/null)
+  inUse,         // another program holds it
+  badDigit,      // the port digit names no port
+  other,
+};
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
@@ -25,6 +36,14 @@ class SerialPort {
   virtual std::string read(int count) = 0;
   // A descriptor that becomes readable when characters arrive, or -1.
   virtual int descriptor() const { return -1; }
+  // The device the last open() tried (the target of a COMn entry, or the
+  // digit's own device); empty when the digit named none.
+  virtual std::string device() const { return ""; }
+  // Why the last open() failed; none after one that succeeded.
+  virtual PortFault openFault() const { return PortFault::none; }
+  // True once the open device has gone away (hung up, or a read or write
+  // failed with an I/O error) until it is closed.
+  virtual bool lost() const { return false; }
 };
 
 }  // namespace quindle

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 #include "platform/exit_guard.h"
@@ -54,6 +56,31 @@ std::string systemReason(int error) {
   return std::strerror(error);
 }
 
+// What an open() that failed with `error` tells the operator.
+PortFault openFaultOf(int error) {
+  switch (error) {
+    case ENOENT:   // no such device, or a COMn link that leads nowhere
+    case ENOTDIR:  // a path through something that is no directory
+    case ENXIO:    // a device node without a device behind it
+    case ENODEV:
+      return PortFault::notFound;
+    case EACCES:
+    case EPERM:
+      return PortFault::noPermission;
+    case EBUSY:  // TIOCEXCL held by another program
+    case EWOULDBLOCK:
+      return PortFault::inUse;
+    default:
+      return PortFault::other;
+  }
+}
+
+// What a terminal call that failed with `error` on an open descriptor says:
+// ENOTTY and EINVAL mean the file is no terminal at all.
+PortFault terminalFaultOf(int error) {
+  return error == ENOTTY || error == EINVAL ? PortFault::notSerial : PortFault::other;
+}
+
 std::string digitText(char digit) {
   if (digit > ' ' && digit < 127) return std::string(1, digit);
   return "code " + std::to_string(static_cast<unsigned char>(digit));
@@ -85,18 +112,39 @@ std::string PosixSerialPort::describe(const std::string& path) const {
   return label;
 }
 
+// The device a COMn link leads to, through any further links (a
+// /dev/serial/by-id name ends at its /dev/ttyUSBn); as much of the way as
+// exists when the link leads nowhere; the path itself for anything else.
+std::string PosixSerialPort::deviceAsKnown(const std::string& path) const {
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  fs::path known = path;
+  if (fs::is_symlink(fs::symlink_status(known, failed))) {
+    fs::path target = fs::read_symlink(known, failed);
+    if (!failed) known = target.is_absolute() ? target : fs::path(directory_) / target;
+  }
+  fs::path resolved = fs::weakly_canonical(known, failed);
+  if (!failed) known = resolved;
+  return known.lexically_normal().string();
+}
+
 bool PosixSerialPort::open(char portDigit, std::string& error) {
   close();
   error.clear();
+  device_.clear();
   if (!isPortDigit(portDigit)) {
     error = "serial port " + digitText(portDigit) + ": the port digit must be 1 to 9";
+    fault_ = PortFault::badDigit;
     return false;
   }
   const std::string path = devicePathFor(portDigit);
+  device_ = deviceAsKnown(path);
   // Non-blocking, so that a line without carrier cannot hold the open.
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = describe(path) + ": " + systemReason(errno);
+    const int openError = errno;
+    error = describe(path) + ": " + systemReason(openError);
+    fault_ = openFaultOf(openError);
     return false;
   }
   fd_ = fd;
@@ -108,19 +156,24 @@ bool PosixSerialPort::open(char portDigit, std::string& error) {
     close();
     return false;
   }
+  fault_ = PortFault::none;
   return true;
 }
 
+// Sets fault_ when it fails.
 bool PosixSerialPort::setUp(std::string& reason) {
   if (!::isatty(fd_)) {
+    fault_ = terminalFaultOf(errno);
     reason = "not a serial port";
     return false;
   }
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    fault_ = errno == EWOULDBLOCK ? PortFault::inUse : PortFault::other;
     reason = systemReason(errno);
     return false;
   }
   if (::tcgetattr(fd_, &saved_) != 0) {
+    fault_ = terminalFaultOf(errno);
     reason = std::strerror(errno);
     return false;
   }
@@ -140,6 +193,7 @@ bool PosixSerialPort::setUp(std::string& reason) {
   ::cfsetispeed(&line, B4800);
   ::cfsetospeed(&line, B4800);
   if (::tcsetattr(fd_, TCSANOW, &line) != 0) {
+    fault_ = PortFault::other;
     reason = std::strerror(errno);
     return false;
   }
@@ -149,6 +203,7 @@ bool PosixSerialPort::setUp(std::string& reason) {
   if (::tcgetattr(fd_, &applied) != 0 || ::cfgetospeed(&applied) != B4800 ||
       ::cfgetispeed(&applied) != B4800 || (applied.c_cflag & CSIZE) != CS8 ||
       (applied.c_cflag & (PARENB | CSTOPB | CRTSCTS)) != 0) {
+    fault_ = PortFault::other;
     reason = "the device does not take 4800 baud, 8 data bits, no parity, 1 stop bit";
     return false;
   }
@@ -207,7 +262,7 @@ bool PosixSerialPort::write(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      if (errno == EIO) hungUp_ = true;
+      hungUp_ = true;  // EIO or worse: the line will take nothing more
       return false;
     }
     // The output queue is full: wait for room, but not forever.
@@ -217,13 +272,18 @@ bool PosixSerialPort::write(std::string_view bytes) {
     pollfd want{fd_, POLLOUT, 0};
     int ready = ::poll(&want, 1, static_cast<int>(left.count()));
     if (ready < 0 && errno != EINTR) return false;
-    if (ready > 0 && (want.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return false;
+    if (ready > 0 && (want.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+      hungUp_ = true;
+      return false;
+    }
   }
   return true;
 }
 
+// Reads on after a hang-up too: what arrived before it is still delivered,
+// and a hung-up descriptor answers at once.
 void PosixSerialPort::drainSystemBuffer() {
-  if (fd_ < 0 || hungUp_) return;
+  if (fd_ < 0) return;
   char chunk[4096];
   for (;;) {
     ssize_t n = ::read(fd_, chunk, sizeof chunk);
@@ -245,6 +305,15 @@ void PosixSerialPort::drainSystemBuffer() {
     }
     return;
   }
+}
+
+// A hang-up shows in poll before any read or write meets it; what is still
+// in the system's buffer stays readable.
+bool PosixSerialPort::lost() const {
+  if (fd_ < 0) return false;
+  if (hungUp_) return true;
+  pollfd probe{fd_, 0, 0};
+  return ::poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 int PosixSerialPort::available() {

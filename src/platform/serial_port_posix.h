@@ -25,8 +25,14 @@
 // characters that arrived since, so waiting for a reply of which only part
 // has come costs no CPU. A device that disappears (adapter pulled, the far end
 // of a pseudo-terminal closed) reads as silence: the port stops offering its
-// descriptor for waits, write fails, and the program's reply time-out reports
-// the fault.
+// descriptor for waits, write fails, and lost() says so until close(), so the
+// program need not wait for its reply time-out to learn of it.
+//
+// A failed open is classified for the operator (openFault()): no such device
+// or a dangling COMn link, no permission, a file or device that is no
+// terminal, a port held by another program, a digit that names no port. The
+// device tried (device()) is named as the operator knows it: the device a COMn
+// link leads to (/dev/ttyUSB0, /dev/pts/5), not the link.
 //
 // Calls
 //
@@ -41,6 +47,9 @@
 //   read(count)          takes up to `count` buffered characters (after the
 //                        same move); never blocks
 //   descriptor()         the descriptor to wait on, or -1 (closed or gone)
+//   device()             the device the last open() tried, links followed
+//   openFault()          why the last open() failed; none after a success
+//   lost()               whether the open device has hung up
 //   devicePathFor(digit) the device `open(digit)` would use
 #pragma once
 
@@ -68,6 +77,9 @@ class PosixSerialPort : public SerialPort {
   int available() override;
   std::string read(int count) override;
   int descriptor() const override { return hungUp_ ? -1 : fd_; }
+  std::string device() const override { return device_; }
+  PortFault openFault() const override { return fault_; }
+  bool lost() const override;
 
   // The COMn entry of the directory for `portDigit`, else /dev/ttyS(n-1);
   // empty when the digit is not 1-9.
@@ -77,6 +89,7 @@ class PosixSerialPort : public SerialPort {
   static void restoreSettings(void* port);  // exit-guard undo
   std::string describe(const std::string& path) const;
   bool setUp(std::string& reason);
+  std::string deviceAsKnown(const std::string& path) const;
   void drainSystemBuffer();
   void waitForOutputToLeave();
 
@@ -87,6 +100,8 @@ class PosixSerialPort : public SerialPort {
   bool settingsSaved_ = false;
   int undoToken_ = -1;
   std::string buffer_;
+  std::string device_;
+  PortFault fault_ = PortFault::none;
 };
 
 }  // namespace quindle

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "kit/scratch_directory.h"
@@ -128,6 +130,8 @@ TEST_F(SerialPortPosixTest, WithoutComEntryUsesSystemPort) {
   EXPECT_FALSE(port.open('9', error));
   EXPECT_EQ(error, "/dev/ttyS8: No such file or directory");
   EXPECT_FALSE(port.isOpen());
+  EXPECT_EQ(port.openFault(), PortFault::notFound);
+  EXPECT_EQ(port.device(), "/dev/ttyS8");
 }
 
 TEST_F(SerialPortPosixTest, RefusesBadPortDigits) {
@@ -158,6 +162,126 @@ TEST_F(SerialPortPosixTest, FailureNamesEntryTargetAndReason) {
   EXPECT_FALSE(port.isOpen());
 }
 
+// Every way an open fails, each in a working directory of its own: the fault
+// the operator is told of and the device named to them.
+TEST_F(SerialPortPosixTest, EachOpenFailureIsClassifiedAndNamesTheDeviceTried) {
+  std::unique_ptr<PosixSerialPort> holder;  // another program on the port
+  struct Case {
+    const char* what;
+    char digit;
+    // Prepares directory `dir`; returns the device expected in device().
+    std::function<std::string(const std::string& dir)> prepare;
+    PortFault fault;
+  };
+  auto linkEntry = [](const std::string& dir, const std::string& entry, const std::string& target) {
+    EXPECT_EQ(::symlink(target.c_str(), (dir + "/" + entry).c_str()), 0);
+  };
+  auto writeFile = [](const std::string& path) {
+    std::FILE* plain = std::fopen(path.c_str(), "w");
+    EXPECT_NE(plain, nullptr);
+    if (plain != nullptr) std::fclose(plain);
+  };
+  const Case cases[] = {
+      {"COM1 links to an adapter that is gone", '1',
+       [&](const std::string& dir) {
+         linkEntry(dir, "COM1", "/nonexistent/ttyUSB7");
+         return std::string("/nonexistent/ttyUSB7");
+       },
+       PortFault::notFound},
+      {"com3 links by a relative name to nothing", '3',
+       [&](const std::string& dir) {
+         linkEntry(dir, "com3", "ttyUSB9");
+         return (fs::canonical(dir) / "ttyUSB9").string();
+       },
+       PortFault::notFound},
+      {"COM1 links to a missing device file", '1',
+       [&](const std::string& dir) {
+         linkEntry(dir, "COM1", "/dev/quindle-no-such-tty");
+         return std::string("/dev/quindle-no-such-tty");
+       },
+       PortFault::notFound},
+      {"COM2 is a regular file", '2',
+       [&](const std::string& dir) {
+         writeFile(dir + "/COM2");
+         return (fs::canonical(dir) / "COM2").string();
+       },
+       PortFault::notSerial},
+      {"COM1 links to /dev/null", '1',
+       [&](const std::string& dir) {
+         linkEntry(dir, "COM1", "/dev/null");
+         return std::string("/dev/null");
+       },
+       PortFault::notSerial},
+      {"COM1 is held by another port", '1',
+       [&](const std::string& dir) {
+         linkEntry(dir, "COM1", slaveName_);
+         holder = std::make_unique<PosixSerialPort>(dir);
+         std::string error;
+         EXPECT_TRUE(holder->open('1', error)) << error;
+         return slaveName_;
+       },
+       PortFault::inUse},
+      {"digit 0", '0', [](const std::string&) { return std::string(); }, PortFault::badDigit},
+      {"digit x", 'x', [](const std::string&) { return std::string(); }, PortFault::badDigit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory dir;
+    const std::string device = c.prepare(dir.path());
+    PosixSerialPort port(dir.path());
+    std::string error;
+    EXPECT_FALSE(port.open(c.digit, error));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(port.openFault(), c.fault);
+    EXPECT_EQ(port.device(), device);
+    holder.reset();
+  }
+}
+
+TEST_F(SerialPortPosixTest, FileTheUserMayNotOpenIsNoPermission) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may open any file";
+  const std::string file = directory_ + "/COM1";
+  std::FILE* plain = std::fopen(file.c_str(), "w");
+  ASSERT_NE(plain, nullptr);
+  std::fclose(plain);
+  ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+  PosixSerialPort port(directory_);
+  std::string error;
+  EXPECT_FALSE(port.open('1', error));
+  EXPECT_EQ(port.openFault(), PortFault::noPermission);
+  EXPECT_EQ(port.device(), fs::canonical(file).string());
+}
+
+// The operator knows the device, not the link: a by-id style chain of links
+// ends at the device itself, and a relative link is read from the directory.
+TEST_F(SerialPortPosixTest, DeviceIsWhereTheComEntryLeads) {
+  const fs::path slave = slaveName_;
+  const std::string byId = directory_ + "/usb-FTDI_FT232R_USB_UART-if00-port0";
+  ASSERT_EQ(::symlink(slaveName_.c_str(), byId.c_str()), 0);
+  struct Case {
+    const char* what;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"the device itself", slaveName_},
+      {"a chain of links", byId},
+      {"a relative link to a link", "usb-FTDI_FT232R_USB_UART-if00-port0"},
+      {"a relative path to the device",
+       fs::path(slave).lexically_relative(fs::canonical(directory_)).string()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(directory_ + "/COM1");
+    link("COM1", c.target);
+    PosixSerialPort port(directory_);
+    std::string error;
+    ASSERT_TRUE(port.open('1', error)) << error;
+    EXPECT_EQ(port.device(), slaveName_);
+    EXPECT_EQ(port.openFault(), PortFault::none);
+  }
+}
+
 TEST_F(SerialPortPosixTest, SecondOpenIsRefusedWhileFirstHoldsPort) {
   linkCom1();
   PosixSerialPort first(directory_);
@@ -168,12 +292,14 @@ TEST_F(SerialPortPosixTest, SecondOpenIsRefusedWhileFirstHoldsPort) {
   EXPECT_FALSE(second.open('1', error));
   EXPECT_NE(error.find("in use by another program"), std::string::npos) << error;
   EXPECT_EQ(error.find("COM1 (" + slaveName_ + ")"), 0u) << error;
+  EXPECT_EQ(second.openFault(), PortFault::inUse);
   // The refused open must not have touched the first one's settings.
   termios line = slaveSettings();
   EXPECT_EQ(::cfgetospeed(&line), B4800);
 
   first.close();
   EXPECT_TRUE(second.open('1', error)) << error;
+  EXPECT_EQ(second.openFault(), PortFault::none) << "a success forgets the earlier fault";
 }
 
 TEST_F(SerialPortPosixTest, RestoresOriginalSettings) {
@@ -263,6 +389,7 @@ TEST_P(SerialPortPosixVanishTest, VanishedDeviceReadsAsSilence) {
   ASSERT_TRUE(port.open('1', error)) << error;
   ASSERT_EQ(::write(master_, "IF0", 3), 3);
   ASSERT_EQ(waitAvailable(port, 3), 3);
+  EXPECT_FALSE(port.lost());
 
   if (hangUp) {
     if (::ioctl(slave_, TIOCVHANGUP) != 0) GTEST_SKIP() << "hang-up needs CAP_SYS_ADMIN";
@@ -270,6 +397,8 @@ TEST_P(SerialPortPosixVanishTest, VanishedDeviceReadsAsSilence) {
     ::close(master_);
     master_ = -1;
   }
+  // Known at once, before any read or write meets the hang-up.
+  EXPECT_TRUE(port.lost());
   EXPECT_EQ(port.available(), 3);  // what had arrived is kept
   EXPECT_EQ(port.read(3), "IF0");
   EXPECT_EQ(port.available(), 0);
@@ -277,9 +406,11 @@ TEST_P(SerialPortPosixVanishTest, VanishedDeviceReadsAsSilence) {
   // wait return at once.
   EXPECT_EQ(port.descriptor(), -1);
   EXPECT_FALSE(port.write("if;"));
+  EXPECT_TRUE(port.lost());
   EXPECT_TRUE(port.isOpen());
   port.close();
   EXPECT_FALSE(port.isOpen());
+  EXPECT_FALSE(port.lost());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, SerialPortPosixVanishTest, ::testing::Values(false, true),

@@ -6,6 +6,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -298,11 +299,32 @@ std::optional<KeyPress> TerminalSession::read() {
   if (suspended_) return std::nullopt;
   set_term(screen_);
   repaintIfContinued();
+  if (!inputClosed_) takeInput();
+  if (pending_.empty()) return std::nullopt;
+  KeyPress key = pending_.front();
+  pending_.pop_front();
+  return key;
+}
+
+void TerminalSession::takeInput() {
+  // curses reports the end of its input as "no key" too.
+  if (takeCursesKeys()) return;
+  bool gaveBack = false;
+  if (inputEnded(gaveBack)) {
+    inputClosed_ = true;
+  } else if (gaveBack) {
+    takeCursesKeys();
+  }
+}
+
+bool TerminalSession::takeCursesKeys() {
   // Take everything curses holds, so that it keeps no keys hidden from a
   // wait on the descriptor.
   wint_t code = 0;
   int result;
+  bool readSomething = false;
   while ((result = wget_wch(stdscr, &code)) != ERR) {
+    readSomething = true;
     bool cursesKey = result == KEY_CODE_YES;
     if (cursesKey && code == KEY_RESIZE) {
       repaintAll();
@@ -312,10 +334,35 @@ std::optional<KeyPress> TerminalSession::read() {
       pending_.push_back(*key);
     }
   }
-  if (pending_.empty()) return std::nullopt;
-  KeyPress key = pending_.front();
-  pending_.pop_front();
-  return key;
+  return readSomething;
+}
+
+bool TerminalSession::inputEnded(bool& gaveBack) {
+  // curses has just read all there was. Input that still counts as readable
+  // now, with nothing in it, is at its end (or in error, or hung up): a
+  // terminal that merely has no key waiting is not readable.
+  pollfd input{inputFd_, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&input, 1, 0);
+  } while (ready < 0 && errno == EINTR);
+  if (ready <= 0) return false;
+  if ((input.revents & POLLNVAL) != 0) return true;
+  int waiting = 0;
+  if (::ioctl(inputFd_, FIONREAD, &waiting) == 0) return waiting == 0;
+  // Input that cannot count what it holds (/dev/null, for one) is read: it
+  // is readable, so this does not block. A character that did come goes
+  // back to curses (`gaveBack`).
+  unsigned char byte = 0;
+  ssize_t got;
+  do {
+    got = ::read(inputFd_, &byte, 1);
+  } while (got < 0 && errno == EINTR);
+  if (got == 1) {
+    gaveBack = ungetch(byte) == OK;
+    return false;
+  }
+  return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
 }
 
 void TerminalSession::beep() {

@@ -7,7 +7,10 @@
 // terminal description's strings, so that the terminal keeps its rendition
 // from one update to the next. curses' own screen stays blank and untouched,
 // so that reading keys never makes curses redraw. Keys are read without
-// waiting and translated into PC key presses. The terminal's own settings
+// waiting and translated into PC key presses. Input that ends (end of file,
+// a read error, a hung-up terminal) closes the keyboard: no descriptor is
+// offered to wait on any more, so nothing spins on a descriptor that stays
+// readable with nothing to read. The terminal's own settings
 // come back on every way out: the destructor, a normal end, a termination
 // signal or a crash.
 #pragma once
@@ -50,7 +53,8 @@ class TerminalSession : public Console, public Keyboard {
   void resume() override;
 
   std::optional<KeyPress> read() override;
-  int descriptor() const override { return inputFd_; }
+  int descriptor() const override { return inputClosed_ ? -1 : inputFd_; }
+  bool closed() const override { return inputClosed_ && pending_.empty(); }
 
   // Whether CP437 glyphs are shown as Unicode (a UTF-8 locale).
   bool unicode() const { return unicode_; }
@@ -67,6 +71,9 @@ class TerminalSession : public Console, public Keyboard {
   void repaintAll();
   void repaintIfContinued();
   void send(const std::string& bytes);
+  void takeInput();
+  bool takeCursesKeys();
+  bool inputEnded(bool& gaveBack);
   static void restoreFromGuard(void* context);
 
   ::screen* screen_ = nullptr;
@@ -75,6 +82,7 @@ class TerminalSession : public Console, public Keyboard {
   int undoToken_ = -1;
   volatile std::sig_atomic_t restoredByGuard_ = 0;
   bool suspended_ = false;
+  bool inputClosed_ = false;
   bool unicode_ = false;
   std::unique_ptr<PageWriter> writer_;
   std::sig_atomic_t continuedSeen_ = 0;  // the count of continues already repainted for

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/scratch_directory.h"
 #include "kit/terminal_model.h"
 #include "platform/cp437.h"
 #include "platform/terminal_output.h"
@@ -167,10 +169,13 @@ class PageMaker {
 // with everything the session writes collected from the other side.
 class PtyTerminal {
  public:
-  PtyTerminal(int rows, int columns, const char* terminalType = "xterm") {
+  // The keys come from `input` (which it then owns) instead of the
+  // pseudo-terminal when it is given.
+  PtyTerminal(int rows, int columns, const char* terminalType = "xterm", FILE* input = nullptr) {
     winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    in_ = input;
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-    in_ = fdopen(dup(slave_), "r");
+    if (in_ == nullptr) in_ = fdopen(dup(slave_), "r");
     out_ = fdopen(dup(slave_), "w");
     reader_ = std::thread([this] { collect(); });
     session_ = std::make_unique<TerminalSession>(in_, out_, terminalType);
@@ -188,6 +193,14 @@ class PtyTerminal {
   bool ready() const { return session_ != nullptr; }
   TerminalSession& session() { return *session_; }
   void endSession() { session_.reset(); }
+  // The other end goes away, as a closed terminal window or a dropped
+  // connection takes it.
+  void hangUp() {
+    stop_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
 
   // Everything written since the last call, once nothing more has come for
   // a while.
@@ -697,6 +710,79 @@ TEST(TerminalSessionTest, ReadTakesEveryKeyCursesHasBuffered) {
   EXPECT_EQ(terminal.session().read(), keys::extended(keys::kScanPgDn));
   EXPECT_EQ(terminal.session().read(), keys::character('b'));
   EXPECT_EQ(terminal.session().read(), std::nullopt);
+}
+
+// Input that ends: keys typed before the end are read, then the keyboard is
+// closed and offers no descriptor to wait on any more (at its end it would
+// stay readable with nothing in it, and a wait on it would return at once for
+// ever). A live terminal with no key waiting is not closed.
+TEST(TerminalSessionTest, InputThatEndsClosesTheKeyboardAfterItsKeys) {
+  testkit::ScratchDirectory scratch;
+  struct Case {
+    const char* what;
+    std::function<FILE*()> input;  // null: the terminal itself
+    const char* typedFirst;        // on the terminal itself, before it hangs up
+    bool hangUp;
+    std::string keys;
+    bool closes;
+  };
+  const std::string file = scratch.file("keys");
+  const Case cases[] = {
+      {"a pipe whose writer has gone",
+       [] {
+         int ends[2];
+         if (pipe(ends) != 0) return static_cast<FILE*>(nullptr);
+         if (write(ends[1], "ab", 2) != 2) return static_cast<FILE*>(nullptr);
+         close(ends[1]);
+         return fdopen(ends[0], "r");
+       },
+       "", false, "ab", true},
+      {"a file",
+       [&] {
+         scratch.write("keys", "xy");
+         return fopen(file.c_str(), "r");
+       },
+       "", false, "xy", true},
+      {"/dev/null", [] { return fopen("/dev/null", "r"); }, "", false, "", true},
+      {"the terminal, hung up", nullptr, "q", true, "q", true},
+      {"the terminal, with no key waiting", nullptr, "q", false, "q", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FILE* input = c.input ? c.input() : nullptr;
+    ASSERT_TRUE(!c.input || input != nullptr);
+    PtyTerminal terminal(25, 80, "xterm", input);
+    ASSERT_TRUE(terminal.ready());
+    TerminalSession& session = terminal.session();
+    std::string keys;
+    if (*c.typedFirst != '\0') {
+      terminal.type(c.typedFirst);
+      while (std::optional<KeyPress> key = terminal.readKey(1000)) {
+        keys += static_cast<char>(key->character);
+        if (keys.size() == std::strlen(c.typedFirst)) break;
+      }
+    }
+    if (c.hangUp) terminal.hangUp();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (!session.closed() && std::chrono::steady_clock::now() < deadline) {
+      if (std::optional<KeyPress> key = session.read()) {
+        keys += static_cast<char>(key->character);
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(session.closed(), c.closes);
+    if (c.closes) {
+      EXPECT_EQ(session.descriptor(), -1);
+      EXPECT_EQ(session.read(), std::nullopt);
+    } else {
+      EXPECT_GE(session.descriptor(), 0);
+    }
+    // Drawing on a terminal that has gone away neither crashes nor hangs.
+    session.show(pageWithText("AFTER THE END"), CursorPlace{});
+    session.beep();
+  }
 }
 
 }  // namespace

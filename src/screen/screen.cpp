@@ -99,11 +99,6 @@ void writeText(Screen& screen, std::string_view text) {
   auto foreground = static_cast<std::uint8_t>(screen.drawForeground & 31);
   auto background = static_cast<std::uint8_t>(screen.drawBackground & 15);
   for (char ch : text) {
-    if (ch == '\n') {
-      screen.textRow = std::min(screen.textRow + 1, kScreenRows);
-      screen.textColumn = 1;
-      continue;
-    }
     if (screen.textColumn > kScreenColumns) {
       if (screen.textRow >= kScreenRows) return;  // the screen never scrolls
       ++screen.textRow;

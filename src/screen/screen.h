@@ -137,8 +137,10 @@ void beginOffscreenUpdate(Screen& screen);
 void endOffscreenUpdate(Screen& screen);
 
 // Writes CP437 text at the text position in the current colours, moving
-// along the row; a line feed moves to column 1 of the next row. Text that
-// runs past column 80 continues on the next row; nothing ever scrolls.
+// along the row, one cell per byte: control bytes (a line feed, a carriage
+// return, escape) are the PC's glyphs like any other, so text from a file or
+// from the radio can never move the position. Text that runs past column 80
+// continues on the next row; nothing ever scrolls.
 void writeText(Screen& screen, std::string_view text);
 // Sets the ScreenCursor to (row, column), positions hidden and writes.
 void writeAt(Screen& screen, int row, int column, std::string_view text);

@@ -21,13 +21,24 @@ constexpr BoxLine kBoxLines[] = {
     {13, 31, "or ESC for DOS exit."},
 };
 
+constexpr int kDeviceRow = 5;
 constexpr int kDetailRow = 14;
-constexpr int kDetailColumn = 30;
-constexpr std::size_t kDetailWidth = 23;  // the box's inner width
+constexpr int kFreeColumn = 30;
+constexpr std::size_t kInnerWidth = 23;
+
+// A device path is told apart by its end (/dev/serial/by-id/...-port0), so a
+// long one loses its start.
+std::string fittedDevice(std::string_view device) {
+  if (device.size() <= kInnerWidth) return std::string(device);
+  constexpr std::string_view kCut = "...";
+  return std::string(kCut) +
+         std::string(device.substr(device.size() - (kInnerWidth - kCut.size())));
+}
 
 }  // namespace
 
-void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_view detail) {
+void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_view device,
+                      std::string_view detail) {
   beginOffscreenUpdate(screen);
   useAccentColours(screen);
   screen.window = kCommunicationErrorWindow;
@@ -36,7 +47,8 @@ void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_v
   useAccentColours(screen);
   writeAt(screen, 4, 33, "I/O ERROR: COMM " + portText);
   for (const BoxLine& line : kBoxLines) writeAt(screen, line.row, line.column, line.text);
-  if (!detail.empty()) writeAt(screen, kDetailRow, kDetailColumn, detail.substr(0, kDetailWidth));
+  if (!device.empty()) writeAt(screen, kDeviceRow, kFreeColumn, fittedDevice(device));
+  if (!detail.empty()) writeAt(screen, kDetailRow, kFreeColumn, detail.substr(0, kInnerWidth));
   endOffscreenUpdate(screen);
 }
 

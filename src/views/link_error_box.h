@@ -10,8 +10,11 @@ namespace quindle {
 struct Screen;
 
 // Draws the box over the middle of the screen, off-screen, in the accent
-// colours: the port's digit, what to check, Enter to restart and Esc to
-// leave; `detail` (may be empty) on the box's free row.
-void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_view detail);
+// colours: the port's digit, the device tried (`device`, may be empty) under
+// it, what to check, Enter to restart and Esc to leave, and what went wrong
+// (`detail`, may be empty) on the box's last free row. Each fits the box's
+// inner width: a longer device keeps its end, a longer detail its start.
+void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_view device,
+                      std::string_view detail);
 
 }  // namespace quindle

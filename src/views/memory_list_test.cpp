@@ -10,8 +10,10 @@
 
 #include "kit/test_world.h"
 #include "memfiles/memory_table.h"
+#include "ops/main_screen.h"
 #include "ops/memory_writes.h"
 #include "program/program.h"
+#include "views/screen_frame.h"
 
 namespace quindle {
 namespace {
@@ -244,6 +246,59 @@ TEST_F(MemoryListTest, MovingTheHighlightDrawsOnlyWhatIsOnScreen) {
     expectDrawn(c.plain, c.highlighted, c.what);
     EXPECT_EQ(screen.reverseHighlight, false) << c.what;
     EXPECT_EQ(screen.cursor.foreground, kNormalForeground) << c.what;
+  }
+}
+
+// Bytes in a memory file are data, never layout: a line end, a carriage
+// return, a bell or an escape inside a record is drawn as its glyph in its own
+// cell, and every other cell (the frame, the other entries) is as it would be.
+TEST(MemoryListTextTest, ControlBytesFromTheFileAreGlyphsInTheirOwnCell) {
+  struct Case {
+    int displayMode;
+    int row;  // where byte 9 of record 5 (file offset 93) is drawn
+    int column;
+  };
+  const Case places[] = {{0, 18, 35}, {1, 16, 8}};
+  for (char byte : {'\x0A', '\x0D', '\x07', '\x1B'}) {
+    for (const Case& c : places) {
+      SCOPED_TRACE(testing::Message()
+                   << "byte " << int(byte) << ", display mode " << c.displayMode);
+      auto drawn = [&](char at93) {
+        TestWorld w;
+        for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
+        std::string record = imageFor(5);
+        record[8] = at93;
+        w.program.memory.entries[5] = entryFromRecord(record);
+        w.screen().displayMode = testkit::displayModeOf(c.displayMode);
+        w.program.rig.memoryChannel = "40";
+        beginOffscreenUpdate(w.screen());
+        drawScreenFrame(memoryListView(w.program));
+        endOffscreenUpdate(w.screen());
+        return w.shownPage();
+      };
+      const Page withByte = drawn(byte);
+      Page expected = drawn('5');
+      expected[static_cast<std::size_t>(cellIndex(c.row, c.column))].glyph =
+          static_cast<std::uint8_t>(byte);
+      EXPECT_EQ(withByte, expected);
+    }
+  }
+}
+
+TEST(MemoryListTextTest, AFileNameWithControlBytesStaysInItsColumns) {
+  TestWorld w;
+  useNormalColours(w.screen());
+  const Page before = w.shownPage();
+  w.program.core.memoryFileName = "A\nB\rC.MRY";
+  showMemoryFileName(w.program);
+  const Page& after = w.shownPage();
+  EXPECT_EQ(cellsText(after, 10, 16, 27), std::string(" A\nB\rC.MRY  "));
+  for (int cell = 0; cell < kScreenRows * kScreenColumns; ++cell) {
+    const bool nameCell = cell >= cellIndex(10, 16) && cell <= cellIndex(10, 27);
+    if (!nameCell) {
+      ASSERT_EQ(after[static_cast<std::size_t>(cell)], before[static_cast<std::size_t>(cell)])
+          << cell;
+    }
   }
 }
 

@@ -12,14 +12,21 @@ void VirtualConsole::show(const Page& page, const CursorPlace& place) {
 
 std::optional<KeyPress> ScriptedKeyboard::read() {
   if (pending_.empty() || pending_.front().at > clock_.now()) return std::nullopt;
+  if (pending_.front().at > closesAt_) return std::nullopt;  // typed after the end
   KeyPress key = pending_.front().key;
   pending_.pop_front();
   return key;
 }
 
+bool ScriptedKeyboard::closed() const {
+  return ended() && (pending_.empty() || pending_.front().at > closesAt_);
+}
+
 Micros ScriptedKeyboard::nextEventTime() {
-  if (pending_.empty()) return kNoDeadline;
-  return std::max(pending_.front().at, clock_.now());
+  if (closed()) return kNoDeadline;
+  Micros next = closesAt_;
+  if (!pending_.empty() && pending_.front().at <= closesAt_) next = pending_.front().at;
+  return next == kNoDeadline ? kNoDeadline : std::max(next, clock_.now());
 }
 
 void ScriptedKeyboard::type(KeyPress key, Micros at) {
@@ -30,26 +37,58 @@ void ScriptedKeyboard::type(const std::string& text, Micros at) {
   for (char c : text) type(keys::character(static_cast<std::uint8_t>(c)), at);
 }
 
+std::string openErrorText(PortFault fault, const std::string& device, char portDigit) {
+  switch (fault) {
+    case PortFault::none:
+      return "";
+    case PortFault::notFound:
+      return device + ": No such file or directory";
+    case PortFault::noPermission:
+      return device + ": Permission denied";
+    case PortFault::notSerial:
+      return device + ": not a serial port";
+    case PortFault::inUse:
+      return device + ": in use by another program";
+    case PortFault::badDigit:
+      return "serial port " + std::string(1, portDigit) + ": the port digit must be 1 to 9";
+    case PortFault::other:
+      break;
+  }
+  return device + ": Input/output error";
+}
+
 bool FakeSerialPort::open(char portDigit, std::string& error) {
   ++opens;
   openedDigit = portDigit;
+  openNow = false;
+  device_ = deviceName.empty() ? "COM" + std::string(1, portDigit) : deviceName;
   if (failOpen) {
-    error = "COM1: No such file or directory";
+    fault_ = openFailure;
+    if (fault_ == PortFault::badDigit) device_.clear();
+    error = openErrorText(fault_, device_, portDigit);
     return false;
   }
+  error.clear();
+  fault_ = PortFault::none;
+  takeDue();  // drops what came due while the device was gone
+  lost_ = false;
   openNow = true;
   return true;
 }
 
+void FakeSerialPort::hangUp() {
+  lost_ = true;
+}
+
 bool FakeSerialPort::write(std::string_view bytes) {
-  if (!openNow) return false;
+  if (!openNow || lost_) return false;
   written.append(bytes);
   return true;
 }
 
 void FakeSerialPort::takeDue() {
   while (!incoming_.empty() && incoming_.front().at <= clock_.now()) {
-    buffer_ += incoming_.front().bytes;
+    if (!lost_) buffer_ += incoming_.front().bytes;
     incoming_.pop_front();
   }
 }
@@ -67,7 +106,7 @@ std::string FakeSerialPort::read(int count) {
 }
 
 Micros FakeSerialPort::nextEventTime() {
-  if (incoming_.empty()) return kNoDeadline;
+  if (incoming_.empty() || lost_) return kNoDeadline;
   return std::max(incoming_.front().at, clock_.now());
 }
 

@@ -30,11 +30,14 @@ class VirtualConsole : public Console {
   int resumes = 0;
 };
 
-// Keys typed by the test, each due at a fake time (at once by default).
+// Keys typed by the test, each due at a fake time (at once by default). The
+// input can be ended at a fake time, as a terminal that goes away ends it:
+// keys typed up to then are still read, later ones never come.
 class ScriptedKeyboard : public Keyboard, public EventSource {
  public:
   explicit ScriptedKeyboard(FakeClock& clock) : clock_(clock) {}
   std::optional<KeyPress> read() override;
+  bool closed() const override;
   Micros nextEventTime() override;
 
   void type(KeyPress key, Micros at = 0);
@@ -42,14 +45,19 @@ class ScriptedKeyboard : public Keyboard, public EventSource {
   // Types `key` `delay` after the fake time now.
   void typeAfter(Micros delay, KeyPress key) { type(key, clock_.now() + delay); }
   bool empty() const { return pending_.empty(); }
+  // Ends the input at fake time `at`; close() ends it now.
+  void closeAt(Micros at) { closesAt_ = at; }
+  void close() { closeAt(clock_.now()); }
 
  private:
   struct Scripted {
     KeyPress key;
     Micros at;
   };
+  bool ended() const { return clock_.now() >= closesAt_; }
   FakeClock& clock_;
   std::deque<Scripted> pending_;
+  Micros closesAt_ = kNoDeadline;
 };
 
 // A serial port that the test feeds and whose output it reads.
@@ -63,12 +71,24 @@ class FakeSerialPort : public SerialPort, public EventSource {
   int available() override;
   std::string read(int count) override;
   Micros nextEventTime() override;
+  std::string device() const override { return device_; }
+  PortFault openFault() const override { return fault_; }
+  bool lost() const override { return openNow && lost_; }
 
   // Characters the port will receive at fake time `at`.
   void feed(const std::string& bytes, Micros at = 0);
+  // The device goes away as an unplugged adapter would: lost() is true,
+  // nothing more arrives (what comes due meanwhile is dropped) and write
+  // fails, until the next open that succeeds.
+  void hangUp();
 
   bool openNow = false;
   bool failOpen = false;
+  // The fault a failing open reports, with an error text to match.
+  PortFault openFailure = PortFault::notFound;
+  // What device() names after an open; "COM" and the digit when empty. A
+  // badDigit failure names none, as a real port does.
+  std::string deviceName;
   int opens = 0;
   char openedDigit = 0;
   std::string written;
@@ -82,7 +102,14 @@ class FakeSerialPort : public SerialPort, public EventSource {
   FakeClock& clock_;
   std::deque<Scripted> incoming_;
   std::string buffer_;
+  std::string device_;
+  PortFault fault_ = PortFault::none;
+  bool lost_ = false;
 };
+
+// The error text a real port gives for `fault` on `device` (or digit
+// `portDigit`), for the stand-in ports.
+std::string openErrorText(PortFault fault, const std::string& device, char portDigit);
 
 class FakeCommandInterpreter : public CommandInterpreter {
  public:

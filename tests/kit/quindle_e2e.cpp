@@ -1,5 +1,6 @@
 #include "kit/quindle_e2e.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -9,6 +10,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -198,8 +201,10 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
     failure_ = "the simulator did not start: " + simulator_->errorText();
     return;
   }
-  session_ =
-      std::make_unique<TmuxSession>(shellQuote(options.binaryDirectory + "/quindle"), work_.path());
+  std::string command = shellQuote(options.binaryDirectory + "/quindle");
+  if (!options.standardInput.empty()) command += " < " + shellQuote(options.standardInput);
+  if (options.startedFromShell) command += "; cd / && sleep 5";
+  session_ = std::make_unique<TmuxSession>(command, work_.path(), options.environment);
   if (!session_->started()) failure_ = "tmux did not start the program";
 }
 
@@ -210,6 +215,52 @@ QuindleE2e::~QuindleE2e() {
 
 bool QuindleE2e::started() const {
   return failure_.empty() && simulator_ && simulator_->started() && session_ && session_->started();
+}
+
+pid_t QuindleE2e::programPid() const {
+  for (const LiveProcess& process : processesWorkingIn(work_.path())) {
+    if (process.name == "quindle") return process.pid;
+  }
+  return -1;
+}
+
+bool QuindleE2e::waitForProgramEnd(int timeoutMs) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (programPid() < 0) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+std::vector<LiveProcess> processesWorkingIn(const std::string& directory) {
+  std::vector<LiveProcess> found;
+  char canonical[PATH_MAX];
+  if (realpath(directory.c_str(), canonical) == nullptr) return found;
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return found;
+  while (dirent* entry = readdir(processes)) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    const std::string base = std::string("/proc/") + entry->d_name;
+    char cwd[PATH_MAX];
+    ssize_t length = readlink((base + "/cwd").c_str(), cwd, sizeof cwd - 1);
+    if (length <= 0) continue;
+    cwd[length] = '\0';
+    if (std::strcmp(canonical, cwd) != 0) continue;
+    // "pid (name) state ...": the name ends at the last ')'.
+    std::string stat = readFile(base + "/stat");
+    std::size_t open = stat.find('(');
+    std::size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size()) {
+      continue;
+    }
+    char state = stat[close + 2];
+    if (state == 'Z' || state == 'X') continue;
+    found.push_back(
+        {static_cast<pid_t>(std::atoi(entry->d_name)), stat.substr(open + 1, close - open - 1)});
+  }
+  closedir(processes);
+  return found;
 }
 
 std::string QuindleE2e::simulatorLog() const {

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,26 @@ struct QuindleE2eOptions {
   // The simulator's memories are loaded from DEMO.MRY, so radio and file agree.
   bool preloadMemories = true;
   std::vector<std::string> simulatorArguments;
+  // Added to the program's environment.
+  std::map<std::string, std::string> environment;
+  // A file (a terminal, say) the program's standard input is redirected
+  // from; empty keeps the pane's terminal.
+  std::string standardInput;
+  // The program runs as a child of the pane's shell, which outlives it by a
+  // few seconds outside the working directory, as when it is started from a
+  // login shell; otherwise the program is the pane's process, and the
+  // terminal's hangup when it ends takes its children with it.
+  bool startedFromShell = false;
 };
+
+// A process alive now (not a zombie) and its name.
+struct LiveProcess {
+  pid_t pid;
+  std::string name;
+};
+// The live processes whose working directory is `directory`: the program
+// and whatever it started there.
+std::vector<LiveProcess> processesWorkingIn(const std::string& directory);
 
 class QuindleE2e {
  public:
@@ -68,6 +88,11 @@ class QuindleE2e {
   const ScratchDirectory& directory() const { return work_; }
   SimulatorProcess& simulator() { return *simulator_; }
   TmuxSession& session() { return *session_; }
+
+  // The quindle process, or -1 when it is not running.
+  pid_t programPid() const;
+  // Polls until the quindle process has gone; false after `timeoutMs`.
+  bool waitForProgramEnd(int timeoutMs) const;
 
   void sendKeys(const std::string& keyName) { session_->sendKeys(keyName); }
   void typeText(const std::string& text) { session_->typeText(text); }

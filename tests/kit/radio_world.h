@@ -21,6 +21,9 @@ class ReportAheadPort : public SerialPort, public EventSource {
   int available() override { return line_.available(); }
   std::string read(int count) override { return line_.read(count); }
   Micros nextEventTime() override { return line_.nextEventTime(); }
+  std::string device() const override { return line_.device(); }
+  PortFault openFault() const override { return line_.openFault(); }
+  bool lost() const override { return line_.lost(); }
 
  private:
   SimulatedSerialPort& line_;

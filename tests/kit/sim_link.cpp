@@ -3,18 +3,26 @@
 #include <algorithm>
 #include <climits>
 
+#include "kit/fake_devices.h"
+
 namespace quindle::testkit {
 
 bool SimulatedSerialPort::open(char portDigit, std::string& error) {
   ++opens;
   openedDigit = portDigit;
+  open_ = false;
+  device_ = deviceName.empty() ? "COM" + std::string(1, portDigit) : deviceName;
   if (failOpen) {
-    error = "COM" + std::string(1, portDigit) + ": No such file or directory";
+    fault_ = openFailure;
+    if (fault_ == PortFault::badDigit) device_.clear();
+    error = openErrorText(fault_, device_, portDigit);
     return false;
   }
   error.clear();
+  fault_ = PortFault::none;
   radio_.takeOutput(clock_.now());  // what arrived before the open is gone
   buffer_.clear();
+  lost_ = false;
   open_ = true;
   return true;
 }
@@ -25,7 +33,7 @@ void SimulatedSerialPort::close() {
 }
 
 bool SimulatedSerialPort::write(std::string_view bytes) {
-  if (!open_) return false;
+  if (!open_ || lost_) return false;
   takeArrived();
   written += bytes;
   radio_.receive(bytes, clock_.now());
@@ -34,7 +42,7 @@ bool SimulatedSerialPort::write(std::string_view bytes) {
 
 void SimulatedSerialPort::takeArrived() {
   std::string arrived = radio_.takeOutput(clock_.now());
-  if (open_) buffer_ += arrived;
+  if (open_ && !lost_) buffer_ += arrived;
 }
 
 int SimulatedSerialPort::available() {
@@ -52,7 +60,7 @@ std::string SimulatedSerialPort::read(int count) {
 }
 
 Micros SimulatedSerialPort::nextEventTime() {
-  if (!open_) return kNoDeadline;
+  if (!open_ || lost_) return kNoDeadline;
   takeArrived();
   return radio_.nextEventTime();
 }

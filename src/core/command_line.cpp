@@ -1,0 +1,81 @@
+#include "core/command_line.h"
+
+#include "quindle_version.h"
+
+namespace quindle {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quindle [--help | --version]\n"
+    "\n"
+    "Quindle controls a Kenwood TS-440S transceiver through its serial interface\n"
+    "from a full-screen terminal of at least 80 x 25 characters.\n"
+    "\n"
+    "It works in the current directory, which must hold:\n"
+    "  quindle.def   the configuration, 21 bytes: port digit, memory file name,\n"
+    "                shell program, colours, display type, transmit control\n"
+    "  NAME.MRY      the memory file that quindle.def names, 1870 bytes\n"
+    "  scanmems.def  the scan groups and ranges (made when the scan menu opens)\n"
+    "\n"
+    "Port digit n opens COMn in the current directory, normally a symbolic link to\n"
+    "the serial adapter (ln -s /dev/ttyUSB0 COM1); without that link it opens\n"
+    "/dev/ttyS0 for 1, /dev/ttyS1 for 2 and so on.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "The manual: man quindle. Memory files to and from CSV: quindle-mry.\n";
+
+EarlyExit usageError(const std::string& problem) {
+  return EarlyExit{kExitUsage, "", "quindle: " + problem + "\n" + kUsage};
+}
+
+// An argument as it may be quoted in a message: control characters are
+// shown as '?', so that a message never sends the terminal a sequence.
+std::string printable(const std::string& text) {
+  std::string shown = text.substr(0, 60);
+  for (char& c : shown) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return text.size() > shown.size() ? shown + "..." : shown;
+}
+
+}  // namespace
+
+std::string quindleUsage() {
+  return kUsage;
+}
+
+std::string quindleVersionText() {
+  return std::string("quindle ") + kQuindleVersion + "\n";
+}
+
+std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& arguments,
+                                           bool inputIsTerminal, bool outputIsTerminal) {
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+      return EarlyExit{kExitHelp, kUsage, ""};
+    } else if (!optionsEnded && argument == "--version") {
+      return EarlyExit{kExitHelp, quindleVersionText(), ""};
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      return usageError("unknown option '" + printable(argument) + "'");
+    } else {
+      return usageError("unexpected argument '" + printable(argument) +
+                        "' (the program reads quindle.def in the current directory)");
+    }
+  }
+  if (!inputIsTerminal || !outputIsTerminal) {
+    const char* which = !inputIsTerminal && !outputIsTerminal ? "standard input and output are"
+                        : !inputIsTerminal                    ? "standard input is"
+                                                              : "standard output is";
+    return EarlyExit{kExitNotATerminal, "",
+                     std::string("quindle: ") + which +
+                         " not a terminal; run it in a terminal of at least 80 x 25\n"};
+  }
+  return std::nullopt;
+}
+
+}  // namespace quindle

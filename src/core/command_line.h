@@ -1,0 +1,44 @@
+// The command line, and what is settled before the program touches anything.
+//
+// quindle takes no arguments beyond --help and --version: everything it
+// needs comes from quindle.def in the working directory. Help, the version,
+// a bad command line and a standard input or output that is not a terminal
+// are all answered before the terminal is set up, the serial port opened or
+// any file read, so that `quindle --help > file` or a run from a script
+// changes nothing.
+//
+// The options are read in order and the first one that decides the answer
+// wins: `quindle --help --bogus` prints the help, `quindle --bogus --help`
+// the usage error.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quindle {
+
+// Exit statuses of a run that ends before it starts.
+constexpr int kExitHelp = 0;
+constexpr int kExitNotATerminal = 1;
+constexpr int kExitUsage = 2;
+
+// What the program says and the status it ends with instead of running.
+struct EarlyExit {
+  int status = 0;
+  std::string standardOutput;
+  std::string standardError;
+};
+
+// The usage text of --help.
+std::string quindleUsage();
+// "quindle <version>" and a line end.
+std::string quindleVersionText();
+
+// `arguments` are the command line without the program's name. Nothing
+// when the program should go on to run; otherwise what to print and the
+// status to end with.
+std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& arguments,
+                                           bool inputIsTerminal, bool outputIsTerminal);
+
+}  // namespace quindle

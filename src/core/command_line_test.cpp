@@ -1,0 +1,97 @@
+#include "core/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "quindle_version.h"
+
+namespace quindle {
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  bool inputIsTerminal;
+  bool outputIsTerminal;
+  int status;
+  // Texts that must begin standard output and standard error ("" for none).
+  std::string outputStart;
+  std::string errorStart;
+};
+
+TEST(CommandLine, SettlesHelpVersionBadArgumentsAndNonTerminalsBeforeRunning) {
+  const std::string version = std::string("quindle ") + kQuindleVersion + "\n";
+  const LineCase cases[] = {
+      // Help and the version need no terminal: they are what `quindle --help
+      // | less` or `quindle --version > file` ask for.
+      {"help", {"--help"}, false, false, 0, "usage: quindle", ""},
+      {"short help", {"-h"}, true, true, 0, "usage: quindle", ""},
+      {"version", {"--version"}, false, false, 0, version, ""},
+      {"first deciding word wins", {"--help", "--bogus"}, true, true, 0, "usage: quindle", ""},
+      {"unknown option", {"--bogus"}, true, true, 2, "", "quindle: unknown option '--bogus'\n"},
+      {"unknown before help", {"--bogus", "--help"}, true, true, 2, "", "quindle: unknown option"},
+      {"single dash letter", {"-x"}, true, true, 2, "", "quindle: unknown option '-x'"},
+      {"an argument", {"DEMO.MRY"}, true, true, 2, "", "quindle: unexpected argument 'DEMO.MRY'"},
+      {"a lone dash is an argument", {"-"}, true, true, 2, "", "quindle: unexpected argument '-'"},
+      {"after --", {"--", "--help"}, true, true, 2, "", "quindle: unexpected argument '--help'"},
+      {"escape in an argument",
+       {"\x1b[2J"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: unexpected argument '?[2J'"},
+      // A bad command line is reported even where the program could not run.
+      {"unknown, no terminal", {"--bogus"}, false, false, 2, "", "quindle: unknown option"},
+      {"output to a file", {}, true, false, 1, "", "quindle: standard output is not a terminal"},
+      {"input from a file", {}, false, true, 1, "", "quindle: standard input is not a terminal"},
+      {"neither", {}, false, false, 1, "", "quindle: standard input and output are not"},
+      {"only --", {"--"}, true, false, 1, "", "quindle: standard output is not a terminal"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<EarlyExit> early =
+        settleCommandLine(c.arguments, c.inputIsTerminal, c.outputIsTerminal);
+    ASSERT_TRUE(early.has_value());
+    EXPECT_EQ(early->status, c.status);
+    EXPECT_EQ(early->standardOutput.substr(0, c.outputStart.size()), c.outputStart);
+    EXPECT_EQ(early->standardOutput.empty(), c.outputStart.empty()) << early->standardOutput;
+    EXPECT_EQ(early->standardError.substr(0, c.errorStart.size()), c.errorStart);
+    EXPECT_EQ(early->standardError.empty(), c.errorStart.empty()) << early->standardError;
+  }
+}
+
+TEST(CommandLine, UsageErrorsCarryTheUsageAndTheNonTerminalMessageIsOneLine) {
+  const std::optional<EarlyExit> bad = settleCommandLine({"--verbose"}, true, true);
+  ASSERT_TRUE(bad.has_value());
+  EXPECT_NE(bad->standardError.find(quindleUsage()), std::string::npos);
+
+  const std::optional<EarlyExit> piped = settleCommandLine({}, true, false);
+  ASSERT_TRUE(piped.has_value());
+  EXPECT_EQ(piped->standardError.find('\n'), piped->standardError.size() - 1)
+      << piped->standardError;
+}
+
+TEST(CommandLine, RunsOnATerminalWithNoArguments) {
+  EXPECT_FALSE(settleCommandLine({}, true, true).has_value());
+  EXPECT_FALSE(settleCommandLine({"--"}, true, true).has_value());
+}
+
+TEST(CommandLine, UsageNamesTheFilesTheLinkAndTheManualInEightyColumns) {
+  const std::string usage = quindleUsage();
+  for (const char* topic : {"quindle.def", ".MRY", "scanmems.def", "COMn", "man quindle"}) {
+    EXPECT_NE(usage.find(topic), std::string::npos) << topic;
+  }
+  std::size_t start = 0;
+  while (start < usage.size()) {
+    const std::size_t end = usage.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the usage ends with a line end";
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+}  // namespace
+}  // namespace quindle

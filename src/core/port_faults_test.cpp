@@ -1,0 +1,168 @@
+// The whole program when its serial port fails: the communication-error box
+// names the device that was tried and says, in the operator's words, what
+// went wrong; Esc on the box ends the program with exit status 1.
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "core/startup.h"
+#include "kit/radio_world.h"
+#include "kit/test_world.h"
+#include "platform/serial_port_posix.h"
+#include "program/program.h"
+
+namespace quindle {
+namespace {
+
+using testkit::cellsText;
+using testkit::RadioWorld;
+using testkit::TestWorld;
+
+constexpr Micros kSecond = kMicrosPerSecond;
+constexpr int kDeviceRow = 5;
+constexpr int kDetailRow = 14;
+
+// The box's inner row `row`, all 23 columns.
+std::string boxRow(const Page& page, int row) {
+  return cellsText(page, row, 30, 52);
+}
+std::string padded(std::string text) {
+  text.resize(23, ' ');
+  return text;
+}
+
+std::string configFor(char digit) {
+  return std::string(1, digit) + "DEMO            1721";
+}
+
+// Runs the program until it ends on Esc, typed at 2 s; `shown` is the page
+// the operator saw at 1 s, with the box up.
+int runUntilEscFromTheBox(TestWorld& world, Page& shown) {
+  world.actions.at(kSecond, [&] { shown = world.shownPage(); });
+  world.keyboard.type(keys::character(keys::kEsc), 2 * kSecond);
+  return runProgram(world.program);
+}
+
+TEST(PortFaultsTest, EachOpenFaultShowsItsReasonAndTheDeviceTried) {
+  struct Case {
+    const char* what;
+    char digit;
+    PortFault fault;
+    const char* device;  // what the port names as tried
+    const char* deviceLine;
+    const char* detailLine;
+  };
+  const Case cases[] = {
+      {"no such device", '1', PortFault::notFound, "/dev/ttyUSB0", "/dev/ttyUSB0", "not found"},
+      {"no permission", '2', PortFault::noPermission, "/dev/ttyS1", "/dev/ttyS1",
+       "no access: join dialout"},
+      {"no terminal", '1', PortFault::notSerial, "/dev/null", "/dev/null", "not a serial device"},
+      {"held by another program", '1', PortFault::inUse, "/dev/serial/by-id/port0",
+       "/dev/serial/by-id/port0", "in use elsewhere"},
+      {"a digit that names no port", '0', PortFault::badDigit, "", "", "no such port digit"},
+      {"anything else, with a long device name", '1', PortFault::other,
+       "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "..._A50285BI-if00-port0",
+       "would not open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld world;
+    world.directory.write("quindle.def", configFor(c.digit));
+    world.directory.write("DEMO.MRY", testkit::emptyMemoryFile());
+    world.fakeSerial.failOpen = true;
+    world.fakeSerial.openFailure = c.fault;
+    world.fakeSerial.deviceName = c.device;
+    Page shown{};
+    EXPECT_EQ(runUntilEscFromTheBox(world, shown), 1);
+
+    EXPECT_EQ(cellsText(shown, 4, 33, 49), std::string("I/O ERROR: COMM ") + c.digit);
+    EXPECT_EQ(boxRow(shown, kDeviceRow), padded(c.deviceLine));
+    EXPECT_EQ(boxRow(shown, kDetailRow), padded(c.detailLine));
+    EXPECT_EQ(cellsText(shown, 6, 31, 50), "The TS-440S does not");
+    EXPECT_EQ(cellsText(shown, 13, 31, 50), "or ESC for DOS exit.");
+    EXPECT_EQ(world.fakeSerial.opens, 1);
+    EXPECT_EQ(world.fakeSerial.written, "");
+    EXPECT_EQ(cellsText(world.shownPage(), 5, 1, 80), std::string(80, ' ')) << "the box is gone";
+  }
+}
+
+// The same with the real port on files of a working directory of its own: what
+// the system says reaches the box as the operator's words.
+TEST(PortFaultsTest, RealPortFaultsReachTheBox) {
+  int master = -1;
+  int slave = -1;
+  char slaveName[256];
+  ASSERT_EQ(::openpty(&master, &slave, slaveName, nullptr, nullptr), 0);
+  struct Case {
+    const char* what;
+    char digit;
+    const char* comTarget;  // what COM1 links to; null for no link
+    bool holdPort;          // another program has the port open
+    std::string deviceLine;
+    const char* detailLine;
+  };
+  const Case cases[] = {
+      {"COM1 links to an adapter that is gone", '1', "/nonexistent/ttyUSB7", false,
+       "/nonexistent/ttyUSB7", "not found"},
+      {"COM1 links to /dev/null", '1', "/dev/null", false, "/dev/null", "not a serial device"},
+      {"COM1 is held by another program", '1', slaveName, true, slaveName, "in use elsewhere"},
+      {"digit 0", '0', nullptr, false, "", "no such port digit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory portDirectory;
+    if (c.comTarget != nullptr) {
+      ASSERT_EQ(::symlink(c.comTarget, portDirectory.file("COM1").c_str()), 0);
+    }
+    PosixSerialPort holder(portDirectory.path());
+    std::string error;
+    if (c.holdPort) {
+      ASSERT_TRUE(holder.open('1', error)) << error;
+    }
+    PosixSerialPort port(portDirectory.path());
+    TestWorld world(&port);
+    world.directory.write("quindle.def", configFor(c.digit));
+    world.directory.write("DEMO.MRY", testkit::emptyMemoryFile());
+    Page shown{};
+    EXPECT_EQ(runUntilEscFromTheBox(world, shown), 1);
+
+    EXPECT_EQ(boxRow(shown, kDeviceRow), padded(c.deviceLine));
+    EXPECT_EQ(boxRow(shown, kDetailRow), padded(c.detailLine));
+  }
+  ::close(master);
+  ::close(slave);
+}
+
+// The line goes away while the program runs, on the plain line and on one
+// where the radio reports ahead of every reply: the box says so at once and
+// names the device, and nothing more reaches the radio.
+TEST(PortFaultsTest, LineThatGoesAwayWhileRunningShowsDisconnectedAndTheDevice) {
+  for (bool reportsAhead : {false, true}) {
+    SCOPED_TRACE(reportsAhead ? "reports ahead" : "plain line");
+    RadioWorld w(sim::defaultStartState(), reportsAhead);
+    w.writeFiles();
+    w.port.deviceName = "/dev/ttyUSB0";
+    w.world.keyboard.type(keys::character(' '), kSecond);  // the start-up prompt
+    std::size_t heardBeforeHangUp = 0;
+    w.world.actions.at(3 * kSecond, [&] {
+      heardBeforeHangUp = w.radio.log().size();
+      w.port.hangUp();
+    });
+    // Well before a reply time-out could have run out.
+    Page shown{};
+    w.world.actions.at(3 * kSecond + kSecond / 2, [&] { shown = w.world.shownPage(); });
+    w.world.keyboard.type(keys::character(keys::kEsc), 5 * kSecond);
+    w.world.waiter.setTimeLimit(10 * kSecond);
+    EXPECT_EQ(runProgram(w.program), 1);
+
+    EXPECT_EQ(boxRow(shown, kDeviceRow), padded("/dev/ttyUSB0"));
+    EXPECT_EQ(boxRow(shown, kDetailRow), padded("port disconnected"));
+    EXPECT_GT(heardBeforeHangUp, 0u);
+    EXPECT_EQ(w.radio.log().size(), heardBeforeHangUp) << "nothing reached the radio after";
+  }
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,68 @@
+// Memory tables as CSV text, and as the listing of quindle-mry show.
+//
+// The CSV has the header "channel,half,locked,frequency_hz,mode" and a row
+// for each of the 110 entries, in memory-file order:
+//   channel       00-99, two digits (one digit is read too, as a spreadsheet
+//                 writes 05)
+//   half          rx or tx for the split channels 90-99, empty for 00-89
+//   locked        1 when the entry is locked out of scanning, else 0
+//   frequency_hz  whole hertz, 30000-29999999 in steps of 10 Hz; empty for an
+//                 empty entry (the record's frequency " 0.000.00")
+//   mode          LSB, USB, CW, FM, AM, FSK, or empty for none
+//
+// The records the program writes come back from CSV byte for byte: channel,
+// kind and lock mark from the row's place and lock flag, the frequency in
+// the display form, a blank spare byte and the mode name. A record the CSV
+// cannot carry faithfully (a garbled frequency, an unknown mode, a channel
+// or kind out of place) is refused on export rather than changed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "memfiles/memory_table.h"
+
+namespace quindle {
+
+constexpr std::string_view kMemoryCsvHeader = "channel,half,locked,frequency_hz,mode";
+constexpr long long kLowestEntryHertz = 30000;
+constexpr long long kHighestEntryHertz = 29999999;
+
+// Why a record (from 1) or a CSV line (from 1) was refused.
+struct MemoryProblem {
+  int number = 0;
+  std::string reason;
+  bool operator==(const MemoryProblem&) const = default;
+};
+
+// The record image of an empty entry at memory index `index`: its channel
+// and kind, no lock mark, frequency " 0.000.00" and no mode.
+std::string emptyRecordImage(int index);
+// A table of 110 empty entries.
+MemoryTable emptyMemoryTable();
+// The 1870 bytes of a memory file holding the table.
+std::string memoryFileContents(const MemoryTable& table);
+
+// The table as CSV with LF line ends. False with a problem for each record
+// that CSV cannot carry; `csv` is then left empty.
+bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
+                      std::vector<MemoryProblem>& problems);
+
+// Fills `table` from CSV text (LF or CR LF line ends, an optional UTF-8 byte
+// order mark, blank lines skipped, fields optionally in double quotes).
+// Rows may come in any order; entries without a row are empty. False with a
+// problem for each refused line; `table` is then left as it was.
+bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
+                        std::vector<MemoryProblem>& problems);
+
+// The entries as the full memory list shows them (their short forms), in
+// five columns of 22 read downwards, separated by "|"; a byte that is not
+// printable ASCII shows as "?".
+std::string memoryListing(const MemoryTable& table);
+
+// `text` cut to `limit` characters with control and non-ASCII bytes shown
+// as "?", for quoting outside input in a message.
+std::string printableText(std::string_view text, std::size_t limit = 40);
+
+}  // namespace quindle

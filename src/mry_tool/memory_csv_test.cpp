@@ -1,0 +1,279 @@
+#include "mry_tool/memory_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/radio_world.h"
+#include "kit/scratch_directory.h"
+#include "memfiles/memory_table.h"
+
+namespace quindle {
+namespace {
+
+std::string sampleFile(const std::string& name) {
+  std::ifstream in(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An empty memory file with some records replaced, by memory index.
+std::string fileWith(const std::vector<std::pair<int, std::string>>& records) {
+  std::string file = testkit::emptyMemoryFile();
+  for (const auto& [index, record] : records) {
+    EXPECT_EQ(record.size(), 17u) << record;
+    file.replace(static_cast<std::size_t>(index) * 17, 17, record);
+  }
+  return file;
+}
+
+// Every kind of entry: each mode, the ends of the frequency range, locked and
+// unlocked, empty entries with and without a lock mark or a mode, a
+// frequency without a mode, and both halves of split channels.
+const std::vector<std::pair<int, std::string>> kEveryKind = {
+    {0, "00f 14.074.00 USB"},   {1, "01f. 7.030.00 CW "},   {2, "02f  0.030.00 LSB"},
+    {3, "03f 29.999.99 FM "},   {4, "04f  3.700.00 AM "},   {5, "05f 14.080.00 FSK"},
+    {6, "06f. 0.000.00    "},   {7, "07f 10.000.00    "},   {8, "08f  0.000.00 USB"},
+    {89, "89f 28.000.01 USB"},  {90, "90r 14.195.00 USB"},  {91, "90t.14.225.00 USB"},
+    {108, "99r  0.000.00    "}, {109, "99t 21.300.00 CW "},
+};
+
+MemoryTable loaded(const std::string& file) {
+  testkit::ScratchDirectory directory;
+  directory.write("FILE.MRY", file);
+  MemoryTable table;
+  EXPECT_TRUE(loadMemoryTable(table, directory.file("FILE.MRY")));
+  return table;
+}
+
+std::string exported(const std::string& file) {
+  std::string csv;
+  std::vector<MemoryProblem> problems;
+  EXPECT_TRUE(memoryTableToCsv(loaded(file), csv, problems))
+      << (problems.empty() ? "" : problems[0].reason);
+  return csv;
+}
+
+// The memory file a CSV text imports to, or a problem's text.
+std::string imported(const std::string& csv) {
+  MemoryTable table;
+  std::vector<MemoryProblem> problems;
+  if (!memoryTableFromCsv(csv, table, problems)) {
+    return "line " + std::to_string(problems.at(0).number) + ": " + problems.at(0).reason;
+  }
+  return memoryFileContents(table);
+}
+
+std::string rowOf(const std::string& csv, int index) {
+  std::istringstream lines(csv);
+  std::string line;
+  for (int i = 0; i <= index + 1 && std::getline(lines, line); ++i) {
+  }
+  return line;
+}
+
+TEST(MemoryCsv, ExportsEveryKindOfEntryAsRowsInFileOrder) {
+  const std::string csv = exported(fileWith(kEveryKind));
+  EXPECT_EQ(rowOf(csv, -1), "channel,half,locked,frequency_hz,mode");
+  const std::pair<int, const char*> rows[] = {
+      {0, "00,,0,14074000,USB"},
+      {1, "01,,1,7030000,CW"},
+      {2, "02,,0,30000,LSB"},
+      {3, "03,,0,29999990,FM"},
+      {4, "04,,0,3700000,AM"},
+      {5, "05,,0,14080000,FSK"},
+      {6, "06,,1,,"},
+      {7, "07,,0,10000000,"},
+      {8, "08,,0,,USB"},
+      {9, "09,,0,,"},
+      {90, "90,rx,0,14195000,USB"},
+      {91, "90,tx,1,14225000,USB"},
+      {107, "98,tx,0,,"},
+      {108, "99,rx,0,,"},
+      {109, "99,tx,0,21300000,CW"},
+  };
+  for (const auto& [index, row] : rows) EXPECT_EQ(rowOf(csv, index), row) << index;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 111) << "a header and 110 rows";
+}
+
+TEST(MemoryCsv, ExportThenImportGivesBackEveryFileTheProgramWritesByteForByte) {
+  // A file the program saved from a table it loaded writes the spare byte as
+  // a blank, whatever the file it came from held there.
+  std::string spareFilled = fileWith(kEveryKind);
+  for (std::size_t record = 0; record < 110; ++record) spareFilled[record * 17 + 13] = '#';
+  testkit::ScratchDirectory directory;
+  MemoryTable saved = loaded(spareFilled);
+  std::string reason;
+  ASSERT_TRUE(writeMemoryFile(saved, directory.file("SAVED.MRY"), reason)) << reason;
+
+  const std::pair<const char*, std::string> files[] = {
+      {"every kind of entry", fileWith(kEveryKind)},
+      {"the demo's sample", sampleFile("DEMO.MRY")},
+      {"all empty", testkit::emptyMemoryFile()},
+      {"saved by the program", directory.read("SAVED.MRY")},
+  };
+  for (const auto& [name, file] : files) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(file.size(), 1870u);
+    EXPECT_EQ(imported(exported(file)), file);
+  }
+}
+
+TEST(MemoryCsv, ImportTakesRowsInAnyOrderAndWhatSpreadsheetsWrite) {
+  const std::string header = "channel,half,locked,frequency_hz,mode\n";
+  struct Accepted {
+    const char* name;
+    std::string csv;
+    int index;
+    const char* record;
+  };
+  const Accepted cases[] = {
+      {"one-digit channel, lower-case mode", header + "5,,1,7030000,cw\n", 5, "05f. 7.030.00 CW "},
+      {"quoted fields", header + "\"95\",\"TX\",\"0\",\"14225000\",\"USB\"\n", 101,
+       "95t 14.225.00 USB"},
+      {"blanks around fields", header + " 95 , rx , 0 , 14195000 , usb \n", 100,
+       "95r 14.195.00 USB"},
+      {"CR LF, byte order mark, blank lines",
+       "\xEF\xBB\xBF" + std::string("channel,half,locked,frequency_hz,mode\r\n\r\n"
+                                    "41,,0,7040000,FSK\r\n"),
+       41, "41f  7.040.00 FSK"},
+      {"header in capitals, no line end at the end",
+       "Channel,Half,Locked,Frequency_Hz,Mode\n00,,0,,USB", 0, "00f  0.000.00 USB"},
+      {"rows out of order", header + "99,tx,0,21300000,CW\n00,,0,5000000,AM\n99,rx,0,,\n", 109,
+       "99t 21.300.00 CW "},
+      {"left out is empty", header + "00,,0,5000000,AM\n", 1, "01f  0.000.00    "},
+      {"left-out transmit half is empty", header + "95,rx,0,28495000,USB\n", 101,
+       "95t  0.000.00    "},
+  };
+  for (const Accepted& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = imported(c.csv);
+    ASSERT_EQ(file.size(), 1870u) << file;
+    EXPECT_EQ(file.substr(static_cast<std::size_t>(c.index) * 17, 17), c.record);
+  }
+  EXPECT_EQ(imported(header), testkit::emptyMemoryFile()) << "a header alone: all empty";
+}
+
+TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
+  const std::string header = "channel,half,locked,frequency_hz,mode\n";
+  struct Refused {
+    std::string csv;
+    const char* problem;  // "line N: " and the start of the reason
+  };
+  const Refused cases[] = {
+      {"", "line 1: the first line must be the header channel,half,locked,frequency_hz,mode"},
+      {"channel,half,locked,frequency,mode\n", "line 1: the first line must be the header"},
+      {"00,,0,14074000,USB\n", "line 1: the first line must be the header"},
+      {header + "00,,0,14074000\n", "line 2: 4 fields, a row has 5"},
+      {header + "00,,0,14074000,USB,\n", "line 2: 6 fields, a row has 5"},
+      {header + "100,,0,,\n", "line 2: unknown channel '100' (00-99)"},
+      {header + "ab,,0,,\n", "line 2: unknown channel 'ab'"},
+      {header + "-1,,0,,\n", "line 2: unknown channel '-1'"},
+      {header + ",,0,,\n", "line 2: unknown channel ''"},
+      {header + "05,rx,0,,\n", "line 2: channel 05 has no halves; half must be empty"},
+      {header + "95,,0,,\n", "line 2: channel 95 is a split channel; half must be rx or tx"},
+      {header + "95,up,0,,\n", "line 2: unknown half 'up'"},
+      {header + "05,,yes,,\n", "line 2: locked must be 1 or 0, not 'yes'"},
+      {header + "05,,,,\n", "line 2: locked must be 1 or 0, not ''"},
+      {header + "05,,0,29999,\n", "line 2: frequency 29999 Hz is outside 30000-29999999 Hz"},
+      {header + "05,,0,30000000,\n", "line 2: frequency 30000000 Hz is outside"},
+      {header + "05,,0,0,\n", "line 2: frequency 0 Hz is outside"},
+      {header + "05,,0,99999999999999999999999,\n", "line 2: frequency 999"},
+      {header + "05,,0,14074005,\n", "line 2: frequency 14074005 Hz is not in steps of 10 Hz"},
+      {header + "05,,0,14.074,\n", "line 2: frequency '14.074' is not a whole number of hertz"},
+      {header + "05,,0,-14074000,\n", "line 2: frequency '-14074000' is not a whole number"},
+      {header + "05,,0,,SSB\n", "line 2: unknown mode 'SSB' (LSB, USB, CW, FM, AM, FSK or empty)"},
+      {header + "05,,0,,C\n", "line 2: unknown mode 'C'"},
+      {header + "05,,0,,USBX\n", "line 2: unknown mode 'USBX'"},
+      {header + "05,,0,,\n5,,1,7000000,CW\n",
+       "line 3: channel 05 is given twice (first on line 2)"},
+      {header + "95,rx,0,,\n95,tx,0,,\n95,RX,0,,\n",
+       "line 4: channel 95 rx is given twice (first on line 2)"},
+      {header + "\"05,,0,,\n", "line 2: a quoted field is not closed"},
+      {header + "\"05\"x,,0,,\n", "line 2: text follows a closing quote"},
+      {header + "05,,0,,\x1b[2J\n", "line 2: unknown mode '?[2J'"},
+      {"channel,half,locked,frequency_hz,mode\r\n00,,0,,\r\n\r\n05,,0,,XX\r\n",
+       "line 4: unknown mode 'XX'"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.csv);
+    const std::string problem = imported(c.csv);
+    EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem) << problem;
+  }
+}
+
+TEST(MemoryCsv, ImportListsEveryBadLineAndLeavesTheTableAsItWas) {
+  const std::string csv =
+      "channel,half,locked,frequency_hz,mode\n"
+      "00,,0,5000000,AM\n"
+      "01,,2,,\n"
+      "02,,0,15000000,AM\n"
+      "03,,0,,SSB\n";
+  MemoryTable table = loaded(sampleFile("DEMO.MRY"));
+  const std::string before = memoryFileContents(table);
+  std::vector<MemoryProblem> problems;
+  EXPECT_FALSE(memoryTableFromCsv(csv, table, problems));
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].number, 3);
+  EXPECT_EQ(problems[1].number, 5);
+  EXPECT_EQ(memoryFileContents(table), before);
+}
+
+TEST(MemoryCsv, ExportRefusesRecordsThatARowCannotGiveBack) {
+  struct Refused {
+    int index;
+    const char* record;
+    const char* reason;  // its start
+  };
+  const Refused cases[] = {
+      {6, "06f 14.07x.00 USB", "frequency '14.07x.00' is not in the form MM.KKK.HH"},
+      {6, "06f 14-074-00 USB", "frequency '14-074-00' is not in the form"},
+      {6, "06f  0.020.00 USB", "frequency 20000 Hz is outside 30000-29999999 Hz"},
+      {6, "06f 14.074.00 SSB", "mode 'SSB' is not one of LSB, USB, CW, FM, AM, FSK"},
+      {6, "06f 14.074.00 usb", "mode 'usb' is not one of"},
+      {6, "06f*14.074.00 USB", "lock mark '*' is neither '.' nor a blank"},
+      {6, "07f 14.074.00 USB", "holds '07f' where channel and kind '06f' belong"},
+      {90, "90t 14.074.00 USB", "holds '90t' where channel and kind '90r' belong"},
+      {6, "06f 14.074.00 \x1b[m", "mode '?[m' is not one of"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.record);
+    std::string csv = "left over";
+    std::vector<MemoryProblem> problems;
+    EXPECT_FALSE(memoryTableToCsv(loaded(fileWith({{c.index, c.record}})), csv, problems));
+    EXPECT_EQ(csv, "");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].number, c.index + 1);
+    EXPECT_EQ(problems[0].reason.substr(0, std::string(c.reason).size()), c.reason)
+        << problems[0].reason;
+  }
+}
+
+TEST(MemoryCsv, ABlankFrequencyExportsAsAnEmptyEntry) {
+  EXPECT_EQ(rowOf(exported(fileWith({{12, "12f.          LSB"}})), 12), "12,,1,,LSB");
+}
+
+TEST(MemoryCsv, ListingShowsTheShortFormsInFiveColumnsOfTwentyTwo) {
+  std::string file = sampleFile("DEMO.MRY");
+  file.replace(9 * 17, 17, "09f  7.000.00 \x1b]0");
+  const std::string listing = memoryListing(loaded(file));
+  std::vector<std::string> lines;
+  std::istringstream in(listing);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 22u);
+  EXPECT_EQ(lines[0],
+            "00  5.000.00 AM|22 14.300.00 US|44  0.000.00   |66  0.000.00   |88  0.000.00");
+  EXPECT_EQ(lines[3],
+            "03.20.000.00 AM|25 29.600.00 FM|47  0.000.00   |69  0.000.00   |90 14.225.00.US");
+  EXPECT_EQ(lines[9].substr(0, 16), "09  7.000.00 ?]|") << "no control bytes reach the terminal";
+  EXPECT_EQ(lines[21],
+            "21  7.200.00 LS|43  0.000.00   |65  0.000.00   |87  0.000.00   |99  0.000.00.");
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,258 @@
+#include "mry_tool/mry_tool.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <optional>
+#include <ostream>
+
+#include "memfiles/memory_table.h"
+#include "mry_tool/memory_csv.h"
+#include "platform/files.h"
+#include "quindle_version.h"
+
+namespace quindle {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: quindle-mry export FILE.MRY\n"
+    "       quindle-mry import [--force] FILE.CSV FILE.MRY\n"
+    "       quindle-mry show FILE.MRY\n"
+    "       quindle-mry --help | --version\n"
+    "\n"
+    "Quindle's memory files (110 entries, 1870 bytes) to and from CSV.\n"
+    "\n"
+    "  export   writes the entries of FILE.MRY as CSV on standard output, a row\n"
+    "           each in file order: channel,half,locked,frequency_hz,mode\n"
+    "  import   builds FILE.MRY from FILE.CSV (- reads standard input); rows may\n"
+    "           come in any order, entries left out are empty. An existing\n"
+    "           FILE.MRY is replaced only with --force (-f), and only as a whole.\n"
+    "  show     prints the entries as Quindle's full memory list shows them\n"
+    "\n"
+    "Exit status: 0 done, 1 a file could not be read, written or used, 2 a bad\n"
+    "command line. The manual: man quindle-mry.\n";
+
+// How many refused lines or records are listed before the rest are counted.
+constexpr std::size_t kProblemsListed = 20;
+
+// A path as it may be shown: control characters as "?", so that a message
+// never sends the terminal a sequence.
+std::string shownPath(const std::string& path) {
+  std::string shown = path;
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7f) c = '?';
+  }
+  return shown;
+}
+
+struct Streams {
+  std::istream& input;
+  std::ostream& output;
+  std::ostream& errors;
+};
+
+int fail(Streams& io, const std::string& message) {
+  io.errors << "quindle-mry: " << message << "\n";
+  return kMryExitFailed;
+}
+
+int usageError(Streams& io, const std::string& problem) {
+  io.errors << "quindle-mry: " << problem << "\n" << kUsage;
+  return kMryExitUsage;
+}
+
+int writeOutput(Streams& io, const std::string& text) {
+  io.output << text;
+  io.output.flush();
+  if (!io.output) return fail(io, "cannot write to standard output");
+  return kMryExitDone;
+}
+
+void listProblems(Streams& io, const std::string& where, const std::string& unit,
+                  const std::vector<MemoryProblem>& problems) {
+  for (std::size_t i = 0; i < problems.size() && i < kProblemsListed; ++i) {
+    io.errors << "quindle-mry: " << where << ", " << unit << " " << problems[i].number << ": "
+              << problems[i].reason << "\n";
+  }
+  if (problems.size() > kProblemsListed) {
+    io.errors << "quindle-mry: " << where << ": " << problems.size() - kProblemsListed
+              << " more problems\n";
+  }
+}
+
+// The memory file at `path`, which must be a file of exactly 1870 bytes as
+// the program requires; false with the reason.
+bool readMemoryFile(const std::string& path, MemoryTable& table, std::string& reason) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = shownPath(path) + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    reason = shownPath(path) + ": not a memory file (not a regular file)";
+    return false;
+  }
+  if (info.st_size != kMemoryFileLength) {
+    reason = shownPath(path) + ": not a memory file (" + std::to_string(info.st_size) +
+             " bytes; a memory file is 1870)";
+    return false;
+  }
+  if (!loadMemoryTable(table, path)) {
+    RecordFile file;
+    reason =
+        openMemoryFile(path, file) ? shownPath(path) + ": cannot be read" : shownPath(file.error());
+    return false;
+  }
+  return true;
+}
+
+// The CSV text of an import: a regular file of at most kLargestMemoryCsv
+// bytes, or standard input for "-".
+bool readCsv(Streams& io, const std::string& path, std::string& text, std::string& reason) {
+  if (path == "-") {
+    text.clear();
+    char chunk[4096];
+    while (io.input.read(chunk, sizeof chunk) || io.input.gcount() > 0) {
+      text.append(chunk, static_cast<std::size_t>(io.input.gcount()));
+      if (text.size() > kLargestMemoryCsv) break;
+    }
+    if (io.input.bad()) {
+      reason = "standard input cannot be read";
+      return false;
+    }
+  } else {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+      reason = shownPath(path) + ": " + std::strerror(errno);
+      return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+      reason = shownPath(path) + ": not a regular file (- reads standard input)";
+      return false;
+    }
+    if (static_cast<std::size_t>(info.st_size) > kLargestMemoryCsv) {
+      reason = shownPath(path) + ": too large for a memory CSV (more than 1 MiB)";
+      return false;
+    }
+    std::optional<std::string> contents = readWholeFile(path);
+    if (!contents) {
+      reason = shownPath(path) + ": " + std::strerror(errno);
+      return false;
+    }
+    text = *contents;
+  }
+  if (text.size() > kLargestMemoryCsv) {
+    reason = (path == "-" ? std::string("standard input") : shownPath(path)) +
+             ": too large for a memory CSV (more than 1 MiB)";
+    return false;
+  }
+  return true;
+}
+
+int exportFile(Streams& io, const std::string& path) {
+  MemoryTable table;
+  std::string reason;
+  if (!readMemoryFile(path, table, reason)) return fail(io, reason);
+  std::string csv;
+  std::vector<MemoryProblem> problems;
+  if (!memoryTableToCsv(table, csv, problems)) {
+    listProblems(io, shownPath(path), "record", problems);
+    return fail(io, shownPath(path) + ": records that CSV cannot hold as they are; not exported");
+  }
+  return writeOutput(io, csv);
+}
+
+int showFile(Streams& io, const std::string& path) {
+  MemoryTable table;
+  std::string reason;
+  if (!readMemoryFile(path, table, reason)) return fail(io, reason);
+  return writeOutput(io, memoryListing(table));
+}
+
+int importFile(Streams& io, const std::string& csvPath, const std::string& target, bool force) {
+  const std::string shownTarget = shownPath(target);
+  struct stat info {};
+  const bool exists = ::lstat(target.c_str(), &info) == 0;
+  if (exists && !force) return fail(io, shownTarget + " exists; give --force to replace it");
+  if (exists && ::stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return fail(io, shownTarget + ": not a regular file; not replaced");
+    if (::access(target.c_str(), W_OK) != 0) {
+      return fail(io, shownTarget + ": " + std::strerror(errno) + "; not replaced");
+    }
+  }
+
+  std::string text;
+  std::string reason;
+  if (!readCsv(io, csvPath, text, reason)) return fail(io, reason);
+  MemoryTable table;
+  std::vector<MemoryProblem> problems;
+  if (!memoryTableFromCsv(text, table, problems)) {
+    listProblems(io, csvPath == "-" ? "standard input" : shownPath(csvPath), "line", problems);
+    return fail(io, shownTarget + " not written");
+  }
+  if (!replaceFile(target, memoryFileContents(table), reason)) {
+    return fail(io, shownPath(reason) + "; " + shownTarget + " not written");
+  }
+  return kMryExitDone;
+}
+
+bool isOption(const std::string& argument) {
+  return argument.size() > 1 && argument[0] == '-';
+}
+
+}  // namespace
+
+std::string mryUsage() {
+  return kUsage;
+}
+
+int runMryTool(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
+               std::ostream& errors) {
+  Streams io{input, output, errors};
+  for (const std::string& argument : arguments) {
+    if (argument == "--") break;
+    if (argument == "--help" || argument == "-h") return writeOutput(io, kUsage);
+    if (argument == "--version") {
+      return writeOutput(io, std::string("quindle-mry ") + kQuindleVersion + "\n");
+    }
+  }
+  if (arguments.empty()) return usageError(io, "no command given");
+
+  const std::string& command = arguments[0];
+  if (command != "export" && command != "import" && command != "show") {
+    return usageError(io, (isOption(command) ? "unknown option '" : "unknown command '") +
+                              printableText(command) + "'");
+  }
+  bool force = false;
+  bool optionsEnded = false;
+  std::vector<std::string> operands;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && command == "import" &&
+               (argument == "--force" || argument == "-f")) {
+      force = true;
+    } else if (!optionsEnded && isOption(argument)) {
+      return usageError(io, "unknown option '" + printableText(argument) + "' for " + command);
+    } else {
+      operands.push_back(argument);
+    }
+  }
+
+  const std::size_t wanted = command == "import" ? 2 : 1;
+  if (operands.size() != wanted) {
+    return usageError(
+        io, command + " takes " + (wanted == 2 ? "a CSV file and a memory file" : "a memory file"));
+  }
+  if (command == "export") return exportFile(io, operands[0]);
+  if (command == "show") return showFile(io, operands[0]);
+  if (operands[1] == "-") return usageError(io, "import writes a memory file, not standard output");
+  return importFile(io, operands[0], operands[1], force);
+}
+
+}  // namespace quindle

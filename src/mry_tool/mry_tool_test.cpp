@@ -1,0 +1,244 @@
+#include "mry_tool/mry_tool.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kit/radio_world.h"
+#include "kit/scratch_directory.h"
+
+namespace quindle {
+namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+ToolRun runTool(const std::vector<std::string>& arguments, const std::string& input = "") {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+  ToolRun run;
+  run.status = runMryTool(arguments, in, out, err);
+  run.output = out.str();
+  run.errors = err.str();
+  return run;
+}
+
+std::string demoFile() {
+  std::ifstream in(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/DEMO.MRY", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const std::string kHeader = "channel,half,locked,frequency_hz,mode\n";
+
+TEST(MryTool, ExportImportAndShowThroughFiles) {
+  testkit::ScratchDirectory directory;
+  directory.write("DEMO.MRY", demoFile());
+  const ToolRun exported = runTool({"export", directory.file("DEMO.MRY")});
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  EXPECT_EQ(exported.errors, "");
+  directory.write("demo.csv", exported.output);
+
+  const ToolRun imported =
+      runTool({"import", directory.file("demo.csv"), directory.file("NEW.MRY")});
+  ASSERT_EQ(imported.status, 0) << imported.errors;
+  EXPECT_EQ(imported.output + imported.errors, "");
+  EXPECT_EQ(directory.read("NEW.MRY"), demoFile());
+
+  const ToolRun fromInput = runTool({"import", "-", directory.file("PIPE.MRY")}, exported.output);
+  ASSERT_EQ(fromInput.status, 0) << fromInput.errors;
+  EXPECT_EQ(directory.read("PIPE.MRY"), demoFile());
+
+  const ToolRun shown = runTool({"show", directory.file("NEW.MRY")});
+  ASSERT_EQ(shown.status, 0) << shown.errors;
+  EXPECT_EQ(shown.output.substr(0, 16), "00  5.000.00 AM|");
+}
+
+TEST(MryTool, ImportReplacesAnExistingFileOnlyWithForce) {
+  testkit::ScratchDirectory directory;
+  directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
+  directory.write("OLD.MRY", demoFile());
+
+  const ToolRun refused = runTool({"import", directory.file("new.csv"), directory.file("OLD.MRY")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find("OLD.MRY exists; give --force to replace it"), std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(directory.read("OLD.MRY"), demoFile());
+
+  const ToolRun forced =
+      runTool({"import", directory.file("new.csv"), directory.file("OLD.MRY"), "--force"});
+  ASSERT_EQ(forced.status, 0) << forced.errors;
+  EXPECT_EQ(directory.read("OLD.MRY").substr(0, 17), "00f 14.074.00 USB");
+  EXPECT_EQ(directory.read("OLD.MRY").size(), 1870u);
+}
+
+TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {
+  struct Failure {
+    const char* name;
+    std::string csv;
+    std::vector<std::string> options;
+    const char* message;
+    bool readOnly = false;
+  };
+  const Failure cases[] = {
+      {"a bad row",
+       kHeader + "00,,0,14074000,USB\n01,,0,,SSB\n",
+       {"--force"},
+       "new.csv, line 3: unknown mode 'SSB'"},
+      {"a bad header",
+       "channel;half;locked;frequency_hz;mode\n",
+       {"--force"},
+       "new.csv, line 1: the first line must be the header"},
+      {"no force", kHeader, {}, "exists; give --force"},
+      {"read-only target", kHeader, {"-f"}, "Permission denied; not replaced", true},
+  };
+  for (const Failure& c : cases) {
+    SCOPED_TRACE(c.name);
+    testkit::ScratchDirectory directory;
+    directory.write("new.csv", c.csv);
+    directory.write("OLD.MRY", demoFile());
+    if (c.readOnly) {
+      ASSERT_EQ(chmod(directory.file("OLD.MRY").c_str(), 0444), 0);
+    }
+    if (c.readOnly && access(directory.file("OLD.MRY").c_str(), W_OK) == 0) {
+      continue;  // run as root: nothing is read-only
+    }
+    std::vector<std::string> arguments = {"import", directory.file("new.csv"),
+                                          directory.file("OLD.MRY")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const ToolRun run = runTool(arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_EQ(directory.read("OLD.MRY"), demoFile());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"OLD.MRY", "new.csv"}));
+  }
+}
+
+TEST(MryTool, ImportIntoAMissingDirectoryFailsWithoutAFile) {
+  testkit::ScratchDirectory directory;
+  directory.write("new.csv", kHeader);
+  const ToolRun run = runTool({"import", directory.file("new.csv"), directory.file("no/NEW.MRY")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("NEW.MRY not written"), std::string::npos) << run.errors;
+}
+
+TEST(MryTool, ExportAndShowTakeOnlyFilesOfTheProgramsLength) {
+  testkit::ScratchDirectory directory;
+  directory.write("SHORT.MRY", demoFile().substr(0, 1869));
+  directory.write("LONG.MRY", demoFile() + "\n");
+  std::filesystem::create_directory(directory.file("DIR.MRY"));
+  struct Refused {
+    std::string file;
+    const char* message;
+  };
+  const Refused cases[] = {
+      {"SHORT.MRY", "not a memory file (1869 bytes; a memory file is 1870)"},
+      {"LONG.MRY", "not a memory file (1871 bytes"},
+      {"DIR.MRY", "not a memory file (not a regular file)"},
+      {"MISSING.MRY", "No such file or directory"},
+  };
+  for (const Refused& c : cases) {
+    for (const char* command : {"export", "show"}) {
+      SCOPED_TRACE(c.file + " " + command);
+      const ToolRun run = runTool({command, directory.file(c.file)});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.output, "");
+      EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    }
+  }
+}
+
+TEST(MryTool, ExportOfAGarbledFileNamesTheRecordsAndWritesNothing) {
+  testkit::ScratchDirectory directory;
+  std::string file = testkit::emptyMemoryFile();
+  file.replace(12 * 17, 17, "12f 14.2x0.00 USB");
+  directory.write("BAD.MRY", file);
+  const ToolRun run = runTool({"export", directory.file("BAD.MRY")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "");
+  EXPECT_NE(run.errors.find("BAD.MRY, record 13: frequency '14.2x0.00'"), std::string::npos)
+      << run.errors;
+}
+
+TEST(MryTool, CommandLine) {
+  struct LineCase {
+    std::vector<std::string> arguments;
+    int status;
+    const char* outputStart;
+    const char* errorStart;
+  };
+  const LineCase cases[] = {
+      {{"--help"}, 0, "usage: quindle-mry export FILE.MRY", ""},
+      {{"export", "--help"}, 0, "usage: quindle-mry", ""},
+      {{"--version"}, 0, "quindle-mry ", ""},
+      {{}, 2, "", "quindle-mry: no command given\nusage:"},
+      {{"convert", "A.MRY"}, 2, "", "quindle-mry: unknown command 'convert'"},
+      {{"--bogus"}, 2, "", "quindle-mry: unknown option '--bogus'"},
+      {{"export"}, 2, "", "quindle-mry: export takes a memory file"},
+      {{"export", "A.MRY", "B.MRY"}, 2, "", "quindle-mry: export takes a memory file"},
+      {{"export", "--force", "A.MRY"}, 2, "", "quindle-mry: unknown option '--force' for export"},
+      {{"show", "-x", "A.MRY"}, 2, "", "quindle-mry: unknown option '-x' for show"},
+      {{"import", "A.CSV"}, 2, "", "quindle-mry: import takes a CSV file and a memory file"},
+      {{"import", "A.CSV", "-"}, 2, "", "quindle-mry: import writes a memory file"},
+      {{"import", "--", "--help"}, 2, "", "quindle-mry: import takes a CSV file"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    const ToolRun run = runTool(c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output.substr(0, std::string(c.outputStart).size()), c.outputStart);
+    EXPECT_EQ(run.output.empty(), std::string(c.outputStart).empty());
+    EXPECT_EQ(run.errors.substr(0, std::string(c.errorStart).size()), c.errorStart);
+    EXPECT_EQ(run.errors.empty(), std::string(c.errorStart).empty()) << run.errors;
+  }
+}
+
+TEST(MryTool, OperandsAfterDoubleDashMayLookLikeOptions) {
+  testkit::ScratchDirectory directory;
+  directory.write("-odd.csv", kHeader);
+  const ToolRun run =
+      runTool({"import", "--", directory.file("-odd.csv"), directory.file("-N.MRY")});
+  // The paths are absolute here; what matters is that "--" ends the options.
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(directory.read("-N.MRY"), testkit::emptyMemoryFile());
+}
+
+TEST(MryTool, OutputThatCannotBeWrittenFails) {
+  testkit::ScratchDirectory directory;
+  directory.write("DEMO.MRY", demoFile());
+  std::istringstream in;
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  std::ostringstream err;
+  EXPECT_EQ(runMryTool({"export", directory.file("DEMO.MRY")}, in, out, err), 1);
+  EXPECT_NE(err.str().find("cannot write to standard output"), std::string::npos);
+}
+
+TEST(MryTool, ImportRefusesAnOversizedCsv) {
+  testkit::ScratchDirectory directory;
+  directory.write("big.csv", kHeader + std::string(kLargestMemoryCsv, '\n'));
+  const ToolRun run = runTool({"import", directory.file("big.csv"), directory.file("BIG.MRY")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("too large for a memory CSV"), std::string::npos) << run.errors;
+  EXPECT_FALSE(std::filesystem::exists(directory.file("BIG.MRY")));
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,108 @@
+// F4, Incrmt: RIT and XIT on or off, the offset cleared, or stepped 10 Hz at
+// a time to a typed value with the panels following every step.
+#include <cmath>
+#include <cstdio>
+
+#include "ops/operation.h"
+#include "ops/operations.h"
+#include "program/program.h"
+#include "screen/frequency_forms.h"
+
+namespace quindle {
+namespace {
+
+// The offset characters 19-23 of the report: sign and four digits of hertz.
+constexpr std::size_t kOffsetAt = 18;
+constexpr std::size_t kOffsetLength = 5;
+
+int offsetHertz(const std::string& report) {
+  std::string text = report.substr(kOffsetAt, kOffsetLength);
+  int magnitude = numericValue(text.substr(1));
+  return text[0] == '-' ? -magnitude : magnitude;
+}
+
+// The offset as the stored report holds it: '+0120', '-0050', "+0000".
+std::string storedOffset(int hertz) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%04d", hertz < 0 ? '-' : '+', std::abs(hertz) % 10000);
+  return text;
+}
+
+// The offset in kilohertz as the increment line shows it: ' 0.12K', '-0.05K'.
+std::string incrementText(int steps) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%d.%02dK", steps < 0 ? '-' : ' ', std::abs(steps) / 100,
+                std::abs(steps) % 100);
+  return text;
+}
+
+// Where the offset figure of the increment line stands.
+int incrementRow(const Program& program) {
+  return normalDisplay(program.screen) ? program.panels.sourceEntries + 4
+                                       : program.panels.incrementRow;
+}
+
+// One step sent and shown: the increment line, the stored offset, and the
+// frequencies that carry the offset.
+void showStep(Program& program, int steps, int direction) {
+  Screen& screen = program.screen;
+  RigStatus& rig = program.rig;
+  PanelState& panels = program.panels;
+  const bool normal = normalDisplay(screen);
+  if (rig.ritOn || rig.xitOn) {
+    useAccentColours(screen);
+  } else {
+    useNormalColours(screen);
+  }
+  writeAt(screen, incrementRow(program), normal ? 36 : 10, incrementText(steps));
+
+  std::string& report = rig.informationReply;
+  report.resize(kInformationReplyLength, ' ');
+  report.replace(kOffsetAt, kOffsetLength, storedOffset(10 * direction + offsetHertz(report)));
+  const std::string offset = report.substr(kOffsetAt, kOffsetLength);
+
+  panels.receiveText = panels.receiveBase;
+  panels.transmitText = panels.transmitBase;
+  panels.receiveText.resize(16, ' ');
+  panels.transmitText.resize(16, ' ');
+  if (rig.ritOn) panels.receiveText.replace(0, 9, applyOffset(panels.receiveBase, offset));
+  if (rig.xitOn) panels.transmitText.replace(0, 9, applyOffset(panels.transmitBase, offset));
+  if (rig.ritOn) writeAt(screen, normal ? 3 : 7, normal ? 5 : 4, panels.receiveText.substr(0, 9));
+  if (rig.xitOn) writeAt(screen, normal ? 7 : 8, normal ? 5 : 4, panels.transmitText.substr(0, 9));
+}
+
+void stepOffsetTo(Program& program, int current, int target) {
+  if (target == current) return;
+  const int direction = target > current ? 1 : -1;
+  const std::string command = direction > 0 ? commands::offsetUp() : commands::offsetDown();
+  for (int n = current; n != target; n += direction) {
+    program.link.send(command);
+    showStep(program, n + direction, direction);
+  }
+}
+
+}  // namespace
+
+void incrementTune(Program& program) {
+  beginMenuOperation(program);
+  RigStatus& rig = program.rig;
+  rig.informationReply.resize(kInformationReplyLength, ' ');
+  const int current = static_cast<int>(std::floor(offsetHertz(rig.informationReply) / 10.0));
+  const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::incrementTune, "RTCQ",
+                                                   "Change", 3, EntryKind::frequencyStep});
+  RigLink& link = program.link;
+  const std::string& report = rig.informationReply;
+  if (choice == "R") {
+    link.send(commands::rit(report[23] == '0'));
+  } else if (choice == "T") {
+    link.send(commands::xit(report[24] == '0'));
+  } else if (choice == "C") {
+    link.send(commands::clearOffset());
+    rig.informationReply.replace(kOffsetAt, kOffsetLength, "+0000");
+  } else if (!choice.empty() && choice != "Q") {
+    stepOffsetTo(program, current, program.menu.stepCount);
+  }
+  finishOperation(program);
+}
+
+}  // namespace quindle

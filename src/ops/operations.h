@@ -1,0 +1,35 @@
+// The operator's functions on the transceiver, each the handler of its key.
+// They run in the frame of ops/operation.h and leave at once when an
+// exchange with the radio fails.
+#pragma once
+
+#include <string>
+
+namespace quindle {
+
+struct Program;
+
+// F1: work from VFO A, VFO B or a memory channel; split on or off.
+void selectSource(Program& program);
+
+// What F2 and F3 set.
+enum class SourceValue { frequency, mode };
+// F2 (frequency) and F3 (mode) of VFO A, VFO B or a memory channel.
+void setSourceValue(Program& program, SourceValue what);
+// Sends `value` (11 digits of hertz, or a mode digit) to `source` ("A", "B"
+// or a memory index as the entry gives it). False when an exchange failed.
+[[nodiscard]] bool applySourceValue(Program& program, SourceValue what, const std::string& source,
+                                    const std::string& value);
+// Reads memory index `index` from the radio, changes its frequency or mode
+// and writes it back, then the memory table and file. Nothing changes when
+// the read fails; false then.
+[[nodiscard]] bool writeMemoryValue(Program& program, SourceValue what, const std::string& source,
+                                    const std::string& value);
+
+// F4: RIT and XIT on or off, the offset cleared or stepped to a typed value.
+void incrementTune(Program& program);
+
+// F5: copy or exchange frequency and mode between two sources.
+void copySource(Program& program);
+
+}  // namespace quindle

@@ -1,0 +1,34 @@
+// F1, Select: the source the transceiver works from, and split.
+#include "ops/operation.h"
+#include "ops/operations.h"
+#include "program/program.h"
+
+namespace quindle {
+
+void selectSource(Program& program) {
+  beginMenuOperation(program);
+  const std::string choice =
+      ask(program, Question{MenuStyle::popUp, MenuId::sourceSelection, "ABMSQ", "Source", 1,
+                            EntryKind::hotKeyOrChannel, /*suffixForbidden=*/true});
+  RigLink& link = program.link;
+  const RigStatus& rig = program.rig;
+  if (choice == "A") {
+    link.send(commands::selectFunction(kFunctionVfoA));
+  } else if (choice == "B") {
+    link.send(commands::selectFunction(kFunctionVfoB));
+  } else if (choice == "S") {
+    // Split belongs to the VFOs; from memory it is left alone.
+    if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
+      link.send(commands::split(rig.splitDigit == "0"));
+    }
+  } else if (!choice.empty() && choice != "Q") {
+    const std::string channel = choice.size() == 1 ? "0" + choice : choice;
+    link.send(commands::selectChannel(channel, /*upperCase=*/true));
+    link.send(commands::selectFunction(kFunctionMemory));
+    moveMemoryHighlight(memoryListView(program), numericValue(rig.memoryChannel),
+                        numericValue(channel));
+  }
+  finishOperation(program);
+}
+
+}  // namespace quindle

@@ -1,0 +1,99 @@
+// F2 and F3, Freq and Mode: the frequency or the mode of a VFO or of a
+// memory channel.
+#include "ops/memory_channel.h"
+#include "ops/operation.h"
+#include "ops/operations.h"
+#include "program/program.h"
+#include "screen/frequency_forms.h"
+
+namespace quindle {
+namespace {
+
+constexpr std::string_view kModeKeys = "LUCFAR";  // mode digits 1-6
+constexpr const char* kLineEnd = "\r";
+
+void setLineColumns(std::string& line, int first, const std::string& text) {
+  line.resize(16, ' ');
+  line.replace(static_cast<std::size_t>(first - 1), text.size(), text);
+}
+
+int vfoOf(const std::string& source) {
+  return source == "A" ? kFunctionVfoA : kFunctionVfoB;
+}
+
+// The second question: the value for the chosen source; empty or "Q" for
+// none. A mode comes back as its digit.
+std::string askValue(Program& program, SourceValue what) {
+  if (what == SourceValue::frequency) {
+    return ask(program, Question{MenuStyle::promptOnly, MenuId::sourceFrequency, "KHz/MHz", "", 9,
+                                 EntryKind::frequency});
+  }
+  const std::string key = ask(program, Question{MenuStyle::promptOnly, MenuId::sourceMode, "LUCFAR",
+                                                "Mode", 1, EntryKind::hotKey});
+  if (key.empty() || key == "Q") return key;
+  return std::to_string(kModeKeys.find(key[0]) + 1);
+}
+
+}  // namespace
+
+void setSourceValue(Program& program, SourceValue what) {
+  beginMenuOperation(program);
+  const bool frequency = what == SourceValue::frequency;
+  for (;;) {
+    const std::string source =
+        ask(program,
+            Question{MenuStyle::popUp, frequency ? MenuId::sourceFrequency : MenuId::sourceMode,
+                     "ABMQ", frequency ? "Freq of" : "Mode of", 1, EntryKind::hotKeyOrChannel});
+    if (source.empty() || source == "Q") break;
+    const std::string value = askValue(program, what);
+    if (value.empty() || value == "Q") continue;  // the source menu again
+    if (!applySourceValue(program, what, source, value)) return;
+    break;
+  }
+  finishOperation(program);
+}
+
+bool applySourceValue(Program& program, SourceValue what, const std::string& source,
+                      const std::string& value) {
+  RigLink& link = program.link;
+  RigStatus& rig = program.rig;
+  if (source != "A" && source != "B") return writeMemoryValue(program, what, source, value);
+  const int vfo = vfoOf(source);
+  if (what == SourceValue::frequency) {
+    link.send(commands::setVfoFrequency(source[0], value));
+    setLineColumns(rig.sourceLine[vfo], 1, formatFrequency(value, 4));
+    return true;
+  }
+  if (rig.function == vfo) {
+    link.send(commands::setMode(value[0]));
+    setLineColumns(rig.sourceLine[rig.function], 11, modeName(value[0]));
+    return true;
+  }
+  // The other VFO, or any VFO while the set works from memory: switch to
+  // it, set the mode, and go back to where the set was.
+  link.send(commands::selectFunction(vfo) + kLineEnd);
+  link.send(commands::setMode(value[0]));
+  setLineColumns(rig.sourceLine[vfo], 11, modeName(value[0]));
+  link.send(commands::selectFunction(rig.function) + kLineEnd);
+  return true;
+}
+
+bool writeMemoryValue(Program& program, SourceValue what, const std::string& source,
+                      const std::string& value) {
+  std::optional<std::string> reply = readMemorySlot(program, memorySlotOf(source));
+  if (!reply) return false;  // nothing is written anywhere
+  std::string r = *reply;
+  if (what == SourceValue::frequency) {
+    if (r[17] == '0') r[17] = '2';  // an empty channel's mode: USB
+    r.replace(6, 11, value);
+  } else {
+    // A channel without a frequency gets 14.275 MHz with its new mode.
+    if (numericValue(r.substr(9, 7)) == 0) r.replace(9, 5, "14275");
+    r[17] = value[0];
+  }
+  writeMemoryReply(program, r);
+  storeMemoryText(program, numericValue(source), formatFrequency(r, 10) + " " + modeName(r[17]));
+  return true;
+}
+
+}  // namespace quindle

@@ -1,0 +1,245 @@
+// Freq (F2) and Mode (F3) against the simulated transceiver: the commands,
+// the source lines, and a memory channel read, changed and written back with
+// the memory table and file following.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "kit/operator_session.h"
+#include "program/program.h"
+
+namespace quindle {
+namespace {
+
+using testkit::kAtMainScreen;
+using testkit::OperatorSession;
+using Commands = std::vector<std::string>;
+
+constexpr Micros kSecond = kMicrosPerSecond;
+
+std::string recordOf(const std::string& file, int index) {
+  return file.substr(static_cast<std::size_t>(index) * 17, 17);
+}
+
+TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
+  struct Case {
+    const char* what;
+    int key;  // 2 Freq, 3 Mode
+    int function;
+    const char* typed;
+    Commands sent;
+    const char* onTheLine;  // the bytes as written, line ends included
+    int line;
+    const char* lineText;  // columns 1-13 of that source line, after the operation
+  };
+  const Case cases[] = {
+      {"A 14.275 MHz",
+       2,
+       0,
+       "A14.275\r",
+       {"fA00014275000;"},
+       "fA00014275000;",
+       kSourceA,
+       "14.275.00 USB"},
+      {"B 7.05 MHz",
+       2,
+       0,
+       "B7.05\r",
+       {"fB00007050000;"},
+       "fB00007050000;",
+       kSourceB,
+       " 7.050.00 LSB"},
+      {"B in kHz",
+       2,
+       0,
+       "B3573K\r",
+       {"fB00003573000;"},
+       "fB00003573000;",
+       kSourceB,
+       " 3.573.00 LSB"},
+      {"mode of the current VFO", 3, 0, "AU", {"md2;"}, "md2;", kSourceA, "14.195.00 USB"},
+      {"mode of the other VFO",
+       3,
+       0,
+       "BC",
+       {"fn1;", "md3;", "fn0;"},
+       "fn1;\rmd3;fn0;\r",
+       kSourceB,
+       " 7.050.00 CW "},
+      {"mode of a VFO from memory",
+       3,
+       2,
+       "AL",
+       {"fn0;", "md1;", "fn2;"},
+       "fn0;\rmd1;fn2;\r",
+       kSourceA,
+       "14.195.00 LSB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::RadioState start = sim::defaultStartState();
+    start.function = c.function;
+    start.channel = 1;
+    OperatorSession s(start);
+    s.function(kAtMainScreen, c.key);
+    s.type(kAtMainScreen + kSecond / 10, std::string(1, c.typed[0]));
+    s.type(kAtMainScreen + kSecond / 5, c.typed + 1);
+    s.runUntil(5 * kSecond);
+    EXPECT_EQ(s.operationCommands(), c.sent);
+    EXPECT_NE(s.written().find(std::string("ai0;") + c.onTheLine + "ai1;"), std::string::npos)
+        << s.written();
+    EXPECT_EQ(s.program.rig.sourceLine[c.line].substr(0, 13), c.lineText);
+  }
+}
+
+TEST(SourceValueTest, AMemoryChannelIsReadChangedAndWrittenBackWithTheTableAndFile) {
+  struct Case {
+    const char* what;
+    int key;
+    const char* source;
+    const char* value;
+    const char* read;  // the memory read sent
+    int channel;
+    bool transmitHalf;
+    sim::MemoryHalf before;
+    sim::MemoryHalf after;
+    int index;
+    const char* image;
+  };
+  const Case cases[] = {
+      {"frequency, mode 0 sent as USB",
+       2,
+       "5\r",
+       "14.2\r",
+       "mr0005;",
+       5,
+       false,
+       {3'985'000, 0, '1'},
+       {14'200'000, 2, '1'},
+       5,
+       "05f 14.200.00 USB"},
+      {"mode of an empty channel",
+       3,
+       "6\r",
+       "F",
+       "mr0006;",
+       6,
+       false,
+       {},
+       {14'275'000, 4, '0'},
+       6,
+       "06f 14.275.00 FM "},
+      {"transmit half of 95",
+       2,
+       "95T",
+       "21.3\r",
+       "mr1095;",
+       95,
+       true,
+       {28'000'000, 3, '0'},
+       {21'300'000, 3, '0'},
+       101,
+       "95t 21.300.00 CW "},
+      {"receive half of 90",
+       3,
+       "90R",
+       "A",
+       "mr0090;",
+       90,
+       false,
+       {14'195'000, 2, '0'},
+       {14'195'000, 5, '0'},
+       90,
+       "90r 14.195.00 AM "},
+      {"transmit half of 90",
+       3,
+       "90T",
+       "R",
+       "mr1090;",
+       90,
+       true,
+       {14'225'000, 2, '0'},
+       {14'225'000, 6, '0'},
+       91,
+       "90t 14.225.00 FSK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::RadioState start = sim::defaultStartState();
+    sim::MemoryChannel& slot = start.memory[static_cast<std::size_t>(c.channel)];
+    (c.transmitHalf ? slot.transmit : slot.receive) = c.before;
+    OperatorSession s(start);
+    s.function(kAtMainScreen, c.key);
+    s.type(kAtMainScreen + kSecond / 10, c.source);
+    s.type(kAtMainScreen + kSecond / 5, c.value);
+    s.runUntil(5 * kSecond);
+    const Commands sent = s.operationCommands();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], c.read);
+    EXPECT_EQ(sent[1].substr(0, 2), "Mw") << "the reply written back";
+    const sim::MemoryChannel& now = s.w.radio.state().memory[static_cast<std::size_t>(c.channel)];
+    EXPECT_EQ(c.transmitHalf ? now.transmit : now.receive, c.after);
+    EXPECT_EQ(s.program.memory.entries[static_cast<std::size_t>(c.index)].recordImage, c.image);
+    EXPECT_EQ(recordOf(s.memoryFile(), c.index), c.image);
+  }
+}
+
+TEST(SourceValueTest, AnEmptyValueAsksForTheSourceAgainAndQuitSendsNothing) {
+  OperatorSession s;
+  std::string menuTitle;
+  s.function(kAtMainScreen, 2);
+  s.type(kAtMainScreen + kSecond / 10, "A");
+  s.type(kAtMainScreen + kSecond / 5, "\r");
+  s.at(kAtMainScreen + kSecond / 2, [&] { menuTitle = s.row(13, 5, 20); });
+  s.type(kAtMainScreen + kSecond, "Q");
+  s.runUntil(5 * kSecond);
+  EXPECT_EQ(menuTitle, "Source Frequency");
+  EXPECT_EQ(s.operationCommands(), Commands{});
+}
+
+TEST(SourceValueTest, ATimeOutDuringTheMemoryReadChangesNothingAndRestarts) {
+  for (int key : {2, 3}) {
+    SCOPED_TRACE(key);
+    OperatorSession s;
+    const std::string fileBefore = s.memoryFile();
+    const sim::RadioState radioBefore = s.w.radio.state();
+    s.at(kAtMainScreen + kSecond / 20, [&] { s.w.radio.setSilent(true); });
+    s.function(kAtMainScreen, key);
+    s.type(kAtMainScreen + kSecond / 10, "5\r");
+    s.type(kAtMainScreen + kSecond / 5, key == 2 ? "14.2\r" : "U");
+    std::string box;
+    s.at(kAtMainScreen + 4 * kSecond, [&] { box = s.row(4, 33, 49); });
+    s.type(kAtMainScreen + 5 * kSecond, "\r");  // restart
+    s.at(kAtMainScreen + 5 * kSecond + kSecond / 2, [&] { s.w.radio.setSilent(false); });
+    s.runUntil(12 * kSecond);
+    EXPECT_EQ(box, "I/O ERROR: COMM 1");
+    EXPECT_EQ(s.memoryFile(), fileBefore);
+    EXPECT_EQ(s.w.radio.state().memory, radioBefore.memory);
+    EXPECT_EQ(s.program.memory.entries[5].recordImage, "05f  0.000.00    ");
+    EXPECT_GE(s.w.port.opens, 2) << "the program started again";
+  }
+}
+
+TEST(SourceValueTest, AMemoryFileThatCannotBeWrittenIsReportedAndTheNewValueKept) {
+  OperatorSession s;
+  const std::string path = s.w.world.directory.file("DEMO.MRY");
+  s.at(kAtMainScreen - kSecond / 2, [&] {
+    // The file is replaced by a directory of its name: no write can succeed.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+  });
+  std::string message;
+  s.function(kAtMainScreen, 2);
+  s.type(kAtMainScreen + kSecond / 10, "5\r");
+  s.type(kAtMainScreen + kSecond / 5, "14.2\r");
+  s.at(kAtMainScreen + kSecond, [&] { message = s.row(16, 3, 13); });
+  s.type(kAtMainScreen + 2 * kSecond, "k");
+  s.runUntil(kAtMainScreen + 4 * kSecond);
+  EXPECT_EQ(message, "not written");
+  EXPECT_EQ(s.w.radio.state().memory[5].receive.frequency, 14'200'000);
+  EXPECT_EQ(s.program.memory.entries[5].recordImage, "05f 14.200.00 LSB");
+  EXPECT_TRUE(std::filesystem::is_directory(path)) << "nothing claims the file was saved";
+}
+
+}  // namespace
+}  // namespace quindle

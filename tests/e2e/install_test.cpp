@@ -1,0 +1,141 @@
+// What a user installs: `cmake --install` into a prefix, the Debian package
+// `cpack -G DEB` makes from the build, and the manual pages as man shows
+// them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/scratch_directory.h"
+
+namespace quindle::testkit {
+namespace {
+
+struct CommandResult {
+  int status = -1;
+  std::string output;
+};
+
+std::string quote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// Runs a shell command line and collects what it writes on standard output.
+CommandResult shell(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> chunk{};
+  for (std::size_t n; (n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0;) {
+    result.output.append(chunk.data(), n);
+  }
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool available(const std::string& tool) {
+  return shell("command -v " + quote(tool) + " >/dev/null 2>&1").status == 0;
+}
+
+bool isExecutable(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
+}
+
+const char* const kPrograms[] = {"quindle", "ts440sim", "quindle-mry"};
+const char* const kManualPages[] = {"quindle.1", "quindle-mry.1"};
+
+TEST(Install, PutsTheProgramsUnderBinAndTheManualPagesUnderShareManMan1) {
+  ScratchDirectory prefix;
+  const CommandResult install =
+      shell(quote(QUINDLE_CMAKE_COMMAND) + " --install " + quote(QUINDLE_BINARY_DIR) +
+            " --prefix " + quote(prefix.path()) + " 2>&1");
+  ASSERT_EQ(install.status, 0) << install.output;
+  for (const char* program : kPrograms) {
+    EXPECT_TRUE(isExecutable(std::filesystem::path(prefix.path()) / "bin" / program)) << program;
+  }
+  for (const char* page : kManualPages) {
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(prefix.path()) / "share" /
+                                                 "man" / "man1" / page))
+        << page;
+  }
+}
+
+TEST(Install, TheDebianPackageHoldsTheProgramsAndManualPagesAndNamesItsLibraries) {
+  if (!available("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
+  if (!std::filesystem::exists(QUINDLE_CPACK_COMMAND)) GTEST_SKIP() << "cpack is not installed";
+  ScratchDirectory packages;
+  const CommandResult pack =
+      shell(quote(QUINDLE_CPACK_COMMAND) + " -G DEB -B " + quote(packages.path()) + " --config " +
+            quote(std::string(QUINDLE_BINARY_DIR) + "/CPackConfig.cmake") + " 2>&1");
+  ASSERT_EQ(pack.status, 0) << pack.output;
+  std::string deb;
+  for (const auto& entry : std::filesystem::directory_iterator(packages.path())) {
+    if (entry.path().extension() == ".deb") deb = entry.path().string();
+  }
+  ASSERT_FALSE(deb.empty()) << pack.output;
+  EXPECT_EQ(std::filesystem::path(deb).filename().string().rfind("quindle_", 0), 0u) << deb;
+
+  const CommandResult contents = shell("dpkg-deb -c " + quote(deb));
+  ASSERT_EQ(contents.status, 0);
+  for (const char* program : kPrograms) {
+    EXPECT_NE(contents.output.find(std::string(" ./usr/bin/") + program + "\n"), std::string::npos)
+        << program << "\n"
+        << contents.output;
+  }
+  for (const char* page : kManualPages) {
+    EXPECT_NE(contents.output.find(std::string(" ./usr/share/man/man1/") + page + "\n"),
+              std::string::npos)
+        << page << "\n"
+        << contents.output;
+  }
+  const CommandResult depends = shell("dpkg-deb -f " + quote(deb) + " Depends");
+  EXPECT_NE(depends.output.find("libncursesw"), std::string::npos) << depends.output;
+  EXPECT_NE(depends.output.find("libc6"), std::string::npos) << depends.output;
+}
+
+TEST(ManualPages, RenderWithoutWarningsAndCoverTheirTopics) {
+  // A minimised system may put a stub in place of man; only man-db will do.
+  if (shell("man --version 2>/dev/null").output.rfind("man ", 0) != 0) {
+    GTEST_SKIP() << "man (man-db) is not installed";
+  }
+  struct Page {
+    const char* file;
+    std::vector<const char*> topics;
+  };
+  const Page pages[] = {
+      {"quindle.1",
+       {"quindle.def", ".MRY", "scanmems.def", "COM1", "/dev/serial/by-id", "dialout",
+        "transmit control", "PgDn", "F10", "Source Selection", "Memory Files", "4800 baud"}},
+      {"quindle-mry.1", {"export", "import", "--force", "channel,half,locked,frequency_hz,mode"}},
+  };
+  for (const Page& page : pages) {
+    SCOPED_TRACE(page.file);
+    const std::string path = std::string(QUINDLE_SOURCE_DIR) + "/man/" + page.file;
+    const CommandResult warnings =
+        shell("MANWIDTH=80 man -l --warnings " + quote(path) + " 2>&1 >/dev/null");
+    EXPECT_EQ(warnings.output, "");
+    const CommandResult text = shell("MANWIDTH=80 man -l " + quote(path) + " 2>/dev/null");
+    ASSERT_EQ(text.status, 0);
+    // The words of the page, whatever the line breaks.
+    std::string words;
+    for (char c : text.output) {
+      const bool blank = c == ' ' || c == '\n';
+      if (!blank || (!words.empty() && words.back() != ' ')) words += blank ? ' ' : c;
+    }
+    for (const char* topic : page.topics) {
+      EXPECT_NE(words.find(topic), std::string::npos) << topic;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quindle::testkit
