@@ -1,0 +1,94 @@
+// The operator's functions as a new user tries them: the real program in
+// tmux against ts440sim, read back from the screen and the memory file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "kit/quindle_e2e.h"
+
+namespace quindle::testkit {
+namespace {
+
+// Polls until `holds` is true; false after `timeoutMs`.
+bool eventually(const std::function<bool()>& holds, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < end) {
+    if (holds()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return holds();
+}
+
+TEST(OperationsE2e, SelectFreqIncrmtAndCopyAsTheOperatorSeesThem) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  QuindleE2eOptions options;
+  options.binaryDirectory = QUINDLE_BINARY_DIR;
+  options.sourceDirectory = QUINDLE_SOURCE_DIR;
+  QuindleE2e run(options);
+  ASSERT_TRUE(run.started()) << run.failure();
+  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
+  run.typeText(" ");
+  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+
+  // F1 B: the panels follow the radio to VFO B.
+  run.sendKeys("F1");
+  ASSERT_TRUE(run.waitForText("Source Selection", 5'000)) << run.screenText();
+  run.typeText("B");
+  ASSERT_TRUE(run.waitForText("TR  7.050.00 LSB VB", 5'000))
+      << run.screenText() << run.simulatorLog();
+
+  // F1 7: memory channel 07 is the source.
+  run.sendKeys("F1");
+  ASSERT_TRUE(run.waitForText("Source Selection", 5'000)) << run.screenText();
+  run.typeText("7");
+  run.sendKeys("Enter");
+  EXPECT_TRUE(run.waitForCommand("MC007;", 5'000)) << run.simulatorLog();
+  EXPECT_TRUE(eventually(
+      [&] {
+        // Row 2's first source line names the channel in its last columns.
+        const std::string row = run.screen()[1];
+        return row.find("TR ") != std::string::npos && row.find(" 07\u2551") != std::string::npos;
+      },
+      5'000))
+      << run.screenText();
+
+  // F2 A 14.2: VFO A is set, and its line shows it.
+  run.sendKeys("F2");
+  ASSERT_TRUE(run.waitForText("Source Frequency", 5'000)) << run.screenText();
+  run.typeText("A");
+  ASSERT_TRUE(run.waitForText("(KHz/MHz):", 5'000)) << run.screenText();
+  run.typeText("14.2");
+  run.sendKeys("Enter");
+  EXPECT_TRUE(run.waitForCommand("fA00014200000;", 5'000)) << run.simulatorLog();
+  EXPECT_TRUE(run.waitForText("14.200.00 USB VA", 5'000)) << run.screenText();
+
+  // F4 120: the offset moves to +0120 in single steps.
+  run.sendKeys("F4");
+  ASSERT_TRUE(run.waitForText("Increment Tune", 5'000)) << run.screenText();
+  run.typeText("120");
+  run.sendKeys("Enter");
+  EXPECT_TRUE(run.waitForText("Increment  0.12K", 5'000)) << run.screenText();
+
+  // F5 C A 5: VFO A is copied into memory 05, and the memory file follows.
+  run.sendKeys("F5");
+  ASSERT_TRUE(run.waitForText("Source Copy", 5'000)) << run.screenText();
+  run.typeText("C");
+  ASSERT_TRUE(run.waitForText("From (ABM##):", 5'000)) << run.screenText();
+  run.typeText("A");
+  ASSERT_TRUE(run.waitForText("To (ABM##):", 5'000)) << run.screenText();
+  run.typeText("5");
+  run.sendKeys("Enter");
+  EXPECT_TRUE(eventually(
+      [&] { return run.directory().read("DEMO.MRY").substr(5 * 17, 17) == "05f 14.200.00 USB"; },
+      5'000))
+      << run.directory().read("DEMO.MRY").substr(5 * 17, 17) << "\n"
+      << run.simulatorLog();
+
+  run.sendKeys("F10");
+  EXPECT_TRUE(run.session().waitForExit(5'000)) << run.screenText();
+}
+
+}  // namespace
+}  // namespace quindle::testkit
