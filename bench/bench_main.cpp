@@ -3,6 +3,8 @@
 //   10 seconds of idle waiting: under 1 % of one CPU
 //   the program idle in its main loop: under 1 % CPU, under 40 bytes per clock tick
 //   the radio's report to the updated panels: within 10 % of the line's own time
+//   the frequency sweep: at least 95 % of the steps a second the line allows
+//   New As and Open of a memory file: within 5 % of the line's own time
 // Usage: quindle_bench [idle-seconds]
 #include <fcntl.h>
 #include <pty.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/memory_files_bench.h"
 #include "bench/program_bench.h"
 #include "kit/fake_devices.h"
 #include "platform/clock_posix.h"
@@ -109,5 +112,6 @@ int main(int argc, char** argv) {
   close(slave);
   close(master);
   bench::benchmarkProgram(idleSeconds);
+  bench::benchmarkMemoryFiles();
   return 0;
 }

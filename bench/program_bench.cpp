@@ -12,9 +12,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "kit/quindle_e2e.h"
 #include "kit/scratch_directory.h"
+#include "platform/serial_port.h"
 
 namespace quindle::bench {
 namespace {
@@ -78,6 +80,62 @@ double secondsUntilQuiet(int master, double quiet, double limit) {
   return any ? std::chrono::duration<double>(last - start).count() : -1;
 }
 
+// The times (seconds since the simulator started) of the commands in its
+// log that start with `prefix`.
+std::vector<double> heardTimes(const std::string& logPath, const std::string& prefix) {
+  std::ifstream log(logPath);
+  std::vector<double> times;
+  std::string line;
+  while (std::getline(log, line)) {
+    std::istringstream fields(line);
+    double seconds = 0;
+    std::string command;
+    if (fields >> seconds >> command && command.compare(0, prefix.size(), prefix) == 0) {
+      times.push_back(seconds);
+    }
+  }
+  return times;
+}
+
+// Up starts the frequency sweep on VFO A; its steps are counted in the
+// simulator's log over a few seconds, then Down pauses it and Right ends it.
+// Each step is one 14-character command, so the line allows 4800 / (14 x 11)
+// of them a second at the framing in use; the link paces its writes to that.
+void benchmarkFrequencySweep(int master, const std::string& simulatorLog) {
+  const double sweepSeconds = 4.0;
+  const std::size_t before = heardTimes(simulatorLog, "FA").size();
+  if (write(master, "\x1b[A", 3) != 3) {
+    std::printf("program frequency sweep: could not press Up\n");
+    return;
+  }
+  readTerminal(master, sweepSeconds);
+  if (write(master, "\x1b[B", 3) != 3) std::printf("could not press Down\n");
+  readTerminal(master, 0.5);
+  if (write(master, "\x1b[C", 3) != 3) std::printf("could not press Right\n");
+  readTerminal(master, 1.5);  // the sweep's end and the report after it
+
+  std::vector<double> times = heardTimes(simulatorLog, "FA");
+  times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(before));
+  // The steady part: the first and the last half second left out.
+  std::vector<double> steady;
+  if (!times.empty()) {
+    for (double t : times) {
+      if (t >= times.front() + 0.5 && t <= times.back() - 0.5) steady.push_back(t);
+    }
+  }
+  if (steady.size() < 2) {
+    std::printf("program frequency sweep: too few steps heard (%zu)\n", times.size());
+    return;
+  }
+  const double rate =
+      static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
+  const double limit = kLineBaud / (14.0 * kLineBitsPerCharacter);
+  std::printf(
+      "program frequency sweep: %.1f steps per second; the line allows %.1f for 14-character "
+      "commands at %d bits a character (34.3 at 10) (target >= 95 %%: %.1f %%)\n",
+      rate, limit, kLineBitsPerCharacter, 100.0 * rate / limit);
+}
+
 }  // namespace
 
 bool benchmarkProgram(int idleSeconds) {
@@ -95,8 +153,11 @@ bool benchmarkProgram(int idleSeconds) {
     contents << in.rdbuf();
     work.write(name, contents.str());
   }
-  testkit::SimulatorProcess simulator(binaries + "/ts440sim", work.path(),
-                                      {"--pace", "--memory-file", work.file("DEMO.MRY")});
+  testkit::ScratchDirectory simFiles;  // the simulator's log, out of the program's way
+  const std::string simulatorLog = simFiles.file("ts440sim.log");
+  testkit::SimulatorProcess simulator(
+      binaries + "/ts440sim", work.path(),
+      {"--pace", "--memory-file", work.file("DEMO.MRY"), "--log", simulatorLog});
   if (!simulator.started()) {
     std::printf("program: the simulator did not start: %s\n", simulator.errorText().c_str());
     return false;
@@ -132,7 +193,8 @@ bool benchmarkProgram(int idleSeconds) {
   // A turn of the knob: the radio's report, then "fa;", "fb;" and the memory
   // read with their replies, one after the other. The simulator paces what
   // the radio sends; the program's own 13 command characters cross the
-  // pseudo-terminal at once, where a real line would add 27 ms.
+  // pseudo-terminal at once, where a real line would add 30 ms (11 bits a
+  // character).
   const double lineSeconds = (38 + 14 + 14 + 24) * 10.0 / 4800.0;
   double total = 0;
   const int turns = 5;
@@ -146,6 +208,8 @@ bool benchmarkProgram(int idleSeconds) {
       "program report to panels: %.1f ms; the radio's replies take %.1f ms on the line "
       "(target within 10 %%: %+.1f %%)\n",
       latency * 1000, lineSeconds * 1000, 100.0 * (latency - lineSeconds) / lineSeconds);
+
+  benchmarkFrequencySweep(master, simulatorLog);
 
   if (write(master, "\x1b[21~", 5) != 5) std::printf("could not press F10\n");
   readTerminal(master, 2);

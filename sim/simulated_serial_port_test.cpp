@@ -26,9 +26,11 @@ TEST(SimulatedSerialPort, AnInformationReplyTakes79MsAt4800Baud) {
   line.clock.advanceTo(500 * kMs);
   ASSERT_TRUE(line.port.write("if;"));
   EXPECT_EQ(line.port.available(), 0);
-  line.clock.advanceTo(500 * kMs + 79 * kMs);
+  // The reply starts once the command's ";" has arrived.
+  const Micros heard = 500 * kMs + lineTime(3);
+  line.clock.advanceTo(heard + 79 * kMs);
   EXPECT_EQ(line.port.available(), 37);
-  line.clock.advanceTo(500 * kMs + 80 * kMs);
+  line.clock.advanceTo(heard + 80 * kMs);
   EXPECT_EQ(line.port.available(), 38);
   EXPECT_EQ(line.port.read(38), line.radio.informationReply());
   EXPECT_EQ(line.port.written, "if;");
@@ -45,7 +47,7 @@ TEST(SimulatedSerialPort, TheFakeWaiterWakesForEachCharacterAndNeverEarly) {
     reply += line.port.read(100);
   }
   EXPECT_EQ(reply, "FA00014195000;");
-  EXPECT_EQ(line.clock.now(), sim::Ts440::pacedTime(14));
+  EXPECT_EQ(line.clock.now(), lineTime(3) + sim::Ts440::pacedTime(14));
   EXPECT_THROW(line.waiter.wait(kNoDeadline, true), WorldStalled);  // nothing more is coming
 }
 
@@ -67,12 +69,13 @@ TEST(SimulatedSerialPort, AClosedPortLosesWhatArrivesAndAFreshOpenStartsClean) {
   EXPECT_EQ(line.radio.state().function, 0);  // the radio never heard it
   EXPECT_EQ(line.port.nextEventTime(), kNoDeadline);
 
+  // Periods counted from the radio's latest time: the end of "if;".
   line.radio.setUnsolicited(kMicrosPerSecond);  // arrives while closed
   line.clock.advanceTo(1500 * kMs);
   std::string error;
   ASSERT_TRUE(line.port.open('1', error));
   EXPECT_EQ(line.port.available(), 0);
-  line.clock.advanceTo(2000 * kMs);
+  line.clock.advanceTo(2000 * kMs + lineTime(3));
   EXPECT_EQ(line.port.available(), 38);
   EXPECT_EQ(line.port.read(10), "IF00014195");
   EXPECT_EQ(line.port.available(), 28);

@@ -13,8 +13,10 @@
 
 #include "core/command_line.h"
 #include "core/startup.h"
+#include "ops/remote_control.h"
 #include "platform/clock_posix.h"
 #include "platform/command_interpreter_posix.h"
+#include "platform/line_server.h"
 #include "platform/serial_port_posix.h"
 #include "platform/terminal.h"
 #include "platform/waiter_posix.h"
@@ -42,9 +44,21 @@ int main(int argc, char** argv) {
   using namespace quindle;
   // Settled before the terminal, the port or any file is touched.
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (std::optional<EarlyExit> early =
-          settleCommandLine(arguments, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1)) {
+  RunOptions options;
+  if (std::optional<EarlyExit> early = settleCommandLine(
+          arguments, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, &options)) {
     return finishEarly(*early);
+  }
+  // The rig-control port is opened before the terminal is taken, so that a
+  // port in use is said plainly on the command line.
+  LineServer rigControlPort;
+  if (options.listen) {
+    std::string error;
+    if (!rigControlPort.listen(*options.listen, error)) {
+      std::fprintf(stderr, "quindle: cannot listen on %s: %s\n",
+                   addressText(*options.listen).c_str(), error.c_str());
+      return 1;
+    }
   }
 
   std::unique_ptr<TerminalSession> terminal;
@@ -59,6 +73,8 @@ int main(int argc, char** argv) {
   PosixWaiter waiter(*terminal, serial, clock);
   PosixCommandInterpreter shell;
   Program program(Platform{*terminal, *terminal, serial, clock, waiter, shell});
+  std::optional<RemoteControl> remote;
+  if (options.listen) remote.emplace(program, rigControlPort);
   int status = runProgram(program);
   serial.close();
   return status;

@@ -53,6 +53,15 @@ std::optional<ConfigRecord> loadConfigForEdit(const std::string& path) {
 }
 
 bool saveConfig(const std::string& path, const ConfigRecord& config, std::string& error) {
+  // An operator who made the file read-only does not want it replaced, and
+  // the rename of the new record over it would not ask.
+  if (fileLength(path)) {
+    RecordFile current;
+    if (!current.open(path, kConfigRecordLength)) {
+      error = current.error();
+      return false;
+    }
+  }
   return replaceFile(path, formatConfigRecord(config), error);
 }
 

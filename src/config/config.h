@@ -41,8 +41,10 @@ std::string formatConfigRecord(const ConfigRecord& config);
 std::optional<ConfigRecord> readConfig(const std::string& path);
 // The same read, for changing a field and saving it back.
 std::optional<ConfigRecord> loadConfigForEdit(const std::string& path);
-// Writes the fields back as record 1. The file is replaced as a whole, so a
-// crash never leaves a record of the wrong length. False with a reason.
+// Writes the fields back as record 1. The file is replaced as a whole (a new
+// file written beside it, flushed and renamed over it), so a crash or a full
+// disk never leaves a record of the wrong length. A read-only file is not
+// replaced. False with a reason, the old file as it was.
 bool saveConfig(const std::string& path, const ConfigRecord& config, std::string& error);
 
 // The value of a numeric field: its leading digits after blanks, 0 if none.

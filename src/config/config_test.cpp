@@ -1,6 +1,9 @@
 #include "config/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "kit/scratch_directory.h"
 #include "screen/screen.h"
@@ -56,6 +59,22 @@ TEST(ConfigTest, SavingUnderANewNameKeepsEveryOtherByte) {
   config->memoryFileBase = "MUCHTOOLONGNAME";
   ASSERT_TRUE(saveConfig(dir.file("quindle.def"), *config, error)) << error;
   EXPECT_EQ(dir.read("quindle.def"), "3MUCHTOOLcommand 4621");
+}
+
+TEST(ConfigTest, AReadOnlyFileIsNotReplaced) {
+  testkit::ScratchDirectory dir;
+  const std::string original = "1DEMO            1721";
+  dir.write("quindle.def", original);
+  ::chmod(dir.file("quindle.def").c_str(), 0444);
+  if (std::ofstream(dir.file("quindle.def"), std::ios::app)) {
+    GTEST_SKIP() << "this user may write read-only files";
+  }
+  ConfigRecord config = parseConfigRecord(original);
+  config.memoryFileBase = "OTHER";
+  std::string error;
+  EXPECT_FALSE(saveConfig(dir.file("quindle.def"), config, error));
+  EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+  EXPECT_EQ(dir.read("quindle.def"), original);
 }
 
 TEST(ConfigTest, OnlyAFileOfExactly21BytesIsRead) {

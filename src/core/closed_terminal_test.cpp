@@ -38,6 +38,10 @@ struct WaitingPointCase {
   const char* shownBefore;
   bool radioHearsTheEnd;  // "ai0;" then "rx;" last on the wire
   std::function<void(RadioWorld&)> check;
+  // Commands the program still sends after the end, before its last words,
+  // each waiting for the line to take the one before it (a key that ran as
+  // the input ended): the only time that passes then is the line's.
+  std::vector<std::string> sentAfterTheEnd = {};
 };
 
 TEST(ClosedTerminalTest, InputEndingAtEachWaitingPointEndsTheProgramAtOnce) {
@@ -60,7 +64,8 @@ TEST(ClosedTerminalTest, InputEndingAtEachWaitingPointEndsTheProgramAtOnce) {
        5 * kSecond, "RECEIVE", true,
        [](RadioWorld& w) {
          EXPECT_EQ(w.program.screen.displayMode, DisplayMode::fullList) << "the key still ran";
-       }},
+       },
+       {"ai0;", "ai1;"}},
       {"the message about unusable files",
        [](RadioWorld& w) { w.world.directory.write("quindle.def", "short"); }, kSecond,
        "will not run until", false, nullptr},
@@ -72,16 +77,30 @@ TEST(ClosedTerminalTest, InputEndingAtEachWaitingPointEndsTheProgramAtOnce) {
     c.prepare(w);
     w.world.keyboard.closeAt(c.closesAt);
     long waitsToTheEnd = -1;
+    std::size_t writtenToTheEnd = 0;
     std::string shown;
     w.world.actions.at(c.closesAt, [&] {
       waitsToTheEnd = w.world.waiter.waits();
+      writtenToTheEnd = w.port.written.size();
       shown = pageText(w.world.console.shown);
     });
 
     EXPECT_EQ(runProgram(w.program), 0);
 
-    EXPECT_EQ(w.clock.now(), c.closesAt) << "no time passed after the end";
-    EXPECT_EQ(w.world.waiter.waits(), waitsToTheEnd) << "no wait after the end";
+    Micros lineTimeAfterTheEnd = 0;
+    std::string sentAfterTheEnd;
+    for (const std::string& command : c.sentAfterTheEnd) {
+      lineTimeAfterTheEnd += lineTime(command.size());
+      sentAfterTheEnd += command;
+    }
+    EXPECT_EQ(w.clock.now(), c.closesAt + lineTimeAfterTheEnd)
+        << "no time passed after the end but the line's";
+    EXPECT_EQ(w.world.waiter.waits(),
+              waitsToTheEnd + static_cast<long>(c.sentAfterTheEnd.size()))
+        << "no wait after the end but one for the line before each further command";
+    if (c.radioHearsTheEnd) {
+      EXPECT_EQ(w.port.written.substr(writtenToTheEnd), sentAfterTheEnd + "ai0;rx;");
+    }
     if (c.shownBefore != nullptr) {
       EXPECT_NE(shown.find(c.shownBefore), std::string::npos) << shown;
     }

@@ -6,7 +6,7 @@ namespace quindle {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quindle [--help | --version]\n"
+    "usage: quindle [--listen [ADDRESS:]PORT] [--help | --version]\n"
     "\n"
     "Quindle controls a Kenwood TS-440S transceiver through its serial interface\n"
     "from a full-screen terminal of at least 80 x 25 characters.\n"
@@ -21,6 +21,10 @@ constexpr const char* kUsage =
     "the serial adapter (ln -s /dev/ttyUSB0 COM1); without that link it opens\n"
     "/dev/ttyS0 for 1, /dev/ttyS1 for 2 and so on.\n"
     "\n"
+    "  --listen [ADDRESS:]PORT\n"
+    "             serve the rig-control protocol of Hamlib's rigctld on TCP PORT,\n"
+    "             at ADDRESS (default 127.0.0.1), so that logging and digital-mode\n"
+    "             programs set to Hamlib's \"NET rigctl\" model follow the radio\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -51,10 +55,25 @@ std::string quindleVersionText() {
 }
 
 std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& arguments,
-                                           bool inputIsTerminal, bool outputIsTerminal) {
+                                           bool inputIsTerminal, bool outputIsTerminal,
+                                           RunOptions* options) {
   bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (!optionsEnded && argument == "--") {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    const bool listenWithValue = argument.rfind("--listen=", 0) == 0;
+    if (!optionsEnded && (argument == "--listen" || listenWithValue)) {
+      if (!listenWithValue && i + 1 == arguments.size()) {
+        return usageError("option '--listen' needs [ADDRESS:]PORT");
+      }
+      const std::string value = listenWithValue ? argument.substr(9) : arguments[++i];
+      const std::optional<ListenAddress> address = parseListenAddress(value);
+      if (!address) {
+        return usageError("--listen wants [ADDRESS:]PORT, PORT 1-65535 and ADDRESS numeric "
+                          "(127.0.0.1, [::1]), not '" +
+                          printable(value) + "'");
+      }
+      if (options != nullptr) options->listen = address;
+    } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
       return EarlyExit{kExitHelp, kUsage, ""};

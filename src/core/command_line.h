@@ -1,7 +1,9 @@
 // The command line, and what is settled before the program touches anything.
 //
-// quindle takes no arguments beyond --help and --version: everything it
-// needs comes from quindle.def in the working directory. Help, the version,
+// quindle takes no arguments beyond --listen, --help and --version:
+// everything it needs comes from quindle.def in the working directory.
+// --listen [ADDRESS:]PORT opens the rig-control port (ops/remote_control.h);
+// without it nothing listens. Help, the version,
 // a bad command line and a standard input or output that is not a terminal
 // are all answered before the terminal is set up, the serial port opened or
 // any file read, so that `quindle --help > file` or a run from a script
@@ -15,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/line_server.h"
 
 namespace quindle {
 
@@ -35,10 +39,16 @@ std::string quindleUsage();
 // "quindle <version>" and a line end.
 std::string quindleVersionText();
 
+// What the command line asks of a run.
+struct RunOptions {
+  std::optional<ListenAddress> listen;  // --listen: the rig-control port
+};
+
 // `arguments` are the command line without the program's name. Nothing
-// when the program should go on to run; otherwise what to print and the
-// status to end with.
+// when the program should go on to run (with `options`, when given, filled
+// in); otherwise what to print and the status to end with.
 std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& arguments,
-                                           bool inputIsTerminal, bool outputIsTerminal);
+                                           bool inputIsTerminal, bool outputIsTerminal,
+                                           RunOptions* options = nullptr);
 
 }  // namespace quindle

@@ -1,10 +1,12 @@
 #include "core/main_loop.h"
 
 #include "ops/main_screen.h"
+#include "ops/memory_files.h"
 #include "ops/on_information_reply.h"
 #include "ops/operations.h"
 #include "ops/pending_operations.h"
 #include "program/program.h"
+#include "scan/scan_menu.h"
 
 namespace quindle {
 namespace {
@@ -131,8 +133,9 @@ Flow mainLoop(Program& program) {
       core.autoInfoOn = true;
     }
     // The pass's work is done: sleep until a key, a report from the radio or
-    // the next change of the clock text.
-    if (!leavingTheLoop(program)) events.waitForActivity(nextClockChange(program));
+    // the next change of the clock text. This is the idle point, where the
+    // rig-control port's sets are carried out.
+    if (!leavingTheLoop(program)) events.waitIdle(nextClockChange(program));
   }
 }
 

@@ -221,8 +221,10 @@ Flow shutdown(Program& program) {
   // The program is ending: a command the port will not take fails the link
   // without the error box, which would only ask to restart.
   program.link.setFailureHook(nullptr);
-  program.link.send(commands::autoInformation(false));
-  program.link.send(commands::receive());
+  // "ai0;" and "rx;" in one write, the bytes a signal's farewell sends too:
+  // the line is not waited for between them, since nothing follows, and the
+  // port's close lets them leave before it restores the line's settings.
+  program.link.send(commands::lastWords());
   program.link.port().close();
   program.link.discardInput();
   Screen& screen = program.screen;

@@ -30,6 +30,10 @@ Query memoryRead(std::string_view channel, bool transmitSide) {
                ReplyShape::memory};
 }
 
+Query memoryReadUpperCase(std::string_view channel) {
+  return Query{joined({"MR00", channel, ";"}), kMemoryReplyLength, ReplyShape::memory};
+}
+
 std::string autoInformation(bool on) {
   return onOff("ai", on);
 }
@@ -76,7 +80,11 @@ std::string writeMemory(bool transmitSide, std::string_view channel, std::string
 }
 
 std::string clearMemory(std::string_view channel) {
-  return joined({"mw00", channel, "00000000000000000;"});
+  return clearMemory(channel, false);
+}
+
+std::string clearMemory(std::string_view channel, bool transmitSide) {
+  return joined({transmitSide ? "mw10" : "mw00", channel, "00000000000000000;"});
 }
 
 std::string transmit() {
@@ -85,6 +93,20 @@ std::string transmit() {
 
 std::string receive(bool upperCase) {
   return upperCase ? "RX;" : "rx;";
+}
+
+std::string lastWords() {
+  return autoInformation(false) + receive();
+}
+
+std::string withLineEnd(std::string_view command) {
+  return joined({command, "\r"});
+}
+
+std::string memoryWriteOf(std::string_view memoryReply) {
+  std::string command(memoryReply);
+  if (command.size() >= 2) command[1] = 'w';
+  return command;
 }
 
 }  // namespace quindle::commands

@@ -9,6 +9,7 @@
 //   if;                 information report, 38 characters
 //   fa; fb;             VFO A / VFO B frequency, 14: "FA" f11 ";"
 //   mr n 0 cc;          memory channel cc, side n (0 receive, 1 transmit), 24
+//   MR00cc;             the same for the receive side, in upper case
 //   ai0; ai1;           automatic information off / on
 //   fn0; fn1; fn2;      work from VFO A / VFO B / memory
 //   sp0; sp1;           split off / on
@@ -19,6 +20,9 @@
 //   mc0 cc; MC0 cc;     select memory channel cc
 //   mw n 0 cc f11 m 00000;   write memory channel cc, side n
 //   TX; RX; rx;         transmit / receive
+//   FA f11; FB f11;     a VFO reply sent back: the VFO gets that frequency
+//   MW ...;             a memory reply with "w" as its second character
+//                       writes the channel back as it was read
 //
 // f11 is the frequency in hertz as 11 digits, m a mode digit 0-6.
 #pragma once
@@ -31,6 +35,10 @@ namespace quindle {
 constexpr int kInformationReplyLength = 38;
 constexpr int kFrequencyReplyLength = 14;
 constexpr int kMemoryReplyLength = 24;
+
+// The frequencies the set takes, in hertz: 30 kHz to 29.999999 MHz.
+constexpr long long kLowestFrequencyHertz = 30'000;
+constexpr long long kHighestFrequencyHertz = 29'999'999;
 
 // What a reply must look like to be taken: the set sends digits in these
 // places, and a reply with anything else there is garbled.
@@ -59,6 +67,8 @@ Query information();
 Query vfoFrequency(int vfo);
 // Memory channel `channel` (two digits), receive side or transmit side.
 Query memoryRead(std::string_view channel, bool transmitSide = false);
+// "MR00" + cc + ";": the receive side's read in upper case, as Tog Lock sends it.
+Query memoryReadUpperCase(std::string_view channel);
 
 // Commands without a reply.
 std::string autoInformation(bool on);
@@ -78,9 +88,17 @@ std::string selectChannel(std::string_view channel, bool upperCase);
 std::string writeMemory(bool transmitSide, std::string_view channel, std::string_view hertz,
                         char modeDigit);
 std::string clearMemory(std::string_view channel);
+// "mw00" or, for the transmit half, "mw10" + cc + seventeen zeros + ";".
+std::string clearMemory(std::string_view channel, bool transmitSide);
 std::string transmit();
 // "RX;" with `upperCase`, else "rx;".
 std::string receive(bool upperCase = false);
+// What the program says last, on Quit and when a signal ends it: "ai0;rx;".
+std::string lastWords();
+// `command` followed by a line end (a carriage return), as some commands go.
+std::string withLineEnd(std::string_view command);
+// A memory reply sent back as the write of its channel: character 2 made "w".
+std::string memoryWriteOf(std::string_view memoryReply);
 
 }  // namespace commands
 }  // namespace quindle

@@ -1,11 +1,15 @@
 #include "link/rig_link.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace quindle {
 namespace {
 
 constexpr int kReplyTimeoutSeconds = 3;
+// A line that has not sent what it holds this long after it was due is not
+// waited for any longer.
+constexpr Micros kLineStallLimit = kMicrosPerSecond;
 
 // What the error box says went wrong.
 constexpr std::string_view kNoAnswer = "no answer";
@@ -42,7 +46,34 @@ char replyChar(std::string_view reply, int position) {
              : ' ';
 }
 
+RigLink::RigLink(SerialPort& port, EventHub& events) : port_(port), events_(events) {
+  // A program ended by a signal leaves the radio as Quit leaves it.
+  port_.setLastWords(commands::lastWords());
+}
+
 bool RigLink::send(std::string_view command) {
+  if (!port_.isOpen()) return false;
+  waitUntilSent();
+  return write(command);
+}
+
+void RigLink::waitUntilSent() {
+  Micros left = port_.timeUntilSent();
+  if (left > 0) {
+    Clock& clock = events_.clock();
+    const Micros giveUp = clock.now() + left + kLineStallLimit;
+    while (left > 0) {
+      const Micros now = clock.now();
+      if (now >= giveUp) return;  // a stuck line: the write finds out
+      events_.pauseUntil(std::min(now + left, giveUp));
+      if (!port_.isOpen()) return;
+      left = port_.timeUntilSent();
+    }
+  }
+  port_.drain();
+}
+
+bool RigLink::write(std::string_view command) {
   if (!port_.isOpen()) return false;
   if (port_.write(command)) return true;
   if (!linkFailed) fail(port_.lost() ? kDisconnected : kWriteFailed);
@@ -50,6 +81,10 @@ bool RigLink::send(std::string_view command) {
 }
 
 std::optional<std::string> RigLink::exchange(const Query& query) {
+  if (linkFailed) return std::nullopt;
+  // The line first, so that what arrives while it empties counts as having
+  // come before the command.
+  if (port_.isOpen()) waitUntilSent();
   if (linkFailed) return std::nullopt;
   lastCommand = query.command;
   expectedReplyLength = query.replyLength;
@@ -59,7 +94,7 @@ std::optional<std::string> RigLink::exchange(const Query& query) {
   setReportsAside(received_, setAsideReport_);
   skipReport_ = startsLikeReport(received_);
   commandSent_ = true;
-  if (send(lastCommand)) {
+  if (write(lastCommand)) {
     collectReply();
   } else if (!linkFailed) {
     fail(kDisconnected);  // the port is closed: no answer can come

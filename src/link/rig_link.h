@@ -21,6 +21,16 @@
 // a report that arrives first is not taken either. Such reports are set
 // aside, and collectReport() (the receive event) takes the latest one.
 //
+// Paced writes. Before it writes a command, the link waits until what it
+// wrote before has left the line (the port's account of line time, then
+// tcdrain), serving the program's events meanwhile as every wait does. So the
+// system never holds more than the one command being sent: a keyboard sweep
+// that writes as fast as it can goes at the pace of the line, and when the
+// operator pauses or stops it the radio stops within one step, instead of
+// tuning on through seconds of commands queued in the system. A line that
+// takes nothing for a second past its due time is not waited for further; the
+// write then finds out what is wrong with it.
+//
 // Failure. When a reply does not come in time, when it comes without the
 // shape of its kind (letters and digits where the set sends them), when the
 // port will not take a command or the device goes away, the failure hook runs
@@ -35,8 +45,10 @@
 //
 // Calls
 //
-//   send(command)          writes a command; false (and failed, unless the
-//                          port is closed) when the port took none
+//   send(command)          waits for the line, then writes a command; false
+//                          (and failed, unless the port is closed) when the
+//                          port took none
+//   waitUntilSent()        waits until what was written has left the line
 //   exchange(query)        sends and collects; the reply, or nothing on failure
 //   collectReport()        collects a report the radio sent of its own
 //   fail(detail)           reports a failure through the hook; the link is failed
@@ -62,7 +74,7 @@ class RigLink {
   // (may be empty) says what went wrong.
   using FailureHook = std::function<void(std::string_view detail)>;
 
-  RigLink(SerialPort& port, EventHub& events) : port_(port), events_(events) {}
+  RigLink(SerialPort& port, EventHub& events);
   RigLink(const RigLink&) = delete;
   RigLink& operator=(const RigLink&) = delete;
 
@@ -73,6 +85,7 @@ class RigLink {
   SerialPort& port() { return port_; }
 
   bool send(std::string_view command);
+  void waitUntilSent();
   [[nodiscard]] std::optional<std::string> exchange(const Query& query);
   [[nodiscard]] std::optional<std::string> collectReport();
   void fail(std::string_view detail);
@@ -90,6 +103,7 @@ class RigLink {
   bool scanActive = false;
 
  private:
+  bool write(std::string_view command);
   void collectReply();
   [[nodiscard]] std::optional<std::string> checkedReply(ReplyShape shape);
   void takeFromPort();

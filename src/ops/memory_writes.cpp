@@ -22,7 +22,12 @@ bool storeMemoryEntry(Program& program, int index) {
 }
 
 void reportMemoryFileError(Program& program, const std::string& what, const std::string& reason) {
-  MemoryFileMessage message(program.screen, program.core.memoryFileName, what, reason);
+  reportFileError(program, program.core.memoryFileName, what, reason);
+}
+
+void reportFileError(Program& program, const std::string& fileName, const std::string& what,
+                     const std::string& reason) {
+  MemoryFileMessage message(program.screen, fileName, what, reason);
   beep(program, 3);
   program.events.waitForKey();
 }

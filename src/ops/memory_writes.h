@@ -21,6 +21,9 @@ bool storeMemoryEntry(Program& program, int index);
 // display mode) naming the current memory file, `what` went wrong and the
 // system's `reason`; waits for a key and puts back what the message covered.
 void reportMemoryFileError(Program& program, const std::string& what, const std::string& reason);
+// The same message for the file `fileName`, which need not be current.
+void reportFileError(Program& program, const std::string& fileName, const std::string& what,
+                     const std::string& reason);
 // The memory list of the current display mode drawn anew, with the
 // one-second clock update stopped until the next menu operation starts it.
 void redrawMemoryList(Program& program);

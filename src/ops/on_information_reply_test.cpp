@@ -23,6 +23,7 @@ void startRadio(RadioWorld& w, const sim::RadioState& state) {
   deriveAccentColours(w.program.screen.colours);
   resetRigStatus(w.program.rig);
   w.program.link.send("ai1;");
+  w.program.link.waitUntilSent();  // the radio has heard it
 }
 
 // Handles one report and returns the commands the radio heard meanwhile.
@@ -47,6 +48,7 @@ struct InformationReplyTest : ::testing::Test {
     change(s);
     w.radio.setState(s);
     program.link.send("ai1;");
+    program.link.waitUntilSent();
   }
   std::string row(int r, int first, int last) {
     return testkit::cellsText(w.world.shownPage(), r, first, last);

@@ -17,14 +17,18 @@ void beginMenuOperation(Program& program) {
   Screen& screen = program.screen;
   program.link.send(commands::autoInformation(false));
   program.core.autoInfoOn = false;
-  program.events.startTimer(1, [&program] { refreshClock(program); });
-  for (int key = kFirstKeyNumber; key <= kLastKeyTurnedOff; ++key) {
-    program.events.setKeyState(key, BindingState::off);
-  }
+  startClockAndSuspendKeys(program);
   screen.reverseHighlight = false;
   useAccentColours(screen);
   screen.window = kMenuWindow;
   if (normalDisplay(screen)) drawWindowFrame(screen);
+}
+
+void startClockAndSuspendKeys(Program& program) {
+  program.events.startTimer(1, [&program] { refreshClock(program); });
+  for (int key = kFirstKeyNumber; key <= kLastKeyTurnedOff; ++key) {
+    program.events.setKeyState(key, BindingState::off);
+  }
 }
 
 std::string ask(Program& program, const Question& question) {

@@ -57,6 +57,10 @@ struct Question {
 // in the normal display mode, framed.
 void beginMenuOperation(Program& program);
 
+// The part of beginMenuOperation that keyboard tuning runs too: the
+// one-second clock tick on and key bindings 1-21 off.
+void startClockAndSuspendKeys(Program& program);
+
 // Puts the question into the menu request, draws it and reads the answer;
 // returns it in upper case (empty for Enter alone). A frequency step's
 // count is in program.menu.stepCount then.

@@ -32,4 +32,13 @@ void incrementTune(Program& program);
 // F5: copy or exchange frequency and mode between two sources.
 void copySource(Program& program);
 
+// Right and Left (`direction` +10 or -10 Hz a pass): the RIT/XIT offset
+// swept until the operator stops it or it reaches 1.29 kHz either way.
+void offsetSweep(Program& program, int direction);
+// Up and Down (`direction` +1 or -1): the frequency of the source the set
+// works from swept, at the pace of the line, until the operator stops it.
+void frequencySweep(Program& program, int direction);
+// PgDn: transmit or receive, when transmit control allows it ("2").
+void toggleTransmit(Program& program);
+
 }  // namespace quindle

@@ -14,20 +14,5 @@ void emptyOperation(Program& program) {
 
 }  // namespace
 
-void memoryFilesMenu(Program& program) {
-  emptyOperation(program);
-}
-void scanMenu(Program& program) {
-  emptyOperation(program);
-}
-void frequencySweep(Program& program, int) {
-  emptyOperation(program);
-}
-void offsetSweep(Program& program, int) {
-  emptyOperation(program);
-}
-void toggleTransmit(Program& program) {
-  emptyOperation(program);
-}
 
 }  // namespace quindle

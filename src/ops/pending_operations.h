@@ -7,10 +7,5 @@ namespace quindle {
 
 struct Program;
 
-void memoryFilesMenu(Program& program);                // F6
-void scanMenu(Program& program);                       // F7
-void frequencySweep(Program& program, int direction);  // Up +1, Down -1
-void offsetSweep(Program& program, int direction);     // Right +10, Left -10
-void toggleTransmit(Program& program);                 // PgDn
 
 }  // namespace quindle

@@ -39,7 +39,10 @@ void EventHub::defineKey(int number, std::uint8_t flag, std::uint8_t scanCode) {
 }
 
 void EventHub::bindKey(int number, EventHandler handler) {
-  if (validKey(number)) keys_[number].handler = std::move(handler);
+  if (!validKey(number)) return;
+  Binding& binding = keys_[number];
+  binding.handler = std::move(handler);
+  if (++binding.generation == 0) binding.generation = 1;  // 0 stands for none running
 }
 
 void EventHub::setKeyState(int number, BindingState state) {
@@ -86,8 +89,49 @@ void EventHub::takeKeys() {
   while (std::optional<KeyPress> key = keyboard_.read()) acceptKey(*key);
 }
 
+// The grey key that has the same scan code as keypad key `number`, or 0.
+int EventHub::greyTwinOf(int number) const {
+  std::uint8_t scanCode = 0;
+  switch (number) {
+    case key_numbers::kUp:
+      scanCode = keys::kScanUp;
+      break;
+    case key_numbers::kLeft:
+      scanCode = keys::kScanLeft;
+      break;
+    case key_numbers::kRight:
+      scanCode = keys::kScanRight;
+      break;
+    case key_numbers::kDown:
+      scanCode = keys::kScanDown;
+      break;
+    default:
+      if (number < kFirstDefinedKey || !definitions_[number].defined ||
+          definitions_[number].flag != 0) {
+        return 0;
+      }
+      scanCode = definitions_[number].scanCode;
+  }
+  for (int n = kFirstDefinedKey; n <= kLastKeyNumber; ++n) {
+    const KeyDefinition& d = definitions_[n];
+    if (d.defined && d.flag == kGreyKeyFlag && d.scanCode == scanCode) return n;
+  }
+  return 0;
+}
+
+// The binding that takes a press of key `number`: its own, or the grey
+// key's when its own is off and the grey key's enabled.
+int EventHub::takerOf(int number) const {
+  const Binding& own = keys_[number];
+  if (own.handler && own.state != BindingState::off) return number;
+  const int twin = greyTwinOf(number);
+  if (twin != 0 && keys_[twin].handler && keys_[twin].state == BindingState::enabled) return twin;
+  return number;
+}
+
 void EventHub::acceptKey(const KeyPress& key) {
   int number = keyNumberOf(key);
+  if (number != 0) number = takerOf(number);
   if (number != 0) {
     Binding& binding = keys_[number];
     if (binding.handler && binding.state != BindingState::off) {
@@ -106,13 +150,14 @@ void EventHub::acceptKey(const KeyPress& key) {
 }
 
 void EventHub::runIfDue(Binding& binding) {
-  while (binding.state == BindingState::enabled && binding.pending && !binding.running &&
-         binding.handler) {
+  while (binding.state == BindingState::enabled && binding.pending &&
+         binding.running != binding.generation && binding.handler) {
     binding.pending = false;
-    binding.running = true;
+    const unsigned outer = binding.running;  // a handler this one was bound by
+    binding.running = binding.generation;
     EventHandler handler = binding.handler;  // the handler may bind the key anew
     handler();
-    binding.running = false;
+    binding.running = outer;
   }
 }
 
@@ -147,16 +192,16 @@ void EventHub::setReceiveState(BindingState state) {
 }
 
 void EventHub::serviceReceive() {
-  if (receive_.state != BindingState::enabled || receive_.running || !receive_.handler) return;
+  if (receive_.state != BindingState::enabled || receive_.running != 0 || !receive_.handler) return;
   if (receiveTest_) {
     if (!receiveTest_()) return;
   } else if (serial_ == nullptr || !serial_->isOpen() || serial_->available() == 0) {
     return;
   }
-  receive_.running = true;
+  receive_.running = 1;
   EventHandler handler = receive_.handler;
   handler();
-  receive_.running = false;
+  receive_.running = 0;
 }
 
 void EventHub::startTimer(int periodSeconds, EventHandler handler) {
@@ -191,6 +236,31 @@ void EventHub::serviceEvents() {
   for (int n = kFirstKeyNumber; n <= kLastKeyNumber; ++n) runIfDue(keys_[n]);
   serviceReceive();
   serviceTimer();
+  serveService();
+}
+
+bool EventHub::keyHandlerRunning() const {
+  for (const Binding& binding : keys_) {
+    if (binding.running) return true;
+  }
+  return false;
+}
+
+bool EventHub::serveService() {
+  if (service_ == nullptr || serviceRunning_) return false;
+  const ServiceMoment moment = idle_                 ? ServiceMoment::idle
+                               : keyHandlerRunning() ? ServiceMoment::operation
+                                                     : ServiceMoment::other;
+  // Not re-entered: the service's own waits (a command paced out to the
+  // radio, an error box) pass it by. A TerminalClosed leaves it too.
+  struct Running {
+    bool& flag;
+    explicit Running(bool& f) : flag(f) { flag = true; }
+    ~Running() { flag = false; }
+  } running(serviceRunning_);
+  const bool acted = service_->serve(moment);
+  if (acted && idle_) serviceActed_ = true;
+  return acted;
 }
 
 void EventHub::throwIfClosed() const {
@@ -201,8 +271,19 @@ void EventHub::block(Micros deadline, bool serial) {
   if (beforeBlock_) beforeBlock_();
   // Serial characters wake the program when the caller waits for them or the
   // receive event would take them.
-  bool receiving = receive_.state == BindingState::enabled && receive_.handler && !receive_.running;
-  waiter_.wait(std::min(deadline, timerDeadline()), serial || receiving);
+  bool receiving = receive_.state == BindingState::enabled && receive_.handler && receive_.running == 0;
+  Micros until = std::min(deadline, timerDeadline());
+  if (service_ != nullptr) {
+    // The service's sockets, unless it is the one waiting: then nothing
+    // would take what they bring, and the wait would only spin.
+    serviceDescriptors_.clear();
+    if (!serviceRunning_) {
+      service_->watchedDescriptors(serviceDescriptors_);
+      until = std::min(until, service_->nextDeadline());
+    }
+    waiter_.watchAlso(&serviceDescriptors_);
+  }
+  waiter_.wait(until, serial || receiving);
 }
 
 bool EventHub::waitUntil(const std::function<bool()>& ready, Micros deadline, bool serial) {
@@ -219,6 +300,14 @@ void EventHub::pause(Micros duration) {
   waitUntil([] { return false; }, clock_.now() + duration);
 }
 
+void EventHub::pauseUntil(Micros deadline) {
+  for (;;) {
+    serviceEvents();
+    if (clock_.now() >= deadline) return;
+    block(deadline, false);
+  }
+}
+
 void EventHub::waitForActivity(Micros deadline) {
   serviceEvents();
   if (!pollBuffer_.empty() || clock_.now() >= deadline) return;
@@ -229,6 +318,18 @@ void EventHub::waitForActivity(Micros deadline) {
   throwIfClosed();
   block(deadline, true);
   serviceEvents();
+}
+
+void EventHub::waitIdle(Micros deadline) {
+  struct Idle {
+    bool& flag;
+    explicit Idle(bool& f) : flag(f) { flag = true; }
+    ~Idle() { flag = false; }
+  } idle(idle_);
+  serviceActed_ = false;
+  serviceEvents();
+  if (serviceActed_) return;  // the loop takes up what the service did
+  waitForActivity(deadline);
 }
 
 }  // namespace quindle

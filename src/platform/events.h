@@ -15,7 +15,20 @@
 // press is remembered) or enabled (a press runs the handler at once; a
 // remembered press runs when the binding is enabled). A handler runs to the
 // end and is never re-entered: an event for a handler that is running stays
-// pending.
+// pending. A handler may bind its own key anew for its duration (keyboard
+// tuning gives the cursor keys other meanings while it runs); the new
+// handler is another one and runs when the key is pressed.
+//
+// A press that a terminal can only deliver as the keypad key (a cursor key,
+// PgUp, PgDn, Home) goes to the grey key's binding when that one is enabled
+// and the keypad key's binding is off: the operator may have pressed the grey
+// key, and it is the one that acts then (grey PgDn switches to transmit while
+// keyboard tuning has the keypad keys off).
+//
+// A waiting service (the rig-control port) is served at every waiting point
+// too, after the events, and is told where the program stands: idle in the
+// main loop's wait, inside a key's handler, or elsewhere. Its sockets are
+// watched by the waits while it is not running.
 //
 // A keyboard that is closed (its input ended: end of file, or the terminal
 // went away) will never bring a key again, so a wait for one would last for
@@ -31,6 +44,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -45,6 +59,27 @@ enum class BindingState { off, held, enabled };
 struct TerminalClosed {};
 
 using EventHandler = std::function<void()>;
+
+// Where the program stands when a waiting service runs.
+enum class ServiceMoment {
+  idle,       // the main loop waits between its passes
+  operation,  // a key's handler runs: a menu, an entry, a sweep, a scan...
+  other,      // anything else: a report taken in, start-up, a pass's own work
+};
+
+// Something the waiting points serve besides the keys, the receive event and
+// the timer: the rig-control port. It is never re-entered.
+class WaitingService {
+ public:
+  virtual ~WaitingService() = default;
+  // Serves what has come; true when it changed something the main loop has
+  // to take up, so that the idle wait returns to it.
+  virtual bool serve(ServiceMoment moment) = 0;
+  // What the waits watch for it.
+  virtual void watchedDescriptors(std::vector<WatchedDescriptor>& out) const = 0;
+  // When it must be served though nothing arrives; kNoDeadline for never.
+  virtual Micros nextDeadline() const { return kNoDeadline; }
+};
 
 constexpr int kFirstKeyNumber = 1;
 constexpr int kLastKeyNumber = 25;
@@ -124,8 +159,18 @@ class EventHub {
                  bool serial = false);
   // Lets `duration` pass, serving events.
   void pause(Micros duration);
+  // Lets time pass until `deadline`, serving events. Being bounded, this
+  // wait also waits (without spinning) once the keyboard has closed, instead
+  // of throwing: the link paces its writes here on the way out too.
+  void pauseUntil(Micros deadline);
   // Blocks until anything arrives (key, serial characters) or `deadline`.
   void waitForActivity(Micros deadline);
+  // The main loop's wait between passes: as waitForActivity, with the
+  // waiting service told that the program is idle, and back as soon as the
+  // service changed something.
+  void waitIdle(Micros deadline);
+  // The waiting service, served at every waiting point; null for none.
+  void attachService(WaitingService* service) { service_ = service; }
   // Delivers every event that is due now, without blocking.
   void serviceEvents();
 
@@ -136,7 +181,8 @@ class EventHub {
     BindingState state = BindingState::off;
     EventHandler handler;
     bool pending = false;
-    bool running = false;
+    unsigned generation = 0;  // counts the handlers bound, so a new one is told apart
+    unsigned running = 0;     // the generation whose handler runs now; 0 for none
   };
   struct KeyDefinition {
     std::uint8_t flag = 0;
@@ -146,11 +192,15 @@ class EventHub {
 
   void takeKeys();
   void acceptKey(const KeyPress& key);
+  int greyTwinOf(int number) const;
+  int takerOf(int number) const;
   void runIfDue(Binding& binding);
   void serviceTimer();
   void serviceReceive();
   void block(Micros deadline, bool serial);
   void throwIfClosed() const;
+  bool serveService();
+  bool keyHandlerRunning() const;
   Micros timerDeadline() const;
 
   Keyboard& keyboard_;
@@ -171,6 +221,12 @@ class EventHub {
   Micros timerNext_ = 0;
   EventHandler timerHandler_;
   bool timerHandlerRunning_ = false;
+
+  WaitingService* service_ = nullptr;
+  bool serviceRunning_ = false;
+  bool idle_ = false;           // in waitIdle
+  bool serviceActed_ = false;  // the service changed something while idle
+  std::vector<WatchedDescriptor> serviceDescriptors_;
 };
 
 }  // namespace quindle

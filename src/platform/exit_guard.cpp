@@ -16,6 +16,7 @@ struct UndoSlot {
 };
 
 UndoSlot slots[kMaxUndos];
+UndoSlot farewellSlot;
 std::atomic<bool> unwinding{false};
 
 void onTerminationSignal(int signal) {
@@ -42,8 +43,20 @@ void dropUndo(int token) {
   if (token >= 0 && token < kMaxUndos) slots[token].undo.store(nullptr);
 }
 
+void setFarewell(UndoFunction farewell, void* context) {
+  farewellSlot.undo.store(nullptr);
+  farewellSlot.context = context;
+  farewellSlot.undo.store(farewell);
+}
+
+void clearFarewell(void* context) {
+  if (farewellSlot.context == context) farewellSlot.undo.store(nullptr);
+}
+
 void runUndos() {
   if (unwinding.exchange(true)) return;  // a crash inside an undo must not loop
+  UndoFunction farewell = farewellSlot.undo.exchange(nullptr);
+  if (farewell != nullptr) farewell(farewellSlot.context);
   for (int i = kMaxUndos - 1; i >= 0; --i) {
     UndoFunction undo = slots[i].undo.exchange(nullptr);
     if (undo != nullptr) undo(slots[i].context);

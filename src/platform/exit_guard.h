@@ -9,6 +9,12 @@
 // settings with calls such as tcsetattr and write. While the command
 // interpreter's child runs, SIGTERM and SIGHUP are held back and passed on to
 // the child; once it has gone they are raised, and end the program here.
+//
+// Before the undos, one farewell step runs: the serial port's last words to
+// the radio ("ai0;" and "rx;"), so that a program ended by a signal (a closed
+// SSH session, Ctrl-C, a kill) never leaves the transmitter keyed, and says
+// so before the terminal is given back. The farewell must not block: it
+// writes without waiting and gives up after a bounded time.
 #pragma once
 
 namespace quindle {
@@ -18,7 +24,12 @@ using UndoFunction = void (*)(void* context);
 // Returns a token for dropUndo, or -1 when the table is full.
 int registerUndo(UndoFunction undo, void* context);
 void dropUndo(int token);
-// Runs every registered undo once, newest first, and forgets them.
+// The farewell step; one at a time, a later one replaces the earlier.
+// clearFarewell forgets it if it is still the one registered for `context`.
+void setFarewell(UndoFunction farewell, void* context);
+void clearFarewell(void* context);
+// Runs the farewell, then every registered undo once, newest first, and
+// forgets them all.
 void runUndos();
 // Installs the signal handlers: termination signals run the undos and end the
 // process with the signal's status; crash signals run them and re-raise.

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,46 @@ bool writeFully(int fd, const char* data, std::size_t size, off_t offset) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Name order without regard to letter case; names that differ only in case
+// in byte order, so the order is total.
+bool namesInOrder(const std::string& a, const std::string& b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(upperCase(a[i]));
+    const auto y = static_cast<unsigned char>(upperCase(b[i]));
+    if (x != y) return x < y;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+// The entry names of `directory` without "." and "..", or nothing.
+std::optional<std::vector<std::string>> entryNames(const std::string& directory) {
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+    errno = 0;
+  }
+  const bool complete = errno == 0;
+  ::closedir(dir);
+  if (!complete) return std::nullopt;
+  std::sort(names.begin(), names.end(), namesInOrder);
+  return names;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory == ".") return name;
+  return directory + "/" + name;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -230,6 +271,47 @@ std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
 
 bool deleteFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
+}
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (upperCase(a[i]) != upperCase(b[i])) return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<std::string>> filesWithExtension(const std::string& directory,
+                                                           std::string_view extension) {
+  std::optional<std::vector<std::string>> names = entryNames(directory);
+  if (!names) return std::nullopt;
+  std::vector<std::string> files;
+  for (const std::string& name : *names) {
+    if (name.size() < extension.size() ||
+        !sameNameIgnoringCase(std::string_view(name).substr(name.size() - extension.size()),
+                              extension)) {
+      continue;
+    }
+    struct stat info {};
+    if (::stat(joinPath(directory, name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      files.push_back(name);
+    }
+  }
+  return files;
+}
+
+std::string nameOnDisk(const std::string& directory, const std::string& name) {
+  struct stat info {};
+  if (name.empty() || name.find('/') != std::string::npos ||
+      ::lstat(joinPath(directory, name).c_str(), &info) == 0) {
+    return name;
+  }
+  if (std::optional<std::vector<std::string>> names = entryNames(directory)) {
+    for (const std::string& entry : *names) {
+      if (sameNameIgnoringCase(entry, name)) return entry;
+    }
+  }
+  return name;
 }
 
 }  // namespace quindle

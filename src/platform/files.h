@@ -1,11 +1,13 @@
 // Files in the working directory: fixed-length records addressed by record
-// number (counted from 1), whole-file reads and replacement, text lines.
-// Every call reports failure; nothing is dropped silently.
+// number (counted from 1), whole-file reads and replacement, text lines, and
+// the names a directory holds. Every call reports failure; nothing is
+// dropped silently.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quindle {
@@ -51,5 +53,19 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
 // The lines of a text file without their line ends (CR LF or LF), or nothing.
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 bool deleteFile(const std::string& path);
+
+// Whether `a` and `b` are the same name but for the letter case of A-Z.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+// The regular files (or links to them) of `directory` whose names end in
+// `extension` in any letter case, read from the directory itself, sorted by
+// name without regard to letter case (names that differ only in case in
+// byte order). Nothing when the directory cannot be read.
+std::optional<std::vector<std::string>> filesWithExtension(const std::string& directory,
+                                                           std::string_view extension);
+// The name under which `name` stands in `directory`: `name` itself when an
+// entry of that name exists, else the first entry in name order whose name
+// differs from it only in letter case, else `name` (a file to be created
+// gets the name as given).
+std::string nameOnDisk(const std::string& directory, const std::string& name);
 
 }  // namespace quindle

@@ -160,5 +160,33 @@ TEST_F(FilesTest, DeleteFile) {
   EXPECT_FALSE(deleteFile(path("QUINDLE1.DAT")));
 }
 
+TEST_F(FilesTest, FilesOfAnExtensionInAnyCaseSortedByName) {
+  for (const char* name : {"b.mry", "A.MRY", "c.Mry", "a.mry", "notes.txt", "x.mry.bak", "MRY"}) {
+    put(name, "x");
+  }
+  fs::create_directory(path("folder.MRY"));
+  fs::create_symlink(path("b.mry"), path("linked.MRY"));
+  fs::create_symlink(path("missing"), path("dangling.MRY"));
+  EXPECT_EQ(filesWithExtension(directory_, ".MRY"),
+            (std::vector<std::string>{"A.MRY", "a.mry", "b.mry", "c.Mry", "linked.MRY"}));
+  EXPECT_EQ(filesWithExtension(path("missing"), ".MRY"), std::nullopt);
+}
+
+TEST_F(FilesTest, NameOnDiskPrefersTheExactNameThenAnyCase) {
+  put("contest.mry", "x");
+  put("Both.MRY", "x");
+  put("BOTH.MRY", "x");
+  struct Case {
+    const char* asked;
+    const char* found;
+  };
+  const Case cases[] = {
+      {"CONTEST.MRY", "contest.mry"}, {"contest.mry", "contest.mry"},
+      {"BOTH.MRY", "BOTH.MRY"},       {"both.mry", "BOTH.MRY"},
+      {"NEW.MRY", "NEW.MRY"},         {"../contest.mry", "../contest.mry"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(nameOnDisk(directory_, c.asked), c.found) << c.asked;
+}
+
 }  // namespace
 }  // namespace quindle

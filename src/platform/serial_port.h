@@ -1,10 +1,25 @@
 // The serial port to the transceiver.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+
 namespace quindle {
+
+// The line to the transceiver: 4800 baud, 8 data bits, no parity, 2 stop
+// bits. With its start bit a character takes 11 bit times on the line.
+constexpr int kLineBaud = 4800;
+constexpr int kLineBitsPerCharacter = 11;
+
+// How long `count` characters take on the line, rounded up to the
+// microsecond, so that a wait for them is never too short.
+constexpr Micros lineTime(std::size_t count) {
+  const auto bitMicros = static_cast<Micros>(count) * kLineBitsPerCharacter * kMicrosPerSecond;
+  return (bitMicros + kLineBaud - 1) / kLineBaud;
+}
 
 // Why a port would not open, in the terms the operator can act on.
 enum class PortFault {
@@ -20,14 +35,28 @@ enum class PortFault {
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
-  // Opens port `portDigit` ("1" is the first port) at 4800 baud, 8N1, raw.
+  // Opens port `portDigit` ("1" is the first port) at 4800 baud, 8 data
+  // bits, no parity, 2 stop bits, raw.
   // On failure returns false and puts the device path and the system's reason
   // into `error`.
   virtual bool open(char portDigit, std::string& error) = 0;
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
   // Sends the bytes exactly as given; false when they could not be written.
+  // Returns once the system has taken them, not when they have left.
   virtual bool write(std::string_view bytes) = 0;
+  // How long, as far as the port can tell, until everything written has
+  // left the line; 0 once it has (or when the port cannot tell). Never
+  // blocks: the caller waits, serving the keyboard meanwhile.
+  virtual Micros timeUntilSent() { return 0; }
+  // Waits for the few characters the device itself may still hold after
+  // timeUntilSent() said 0 (tcdrain), so that the next write starts on an
+  // empty line. Returns within a few character times.
+  virtual void drain() {}
+  // Bytes to send, without waiting for anything, when the program ends on a
+  // signal while the port is open (the radio is put back on receive before
+  // the terminal is restored). Empty for none.
+  virtual void setLastWords(std::string bytes) { (void)bytes; }
   // Number of received characters waiting to be read. Implementations move
   // what the system holds into their own buffer here, so that a wait on the
   // descriptor wakes only for characters that are new.

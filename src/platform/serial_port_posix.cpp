@@ -6,6 +6,7 @@
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,29 @@ namespace {
 
 constexpr auto kWriteStallLimit = std::chrono::seconds(1);
 constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+// The farewell gives up after this long, whatever the line does.
+constexpr Micros kFarewellLimit = 300'000;
+
+// Monotonic microseconds; safe to call from a signal handler.
+Micros monotonicMicros() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<Micros>(now.tv_sec) * kMicrosPerSecond + now.tv_nsec / 1000;
+}
+
+// Characters in the system's output queue, or 0 when it cannot say.
+std::size_t queuedOutput(int fd) {
+  int queued = 0;
+  if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<std::size_t>(queued);
+}
+
+void sleepMicros(Micros duration) {
+  if (duration <= 0) return;
+  timespec pause{static_cast<time_t>(duration / kMicrosPerSecond),
+                 static_cast<long>(duration % kMicrosPerSecond) * 1000};
+  ::nanosleep(&pause, nullptr);
+}
 
 bool isPortDigit(char digit) {
   return digit >= '1' && digit <= '9';
@@ -185,8 +209,8 @@ bool PosixSerialPort::setUp(std::string& reason) {
 
   termios line = saved_;
   ::cfmakeraw(&line);
-  line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
-  line.c_cflag |= CS8 | CLOCAL | CREAD;
+  line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CRTSCTS);
+  line.c_cflag |= CS8 | CSTOPB | CLOCAL | CREAD;
   line.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
   line.c_cc[VMIN] = 0;
   line.c_cc[VTIME] = 0;
@@ -202,9 +226,9 @@ bool PosixSerialPort::setUp(std::string& reason) {
   termios applied{};
   if (::tcgetattr(fd_, &applied) != 0 || ::cfgetospeed(&applied) != B4800 ||
       ::cfgetispeed(&applied) != B4800 || (applied.c_cflag & CSIZE) != CS8 ||
-      (applied.c_cflag & (PARENB | CSTOPB | CRTSCTS)) != 0) {
+      (applied.c_cflag & (PARENB | CRTSCTS)) != 0 || (applied.c_cflag & CSTOPB) == 0) {
     fault_ = PortFault::other;
-    reason = "the device does not take 4800 baud, 8 data bits, no parity, 1 stop bit";
+    reason = "the device does not take 4800 baud, 8 data bits, no parity, 2 stop bits";
     return false;
   }
   // A pseudo-terminal has no modem lines; that is not a fault.
@@ -212,7 +236,64 @@ bool PosixSerialPort::setUp(std::string& reason) {
   ::ioctl(fd_, TIOCMBIS, &lines);
   // Characters left from before the open would shift every reply.
   ::tcflush(fd_, TCIFLUSH);
+  lineFreeAt_ = 0;
+  setFarewell(&PosixSerialPort::sayLastWords, this);
   return true;
+}
+
+void PosixSerialPort::setLastWords(std::string bytes) {
+  lastWordsLength_ = std::min(bytes.size(), sizeof lastWords_);
+  std::memcpy(lastWords_, bytes.data(), lastWordsLength_);
+}
+
+// Runs from a signal handler: only write, poll, ioctl, clock_gettime and
+// nanosleep, each bounded by the farewell's time limit.
+void PosixSerialPort::sayLastWords(void* port) {
+  auto* self = static_cast<PosixSerialPort*>(port);
+  if (self->fd_ < 0 || self->hungUp_ || self->lastWordsLength_ == 0) return;
+  const Micros start = monotonicMicros();
+  const Micros giveUp = start + kFarewellLimit;
+  const char* text = self->lastWords_;
+  std::size_t left = self->lastWordsLength_;
+  while (left > 0 && monotonicMicros() < giveUp) {
+    const ssize_t n = ::write(self->fd_, text, left);
+    if (n > 0) {
+      text += n;
+      left -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;  // the line is gone
+    pollfd want{self->fd_, POLLOUT, 0};
+    if (::poll(&want, 1, 10) < 0 && errno != EINTR) return;
+  }
+  // What was written must leave at 4800 baud before the settings change.
+  const std::size_t sent = self->lastWordsLength_ - left;
+  const Micros lineDone = std::max(self->lineFreeAt_, start) + lineTime(sent);
+  for (;;) {
+    const Micros now = monotonicMicros();
+    if (now >= giveUp) return;
+    const std::size_t queued = queuedOutput(self->fd_);
+    if (queued == 0 && now >= lineDone) return;
+    const Micros wait = std::max(lineDone - now, lineTime(queued));
+    sleepMicros(std::min(wait, giveUp - now));
+  }
+}
+
+Micros PosixSerialPort::timeUntilSent() {
+  if (fd_ < 0 || hungUp_) return 0;
+  const Micros now = monotonicMicros();
+  Micros left = lineFreeAt_ > now ? lineFreeAt_ - now : 0;
+  // The system may know of more than our account: characters it could not
+  // send yet (a USB adapter's own pace).
+  if (const std::size_t queued = queuedOutput(fd_)) left = std::max(left, lineTime(queued));
+  return left;
+}
+
+void PosixSerialPort::drain() {
+  if (fd_ < 0 || hungUp_) return;
+  while (::tcdrain(fd_) != 0 && errno == EINTR) {
+  }
 }
 
 void PosixSerialPort::restoreSettings(void* port) {
@@ -228,6 +309,7 @@ void PosixSerialPort::close() {
     if (!hungUp_) waitForOutputToLeave();
     restoreSettings(this);
   }
+  clearFarewell(this);
   if (undoToken_ >= 0) dropUndo(undoToken_);
   undoToken_ = -1;
   ::close(fd_);  // also releases the lock
@@ -257,6 +339,8 @@ bool PosixSerialPort::write(std::string_view bytes) {
     ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
+      // The line starts on them now, or when it has finished what it had.
+      lineFreeAt_ = std::max(lineFreeAt_, monotonicMicros()) + lineTime(static_cast<std::size_t>(n));
       giveUp = std::chrono::steady_clock::now() + kWriteStallLimit;
       continue;
     }

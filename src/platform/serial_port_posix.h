@@ -15,10 +15,27 @@
 // close; an exit-guard undo puts them back when the program ends on a signal
 // or a crash.
 //
-// The line runs at 4800 baud, 8 data bits, no parity, 1 stop bit, raw, with
-// the modem-control lines ignored (CLOCAL), no hardware or software flow
-// control, and DTR and RTS raised. Reads never block (VMIN 0, VTIME 0 and a
-// non-blocking descriptor).
+// The line runs at 4800 baud, 8 data bits, no parity, 2 stop bits (what the
+// set's interface expects; a receiver that expects one stop bit reads two
+// just as well), raw, with the modem-control lines ignored (CLOCAL), no
+// hardware or software flow control, and DTR and RTS raised. Reads and writes
+// never block (VMIN 0, VTIME 0 and a non-blocking descriptor).
+//
+// Writes are paced by the caller: timeUntilSent() says how long the line
+// still needs for what was written, from two sources. The port keeps its own
+// account of line time, 11 bits a character at 4800 baud from the moment of
+// each write, and the system's output queue (TIOCOUTQ) may say that more is
+// still waiting. Either keeps the answer above 0. The account matters where
+// the system has no line of its own: a pseudo-terminal (the simulator) takes
+// everything at once and tcdrain returns at once there. drain() (tcdrain)
+// then waits for the characters the device's own buffer may still hold.
+//
+// Last words: when the program ends on a signal while the port is open, the
+// exit guard's farewell writes the bytes given to setLastWords() ("ai0;rx;")
+// before any setting is restored, without blocking (the descriptor is
+// non-blocking, and the wait for room and for the line to empty is bounded),
+// then waits for them to leave at 4800 baud before the port's undo puts the
+// original settings back.
 //
 // Received characters are moved from the system into a buffer of our own by
 // available() and read(): a wait on descriptor() then wakes only for
@@ -42,6 +59,9 @@
 //   isOpen()             whether a device is open
 //   write(bytes)         sends all of `bytes`, waiting at most about a second
 //                        for the line to take more; false on failure
+//   timeUntilSent()      line time still needed for what was written
+//   drain()              tcdrain: the device's own last characters leave
+//   setLastWords(bytes)  what the farewell sends when a signal ends the program
 //   available()          moves what the system holds into the buffer and
 //                        returns the number of characters buffered
 //   read(count)          takes up to `count` buffered characters (after the
@@ -74,6 +94,9 @@ class PosixSerialPort : public SerialPort {
   void close() override;
   bool isOpen() const override { return fd_ >= 0; }
   bool write(std::string_view bytes) override;
+  Micros timeUntilSent() override;
+  void drain() override;
+  void setLastWords(std::string bytes) override;
   int available() override;
   std::string read(int count) override;
   int descriptor() const override { return hungUp_ ? -1 : fd_; }
@@ -87,6 +110,7 @@ class PosixSerialPort : public SerialPort {
 
  private:
   static void restoreSettings(void* port);  // exit-guard undo
+  static void sayLastWords(void* port);     // exit-guard farewell
   std::string describe(const std::string& path) const;
   bool setUp(std::string& reason);
   std::string deviceAsKnown(const std::string& path) const;
@@ -101,6 +125,12 @@ class PosixSerialPort : public SerialPort {
   int undoToken_ = -1;
   std::string buffer_;
   std::string device_;
+  // When the line will have sent everything written so far, by our own
+  // account (monotonic microseconds).
+  Micros lineFreeAt_ = 0;
+  // Held in a plain array: the farewell reads it from a signal handler.
+  char lastWords_[32] = {};
+  std::size_t lastWordsLength_ = 0;
   PortFault fault_ = PortFault::none;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -31,6 +32,8 @@ namespace {
 constexpr const char* kEnlargeMessage = "Please enlarge the terminal to at least 80 x 25";
 // A lone Esc is told from the start of a key's escape sequence after this long.
 constexpr int kEscapeDelayMs = 50;
+// How long a signal's restore waits for the terminal to take its text.
+constexpr int kRestoreRoomWaitMs = 200;
 
 bool localeIsUtf8() {
   static std::once_flag once;
@@ -183,17 +186,29 @@ void TerminalSession::prepareRestore() {
 }
 
 void TerminalSession::restoreFromGuard(void* context) {
-  // Runs from a signal handler: only write and tcsetattr.
+  // Runs from a signal handler: only fcntl, poll, write and tcsetattr. A
+  // terminal that has gone fails the write at once; one that nobody reads
+  // any more (a stalled connection) is given a moment to take the text, then
+  // left, so the program still ends. The writes do not block meanwhile: the
+  // descriptor is non-blocking for them, then as it was.
   auto* self = static_cast<TerminalSession*>(context);
   const char* text = self->restoreText_;
   int left = self->restoreLength_;
+  const int flags = ::fcntl(self->outputFd_, F_GETFL);
+  if (flags >= 0) ::fcntl(self->outputFd_, F_SETFL, flags | O_NONBLOCK);
   while (left > 0) {
     ssize_t written = ::write(self->outputFd_, text, static_cast<std::size_t>(left));
+    if (written > 0) {
+      text += written;
+      left -= static_cast<int>(written);
+      continue;
+    }
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    text += written;
-    left -= static_cast<int>(written);
+    if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
+    pollfd room{self->outputFd_, POLLOUT, 0};
+    if (::poll(&room, 1, kRestoreRoomWaitMs) <= 0) break;
   }
+  if (flags >= 0) ::fcntl(self->outputFd_, F_SETFL, flags);
   if (self->savedModesFd_ >= 0) tcsetattr(self->savedModesFd_, TCSANOW, &self->savedModes_);
   self->restoredByGuard_ = 1;
 }

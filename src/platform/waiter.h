@@ -5,14 +5,30 @@
 // nobody wants just now cannot keep waking the program.
 #pragma once
 
+#include <vector>
+
 #include "platform/clock.h"
 
 namespace quindle {
+
+// A descriptor a wait watches besides the keyboard and the serial port (the
+// rig-control port's sockets): always for input, for output too when asked.
+struct WatchedDescriptor {
+  int fd = -1;
+  bool input = true;
+  bool output = false;
+};
 
 class Waiter {
  public:
   virtual ~Waiter() = default;
   virtual void wait(Micros deadline, bool serial) = 0;
+  // The descriptors the next waits watch as well; null for none. The list
+  // stays the caller's and must outlive the waits.
+  void watchAlso(const std::vector<WatchedDescriptor>* descriptors) { extra_ = descriptors; }
+
+ protected:
+  const std::vector<WatchedDescriptor>* extra_ = nullptr;
 };
 
 }  // namespace quindle

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <climits>
+#include <vector>
 
 namespace quindle {
 
@@ -18,15 +19,21 @@ int pollTimeoutFor(Micros deadline, Micros now) {
 }
 
 void PosixWaiter::wait(Micros deadline, bool serial) {
-  pollfd watched[2];
-  nfds_t count = 0;
+  std::vector<pollfd> watched;
   const int serialFd = serial ? serial_.descriptor() : -1;
   for (int fd : {keyboard_.descriptor(), serialFd}) {
-    if (fd >= 0) watched[count++] = pollfd{fd, POLLIN, 0};
+    if (fd >= 0) watched.push_back(pollfd{fd, POLLIN, 0});
   }
+  if (extra_ != nullptr) {
+    for (const WatchedDescriptor& d : *extra_) {
+      const short events = static_cast<short>((d.input ? POLLIN : 0) | (d.output ? POLLOUT : 0));
+      if (d.fd >= 0) watched.push_back(pollfd{d.fd, events, 0});
+    }
+  }
+  const nfds_t count = watched.size();
   // EINTR simply returns: the caller re-checks what it waits for, and a
   // resize signal gets its repaint.
-  int ready = ::poll(watched, count, pollTimeoutFor(deadline, clock_.now()));
+  int ready = ::poll(watched.data(), count, pollTimeoutFor(deadline, clock_.now()));
   if (ready <= 0) return;
   for (nfds_t i = 0; i < count; ++i) {
     // A hung-up serial line stays readable for ever; letting the port look at

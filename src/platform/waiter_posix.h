@@ -1,5 +1,6 @@
-// The program's one blocking point on Linux: a single poll() on the keyboard
-// and the serial port, bounded by the deadline. An idle program sleeps here.
+// The program's one blocking point on Linux: a single poll() on the keyboard,
+// the serial port and the descriptors watched as well (the rig-control
+// port), bounded by the deadline. An idle program sleeps here.
 #pragma once
 
 #include "platform/clock.h"

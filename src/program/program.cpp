@@ -1,5 +1,7 @@
 #include "program/program.h"
 
+#include "platform/files.h"
+
 namespace quindle {
 
 Program::Program(Platform services, std::string directory)
@@ -26,8 +28,12 @@ std::string pathInWorkingDirectory(const Program& program, const std::string& na
   return program.workingDirectory + "/" + name;
 }
 
+std::string memoryFilePathOf(const Program& program, const std::string& fileName) {
+  return pathInWorkingDirectory(program, nameOnDisk(program.workingDirectory, fileName));
+}
+
 std::string memoryFilePath(const Program& program) {
-  return pathInWorkingDirectory(program, program.core.memoryFileName);
+  return memoryFilePathOf(program, program.core.memoryFileName);
 }
 
 MemoryListView memoryListView(Program& program) {

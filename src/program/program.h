@@ -35,6 +35,7 @@
 //   beep(program, count)          the console's beep, `count` times
 //   pathInWorkingDirectory(p, n)  where file `n` of the working directory is
 //   memoryFilePath(program)       the current memory file
+//   memoryFilePathOf(program, n)  where memory file `n` is, in any letter case
 //   memoryListView(program)       the records the memory list is drawn from
 #pragma once
 
@@ -50,6 +51,7 @@
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
 #include "program/core_state.h"
+#include "scanfiles/scan_table.h"
 #include "screen/screen.h"
 #include "views/clock_refresh.h"
 #include "views/memory_list.h"
@@ -81,6 +83,8 @@ struct Program {
   RigLink link;
   RigStatus rig;
   MemoryTable memory;
+  // The scan groups and ranges, read again whenever the SCAN menu opens.
+  ScanTable scanTable;
   PanelState panels;
   MemoryListState memoryList;
   MenuRequest menu;
@@ -92,7 +96,13 @@ void presentScreen(Program& program);
 void beep(Program& program, int count = 1);
 // `name` in the working directory.
 std::string pathInWorkingDirectory(const Program& program, const std::string& name);
-// The current memory file in the working directory.
+// Memory file `fileName` in the working directory. Memory files are named
+// without regard to letter case, as on the systems they come from: a file
+// copied in as "contest.mry" is the file "CONTEST.MRY". A name that is on
+// disk exactly is taken as it stands; a file not there yet gets the name as
+// given.
+std::string memoryFilePathOf(const Program& program, const std::string& fileName);
+// The current memory file in the working directory (as memoryFilePathOf).
 std::string memoryFilePath(const Program& program);
 MemoryListView memoryListView(Program& program);
 // The clock update of the one-second timer and of every main-loop pass.

@@ -83,7 +83,13 @@ void FakeSerialPort::hangUp() {
 bool FakeSerialPort::write(std::string_view bytes) {
   if (!openNow || lost_) return false;
   written.append(bytes);
+  lineFreeAt_ = std::max(lineFreeAt_, clock_.now()) + lineTime(bytes.size());
   return true;
+}
+
+Micros FakeSerialPort::timeUntilSent() {
+  if (!openNow || lost_) return 0;
+  return std::max<Micros>(0, lineFreeAt_ - clock_.now());
 }
 
 void FakeSerialPort::takeDue() {

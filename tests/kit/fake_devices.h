@@ -68,6 +68,10 @@ class FakeSerialPort : public SerialPort, public EventSource {
   void close() override { openNow = false; }
   bool isOpen() const override { return openNow; }
   bool write(std::string_view bytes) override;
+  // The line time of what was written (4800 baud, 11 bits a character, one
+  // write after the other) still to come.
+  Micros timeUntilSent() override;
+  void setLastWords(std::string bytes) override { lastWords = std::move(bytes); }
   int available() override;
   std::string read(int count) override;
   Micros nextEventTime() override;
@@ -92,12 +96,14 @@ class FakeSerialPort : public SerialPort, public EventSource {
   int opens = 0;
   char openedDigit = 0;
   std::string written;
+  std::string lastWords;  // what the program would send when a signal ends it
 
  private:
   struct Scripted {
     std::string bytes;
     Micros at;
   };
+  Micros lineFreeAt_ = 0;
   void takeDue();
   FakeClock& clock_;
   std::deque<Scripted> incoming_;

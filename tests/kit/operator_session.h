@@ -22,6 +22,8 @@ struct OperatorSession {
 
   // F-key `n` at fake time `at`.
   void function(Micros at, int n) { w.world.keyboard.type(keys::function(n), at); }
+  // Any key (a cursor key, PgDn, Home) at fake time `at`.
+  void press(Micros at, KeyPress key) { w.world.keyboard.type(key, at); }
   // Characters typed at `at`; "\r" is Enter.
   void type(Micros at, const std::string& text) { w.world.keyboard.type(text, at); }
   void at(Micros time, std::function<void()> action) {

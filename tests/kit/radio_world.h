@@ -18,9 +18,12 @@ class ReportAheadPort : public SerialPort, public EventSource {
   void close() override { line_.close(); }
   bool isOpen() const override { return line_.isOpen(); }
   bool write(std::string_view bytes) override;
+  Micros timeUntilSent() override { return line_.timeUntilSent(); }
+  void setLastWords(std::string bytes) override { line_.setLastWords(std::move(bytes)); }
   int available() override { return line_.available(); }
   std::string read(int count) override { return line_.read(count); }
   Micros nextEventTime() override { return line_.nextEventTime(); }
+  void reached(Micros now) override { line_.reached(now); }
   std::string device() const override { return line_.device(); }
   PortFault openFault() const override { return line_.openFault(); }
   bool lost() const override { return line_.lost(); }

@@ -20,6 +20,7 @@ bool SimulatedSerialPort::open(char portDigit, std::string& error) {
   }
   error.clear();
   fault_ = PortFault::none;
+  deliverSent(clock_.now());
   radio_.takeOutput(clock_.now());  // what arrived before the open is gone
   buffer_.clear();
   lost_ = false;
@@ -28,6 +29,8 @@ bool SimulatedSerialPort::open(char portDigit, std::string& error) {
 }
 
 void SimulatedSerialPort::close() {
+  takeArrived();
+  deliverSent(kNoDeadline);  // the rest leaves the line, as a real close waits for it
   open_ = false;
   buffer_.clear();
 }
@@ -36,13 +39,36 @@ bool SimulatedSerialPort::write(std::string_view bytes) {
   if (!open_ || lost_) return false;
   takeArrived();
   written += bytes;
-  radio_.receive(bytes, clock_.now());
+  const Micros start = std::max(clock_.now(), lineFreeAt_);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    sending_.push_back({bytes[i], start + lineTime(i + 1)});
+  }
+  lineFreeAt_ = start + lineTime(bytes.size());
   return true;
 }
 
+Micros SimulatedSerialPort::timeUntilSent() {
+  if (!open_ || lost_) return 0;
+  return std::max<Micros>(0, lineFreeAt_ - clock_.now());
+}
+
+// Characters that have reached the radio by `upTo`, each at its own time.
+void SimulatedSerialPort::deliverSent(Micros upTo) {
+  while (!sending_.empty() && sending_.front().arrives <= upTo) {
+    const OnTheLine sent = sending_.front();
+    sending_.pop_front();
+    radio_.receive(std::string_view(&sent.c, 1), sent.arrives);
+  }
+}
+
 void SimulatedSerialPort::takeArrived() {
+  deliverSent(clock_.now());
   std::string arrived = radio_.takeOutput(clock_.now());
   if (open_ && !lost_) buffer_ += arrived;
+}
+
+void SimulatedSerialPort::reached(Micros now) {
+  deliverSent(now);
 }
 
 int SimulatedSerialPort::available() {
@@ -60,9 +86,18 @@ std::string SimulatedSerialPort::read(int count) {
 }
 
 Micros SimulatedSerialPort::nextEventTime() {
-  if (!open_ || lost_) return kNoDeadline;
   takeArrived();
-  return radio_.nextEventTime();
+  // The radio acts when a command's ";" arrives; the characters before it
+  // are handed over with it, so only the ";" needs a wake-up.
+  Micros sending = kNoDeadline;
+  for (const OnTheLine& c : sending_) {
+    if (c.c == ';') {
+      sending = c.arrives;
+      break;
+    }
+  }
+  if (!open_ || lost_) return sending;
+  return std::min(sending, radio_.nextEventTime());
 }
 
 }  // namespace quindle::testkit

@@ -1,10 +1,17 @@
 // An in-process serial line between the program and the simulated
 // transceiver, on the test's clock: no pseudo-terminal, no real time.
 //
-// What the program writes reaches the radio at the clock's time now; the
-// radio's characters become available when their line time has come, so its
-// 4800-baud pacing and its faults are measured on the fake clock. As an
-// EventSource it tells the fake waiter when the next character is due.
+// What the program writes takes its time on the line as the real port's
+// framing gives it (4800 baud, 11 bits a character): each character reaches
+// the radio when its last bit has arrived, after what was written before, and
+// timeUntilSent() says how long the line still needs. The radio's characters
+// become available when their line time has come, so its 4800-baud pacing
+// and its faults are measured on the fake clock too. As an EventSource it
+// tells the fake waiter when the next character is due either way.
+//
+// Closing the port lets what is still on its way arrive (a real port's close
+// waits for it to leave): the radio hears it at once, stamped with the times
+// the line would have given it.
 //
 // Like a real port, characters that arrive while the port is closed are lost,
 // and opening it throws away what arrived before. A test can make the open
@@ -12,6 +19,7 @@
 // away while it is open (hangUp()), as a pulled USB adapter does.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -30,12 +38,16 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   void close() override;
   bool isOpen() const override { return open_; }
   bool write(std::string_view bytes) override;
+  Micros timeUntilSent() override;
+  void setLastWords(std::string bytes) override { lastWords = std::move(bytes); }
   int available() override;
   std::string read(int count) override;
-  // The line time of the radio's next character (or of its next unsolicited
-  // reply), always later than now; kNoDeadline while the port is closed or
-  // the line is gone.
+  // The line time of the next ";" on its way to the radio (the end of a
+  // command, which the radio acts on), or of the radio's next character (or
+  // of its next unsolicited reply), always later than now; kNoDeadline when
+  // no command is on its way and the port is closed or the line is gone.
   Micros nextEventTime() override;
+  void reached(Micros now) override;
 
   std::string device() const override { return device_; }
   PortFault openFault() const override { return fault_; }
@@ -43,9 +55,12 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
 
   sim::Ts440& radio() { return radio_; }
   // The line goes away: lost() is true, nothing more is received (the
-  // radio's characters are dropped) and write fails, until the next open
-  // that succeeds.
-  void hangUp() { lost_ = true; }
+  // radio's characters are dropped), what was on its way to the radio is
+  // lost and write fails, until the next open that succeeds.
+  void hangUp() {
+    lost_ = true;
+    sending_.clear();
+  }
 
   bool failOpen = false;  // open() fails with `openFailure`
   PortFault openFailure = PortFault::notFound;
@@ -55,8 +70,14 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   int opens = 0;
   char openedDigit = 0;
   std::string written;  // everything the program wrote while the port was open
+  std::string lastWords;  // what the program would send when a signal ends it
 
  private:
+  struct OnTheLine {
+    char c;
+    Micros arrives;
+  };
+  void deliverSent(Micros upTo);
   void takeArrived();
 
   sim::Ts440& radio_;
@@ -66,6 +87,8 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   std::string buffer_;
   std::string device_;
   PortFault fault_ = PortFault::none;
+  std::deque<OnTheLine> sending_;  // written, not yet at the radio
+  Micros lineFreeAt_ = 0;
 };
 
 }  // namespace quindle::testkit

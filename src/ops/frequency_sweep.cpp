@@ -1,0 +1,183 @@
+// Up and Down: the frequency of the source the set works from (VFO A, VFO B
+// or the current memory channel) swept by a step a pass, as fast as the line
+// takes the commands, until the operator stops it, keeping the new frequency
+// or going back to the one the sweep started from.
+//
+// While it runs: Up or Down pauses it, and the next Up or Down resumes it in
+// that key's direction; Right makes the step ten times larger and Left ten
+// times smaller (1 Hz to 10 kHz), and either ends the sweep when it is
+// paused, keeping the frequency; Home makes the step 1 Hz again, and when the
+// sweep is paused ends it with the starting frequency sent back. The sweep
+// also ends at 30 kHz and at 29.999999 MHz, the ends of what the set takes.
+// A memory channel that keeps its new frequency has it stored in the memory
+// table and the memory file too.
+#include <cmath>
+#include <cstdlib>
+
+#include "ops/frequency_step.h"
+#include "ops/keyboard_tuning.h"
+#include "ops/memory_writes.h"
+#include "ops/operation.h"
+#include "ops/operations.h"
+#include "program/program.h"
+#include "screen/frequency_forms.h"
+
+namespace quindle {
+namespace {
+
+constexpr int kSmallestStep = 1;
+constexpr int kLargestStep = 10000;
+
+struct FrequencySweep {
+  int stepSize = 1;  // hertz a pass, signed
+  bool paused = false;
+  bool done = false;
+  bool restore = false;  // the starting frequency goes back at the end
+};
+
+int signOf(int value) {
+  return value < 0 ? -1 : 1;
+}
+
+// A tenth of a step, rounded to the nearest integer (halves to even).
+int tenthOf(int step) {
+  return static_cast<int>(std::nearbyint(step / 10.0));
+}
+
+}  // namespace
+
+void frequencySweep(Program& program, int direction) {
+  Screen& screen = program.screen;
+  RigStatus& rig = program.rig;
+  RigLink& link = program.link;
+  EventHub& events = program.events;
+  const bool normal = normalDisplay(screen);
+
+  FrequencySweep sweep;
+  sweep.stepSize = signOf(direction);
+  screen.reverseHighlight = true;
+  link.send(commands::autoInformation(false));
+  startClockAndSuspendKeys(program);
+
+  const int arrowRow = normal ? 2 : 1;
+  const int arrowColumn = normal ? 25 : 3;
+  auto showArrow = [&](int sign) {
+    writeAt(screen, arrowRow, arrowColumn,
+            std::string(1, sign > 0 ? tuning_glyphs::kArrowUp : tuning_glyphs::kArrowDown));
+  };
+  useAccentColours(screen);
+  showArrow(direction);
+  events.pollKey();  // one keystroke that waited is dropped
+  // Split off: the transmit frequency is the same one, and moves too.
+  const bool splitOff = rig.splitDigit == "0";
+  if (normal) {
+    writeAt(screen, 4, 21, std::string(1, tuning_glyphs::kMarker));
+    if (splitOff) {
+      useNormalColours(screen);
+      writeAt(screen, 8, 21, std::string(1, tuning_glyphs::kMarker));
+      useAccentColours(screen);
+    }
+  }
+
+  const int function =
+      rig.function >= kFunctionVfoA && rig.function <= kFunctionMemory ? rig.function : 0;
+  std::string working = rig.lastReply[function];
+  const std::string starting = working;
+  std::string base;  // the frequency the sweep reached, display form
+  bool moved = false;
+  auto changeFrequencyDirection = [&](int sign) {
+    if (sweep.paused) {
+      KeepDrawingState keep(screen);
+      useAccentColours(screen);
+      showArrow(sign);
+    }
+    sweep.stepSize = std::abs(sweep.stepSize) * sign;
+    sweep.paused = !sweep.paused;
+  };
+  auto endIfPaused = [&](bool restore) {
+    if (!sweep.paused) return;
+    sweep.done = true;
+    sweep.paused = false;
+    sweep.restore = restore;
+  };
+  {
+    TuningKeys keys(events, TuningHandlers{
+                                [&] { changeFrequencyDirection(+1); },
+                                [&] { changeFrequencyDirection(-1); },
+                                [&] {  // smaller step
+                                  if (std::abs(sweep.stepSize) > kSmallestStep) {
+                                    sweep.stepSize = tenthOf(sweep.stepSize);
+                                  }
+                                  endIfPaused(false);
+                                },
+                                [&] {  // larger step
+                                  if (std::abs(sweep.stepSize) < kLargestStep) sweep.stepSize *= 10;
+                                  endIfPaused(false);
+                                },
+                                [&] {  // 1 Hz, or back to the start
+                                  sweep.stepSize = signOf(sweep.stepSize);
+                                  endIfPaused(true);
+                                },
+                            });
+    events.pollKey();
+    useAccentColours(screen);
+    while (!sweep.done && !link.linkFailed) {
+      const FrequencyStepResult step = frequencyStep(link, rig, function, working, sweep.stepSize);
+      moved = moved || step.sent;
+      if (step.atRangeEnd || step.display.empty()) sweep.done = true;
+      if (!step.display.empty()) {
+        base = step.display;
+        writeAt(screen, normal ? 2 : 1, normal ? 26 : 4, base);
+        std::string offsetFrequency = base;
+        if (rig.ritOn || rig.xitOn) {
+          std::string report = rig.informationReply;
+          report.resize(kInformationReplyLength, ' ');
+          offsetFrequency = applyOffset(base, report.substr(18, 5));
+        }
+        writeAt(screen, normal ? 3 : 7, normal ? 5 : 4, rig.ritOn ? offsetFrequency : base);
+        if (splitOff) {
+          useNormalColours(screen);
+          writeAt(screen, normal ? 7 : 8, normal ? 5 : 4, rig.xitOn ? offsetFrequency : base);
+          useAccentColours(screen);
+        }
+      }
+      // The step has left the line before the next one, or a pause, comes:
+      // a pause stops the radio within this one step.
+      link.waitUntilSent();
+      events.waitUntil([&] { return !sweep.paused; });
+    }
+  }
+
+  writeAt(screen, arrowRow, arrowColumn, " ");
+  useNormalColours(screen);
+  if (normal) {
+    writeAt(screen, 4, 21, " ");
+    if (splitOff) writeAt(screen, 8, 21, " ");
+  }
+  if (!link.linkFailed) {
+    if (function == kFunctionMemory) {
+      if (sweep.restore) {
+        link.send(commands::memoryWriteOf(starting));
+        keepAsLastReply(rig, function, starting);
+      } else if (moved) {
+        // The program's copy of the channel (its receive half for 90-99)
+        // takes the new frequency, and so does the memory file.
+        const int index = memoryIndexOf(numericValue(rig.memoryChannel));
+        if (index >= 0) {
+          std::string& image = program.memory.entries[static_cast<std::size_t>(index)].recordImage;
+          image.resize(kMemoryRecordLength, ' ');
+          image.replace(4, 9, base);
+          storeMemoryEntry(program, index);
+        }
+      }
+    } else if (sweep.restore) {
+      link.send(commands::withLineEnd(starting));
+      keepAsLastReply(rig, function, starting);
+    }
+  }
+  screen.reverseHighlight = false;
+  useNormalColours(screen);
+  endKeyboardTuning(program);
+}
+
+}  // namespace quindle

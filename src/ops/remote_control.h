@@ -1,0 +1,82 @@
+// The rig-control port: logging and digital-mode programs reading and
+// setting the transceiver through the program (the protocol is
+// rigctl/rigctl_protocol.h, the sockets platform/line_server.h).
+//
+// Reads are answered from what the information reports left in RigStatus,
+// at any waiting point: a client learns the frequency while a menu is open
+// too, and nothing is asked of the radio for it.
+//
+// Sets (F, M, V, S, T) are carried out only at the main loop's idle wait,
+// through the same link and state code as the keys and under their rules:
+//   F, M   the VFO in use: applySourceValue, as F2 and F3 do it; F within
+//          the frequency entry's range. Refused while the set works from
+//          memory: a channel's contents belong to the memory file, which
+//          clients never change.
+//   V      VFO A, VFO B, or the current memory channel: Select's commands.
+//   S      split on or off, transmitting on the other VFO; Select's split
+//          command. Refused from memory, as Select leaves it alone there.
+//   T      PgDn's toggleTransmit, when the state differs from the one asked
+//          for: refused unless transmit control ("2") lets PgDn act. The
+//          RECEIVE and TRANSMIT panels follow at once.
+// F, M, V and S are bracketed as a key's operation is: "ai0;" before their
+// commands, and the main loop sends "ai1;" on its next pass, so the radio
+// reports the new state and the screen follows. While the set transmits only
+// T is taken, as only PgDn is bound then.
+//
+// When sets are refused or wait. A set that comes while a key's handler runs
+// (a menu, an entry, a sweep, a scan, a memory-file transfer, an error box
+// met there) gets the busy code at once and nothing goes to the radio. One
+// that comes while the program is between passes (taking in a report,
+// starting up) waits for the idle wait, kHoldLimit at most, and gets the busy
+// code after that; the client's later lines wait behind it. A set that asks
+// for what already is (the VFO in use, split as it stands, the mode in use,
+// the transmit state) is answered at once with nothing sent.
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "platform/clock.h"
+#include "platform/events.h"
+#include "platform/line_clients.h"
+#include "rigctl/rigctl_protocol.h"
+
+namespace quindle {
+
+struct Program;
+struct RigStatus;
+
+// How long a set waits for the idle point before it is refused as busy.
+constexpr Micros kHoldLimit = 2 * kMicrosPerSecond;
+
+// The state as the protocol reports it: the frequency, mode and offset of
+// the last information report, the function, split and transmit state.
+rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig);
+
+class RemoteControl : public WaitingService {
+ public:
+  // Serves `clients` at the waiting points of the program's event hub.
+  RemoteControl(Program& program, LineClients& clients);
+  ~RemoteControl() override;
+  RemoteControl(const RemoteControl&) = delete;
+  RemoteControl& operator=(const RemoteControl&) = delete;
+
+  bool serve(ServiceMoment moment) override;
+  void watchedDescriptors(std::vector<WatchedDescriptor>& out) const override;
+  Micros nextDeadline() const override;
+
+ private:
+  LineReply answer(int client, std::string_view line, ServiceMoment moment);
+  // The code a set is answered with; nothing while it waits for idle.
+  std::optional<int> settle(int client, const rigctl::SetRequest& set, ServiceMoment moment);
+  std::optional<int> refusal(const rigctl::SetRequest& set) const;
+  bool alreadySo(const rigctl::SetRequest& set) const;
+  void carryOut(const rigctl::SetRequest& set, const std::string& hertz);
+
+  Program& program_;
+  LineClients& clients_;
+  std::map<int, Micros> heldSince_;  // clients whose set waits, since when
+  bool acted_ = false;
+};
+
+}  // namespace quindle

@@ -1,0 +1,282 @@
+#include "scan/run_scan.h"
+
+#include <cmath>
+
+#include "ops/frequency_step.h"
+#include "ops/memory_writes.h"
+#include "program/program.h"
+#include "scan/scan_start.h"
+#include "screen/frequency_forms.h"
+#include "views/scan_table.h"
+
+namespace quindle {
+namespace {
+
+constexpr const char* kPauseHint = "Press [ESC] to pause scanning . . .";
+constexpr const char* kPausedHint =
+    "Press [ESC] to abort, [ENTER] to exit with changes, any other to continue";
+const std::string kRule(23, '\xC4');
+
+// A group holds each channel this long per unit of its dwell.
+constexpr Micros kDwellUnit = 800'000;
+
+std::string twoDigits(int number) {
+  return std::string{static_cast<char>('0' + number / 10 % 10),
+                     static_cast<char>('0' + number % 10)};
+}
+
+// The record image of channel `channel` (its receive half from 90 on); blanks
+// for a channel outside 0-99.
+std::string imageOfChannel(const MemoryTable& memory, int channel) {
+  const int index = memoryIndexOf(channel);
+  std::string image =
+      index < 0 ? std::string() : memory.entries[static_cast<std::size_t>(index)].recordImage;
+  image.resize(kMemoryRecordLength, ' ');
+  return image;
+}
+
+long frequencyOf(const std::string& elevenDigits) {
+  return static_cast<long>(numericValue(elevenDigits));
+}
+
+// One run of the scan engine.
+class Scan {
+ public:
+  Scan(Program& program, ScanKind kind) : program_(program), kind_(kind) {}
+
+  void run();
+
+ private:
+  enum class Drawn { none, groups, ranges };
+
+  void scanGroup(int k);
+  void scanRange(int k);
+  // Holds the channel for the group's dwell; Esc pauses meanwhile.
+  void dwell(const ScanEntry& group);
+  // The wait after a range step, then a look for Esc.
+  void stepWait(const ScanEntry& range);
+  void pauseScan();
+  void drawTable(ScanTableKind table);
+  void restore();
+  void keepWhereStopped();
+  bool linkFailed() const { return program_.link.linkFailed; }
+
+  Program& program_;
+  ScanKind kind_;
+  bool stop_ = false;
+  bool abort_ = false;
+  bool dwellEnded_ = false;
+  Drawn drawn_ = Drawn::none;
+  ScanTableKind current_ = ScanTableKind::groups;
+  std::string savedChannel_;
+  int savedFunction_ = kFunctionVfoA;
+  // Where a stopped group left the radio.
+  int groupChannel_ = 0;
+  // The range being swept: channel begin, its reply rewritten at each step,
+  // the begin frequency as 11 digits, the frequency reached.
+  int rangeChannel_ = 0;
+  std::string workingRecord_;
+  std::string beginDigits_;
+  std::string reached_;
+};
+
+void Scan::run() {
+  Screen& screen = program_.screen;
+  writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+  writeAt(screen, kScreenRows, 1, kPauseHint);
+  program_.link.scanActive = true;
+  savedChannel_ = program_.rig.memoryChannel;
+  savedFunction_ = program_.rig.function;
+  const bool groups = kind_ != ScanKind::ranges;
+  const bool ranges = kind_ != ScanKind::groups;
+  // A failed exchange ends the scan: the operator has answered the error
+  // box, and the link stays failed until the program starts again.
+  while (!stop_ && !linkFailed()) {
+    for (int k = 0; k < kScanEntries && !stop_ && !linkFailed(); ++k) {
+      current_ = ScanTableKind::groups;
+      if (groups && program_.scanTable.groups[static_cast<std::size_t>(k)].lock == "U") {
+        scanGroup(k);
+      }
+      if (stop_ || linkFailed()) break;
+      current_ = ScanTableKind::ranges;
+      if (ranges && program_.scanTable.ranges[static_cast<std::size_t>(k)].lock == "U") {
+        scanRange(k);
+      }
+    }
+  }
+  if (!linkFailed()) {
+    if (abort_) {
+      restore();
+    } else {
+      keepWhereStopped();
+    }
+  }
+  program_.link.scanActive = false;
+}
+
+void Scan::drawTable(ScanTableKind table) {
+  const Drawn wanted = table == ScanTableKind::groups ? Drawn::groups : Drawn::ranges;
+  if (drawn_ == wanted) return;
+  drawScanTable(program_.screen, program_.scanTable, table, /*editing=*/false);
+  drawn_ = wanted;
+}
+
+void Scan::scanGroup(int k) {
+  const ScanEntry& group = program_.scanTable.groups[static_cast<std::size_t>(k)];
+  drawTable(ScanTableKind::groups);
+  RigLink& link = program_.link;
+  Screen& screen = program_.screen;
+  link.send(commands::selectFunction(kFunctionMemory));
+  const int begin = scanFieldNumber(group.begin);
+  const int end = scanFieldNumber(group.end);
+  const int direction = begin < end ? 1 : -1;
+  for (int c = begin; direction > 0 ? c <= end : c >= end; c += direction) {
+    if (stop_ || linkFailed()) continue;
+    if (channelLockedOut(program_.memory, c)) continue;
+    const std::string image = imageOfChannel(program_.memory, c);
+    link.send(commands::selectChannel(twoDigits(c), /*upperCase=*/false));
+    groupChannel_ = c;
+    writeAt(screen, 21, 2, kRule);
+    writeAt(screen, 22, 8, "Memory: " + image.substr(0, 3));
+    std::string text = image.substr(4, 13);
+    writeAt(screen, 23, 8, text.substr(std::min(text.find_first_not_of(' '), text.size())));
+    dwell(group);
+  }
+}
+
+void Scan::dwell(const ScanEntry& group) {
+  EventHub& events = program_.events;
+  events.bindKey(key_numbers::kEsc, [this] { pauseScan(); });
+  events.setKeyState(key_numbers::kEsc, BindingState::enabled);
+  dwellEnded_ = false;
+  const Micros length = static_cast<Micros>(scanFieldNumber(group.dwell)) * kDwellUnit;
+  // The wait serves the keyboard at least once, so even a dwell of 0 hears Esc.
+  events.waitUntil([this] { return dwellEnded_; }, events.clock().now() + length);
+}
+
+void Scan::scanRange(int k) {
+  const ScanEntry& range = program_.scanTable.ranges[static_cast<std::size_t>(k)];
+  drawTable(ScanTableKind::ranges);
+  RigLink& link = program_.link;
+  RigStatus& rig = program_.rig;
+  Screen& screen = program_.screen;
+  const int beginChannel = scanFieldNumber(range.begin);
+  const std::string beginImage = imageOfChannel(program_.memory, beginChannel);
+  const std::string endImage = imageOfChannel(program_.memory, scanFieldNumber(range.end));
+  const std::string beginDigits = frequencyDigits(beginImage.substr(4, 9));
+  const long begin = frequencyOf(beginDigits);
+  const long end = frequencyOf(frequencyDigits(endImage.substr(4, 9)));
+  const std::string mode = beginImage.substr(14, 3);
+
+  const std::string channel = twoDigits(beginChannel);
+  if (!link.exchange(commands::memoryRead(channel))) return;
+  link.send(commands::selectChannel(channel, /*upperCase=*/false));
+  link.send(commands::selectFunction(kFunctionMemory));
+  std::optional<std::string> record = link.exchange(commands::memoryRead(channel));
+  if (!record) return;
+  rig.function = kFunctionMemory;
+  rig.functionDigit = "2";
+
+  rangeChannel_ = beginChannel;
+  beginDigits_ = beginDigits;
+  workingRecord_ = *record;
+  workingRecord_.replace(6, 11, beginDigits);
+  reached_ = formatFrequency(beginDigits, 4);
+  const int step = begin < end ? 10 : begin > end ? -10 : 0;
+  if (step != 0) {
+    writeAt(screen, 21, 2, kRule);
+    writeAt(screen, 22, 2, "Scan range [" + channel + "] to [" + range.end + "]");
+  }
+  long current = begin;
+  while (!stop_ && !linkFailed() && ((step > 0 && current < end) || (step < 0 && current > end))) {
+    const FrequencyStepResult result =
+        frequencyStep(link, rig, kFunctionMemory, workingRecord_, step);
+    if (!result.sent) {
+      // The set's range ends here. The wait still comes, so that Esc is
+      // heard even by a scan whose only range cannot step.
+      stepWait(range);
+      break;
+    }
+    current = frequencyOf(workingRecord_.substr(6, 11));
+    reached_ = result.display;
+    writeAt(screen, 23, 8, result.display + " " + mode);
+    stepWait(range);
+  }
+}
+
+void Scan::stepWait(const ScanEntry& range) {
+  EventHub& events = program_.events;
+  const long passes = std::lround((99 - scanFieldNumber(range.dwell)) * 200.0) + 1;
+  events.pause(static_cast<Micros>(passes) * kMicrosPerLoopPass);
+  std::optional<KeyPress> key = events.pollKey();
+  if (key && !key->extended() && key->character == keys::kEsc) pauseScan();
+}
+
+void Scan::pauseScan() {
+  EventHub& events = program_.events;
+  Screen& screen = program_.screen;
+  events.setKeyState(key_numbers::kEsc, BindingState::off);
+  beep(program_);
+  writeAt(screen, 21, 5, "[Scanning paused]");
+  writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+  writeAt(screen, kScreenRows, 1, kPausedHint);
+  const KeyPress key = events.waitForKey();
+  writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+  const bool esc = !key.extended() && key.character == keys::kEsc;
+  const bool enter = !key.extended() && key.character == keys::kEnter;
+  if (esc || enter) {
+    stop_ = true;
+    dwellEnded_ = true;
+    abort_ = esc;
+  } else {
+    writeAt(screen, 21, 2, kRule);
+  }
+}
+
+// Esc in the pause: channel begin of a range gets its stored frequency back,
+// then the radio goes back to the channel and function it had.
+void Scan::restore() {
+  RigLink& link = program_.link;
+  if (current_ == ScanTableKind::ranges && !workingRecord_.empty()) {
+    std::string record = workingRecord_;
+    record.replace(6, 11, beginDigits_);
+    record[1] = 'w';
+    link.send(record);
+  }
+  link.send(commands::selectChannel(savedChannel_, /*upperCase=*/false));
+  link.send(commands::selectFunction(savedFunction_));
+}
+
+// Enter in the pause: the radio stays where the scan stopped, and the
+// screen and the memory table say so.
+void Scan::keepWhereStopped() {
+  Screen& screen = program_.screen;
+  const RigStatus& rig = program_.rig;
+  if (current_ == ScanTableKind::groups) {
+    const int c = groupChannel_;
+    moveMemoryHighlight(memoryListView(program_), numericValue(rig.memoryChannel), c);
+    useAccentColours(screen);
+    const int row = rig.function == kFunctionMemory ? 2 : rig.splitDigit != "0" ? 5 : 4;
+    writeAt(screen, row, 23, c >= kFirstSplitChannel ? "RX" : "TR");
+    writeAt(screen, row, 26, imageOfChannel(program_.memory, c).substr(4, 13) + " " + twoDigits(c));
+    return;
+  }
+  // The sweep rewrote channel begin in the radio: its entry takes the
+  // frequency reached.
+  writeAt(screen, 2, 26, reached_);
+  const int index = memoryIndexOf(rangeChannel_);
+  if (index < 0) return;
+  std::string& image = program_.memory.entries[static_cast<std::size_t>(index)].recordImage;
+  image.resize(kMemoryRecordLength, ' ');
+  image.replace(4, 9, reached_);
+  storeMemoryEntry(program_, index);
+}
+
+}  // namespace
+
+void runScan(Program& program, ScanKind kind) {
+  if (!scanMayStart(program, kind)) return;
+  Scan(program, kind).run();
+}
+
+}  // namespace quindle

@@ -1,0 +1,192 @@
+// The scan engine against the simulated transceiver: groups stepped channel
+// by channel with their dwell, ranges swept in 10 Hz steps, and the pause on
+// Esc with its abort (Esc) and its stop with changes (Enter).
+#include "scan/run_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "kit/operator_session.h"
+#include "program/program.h"
+
+namespace quindle {
+namespace {
+
+using testkit::kAtMainScreen;
+using testkit::OperatorSession;
+using Commands = std::vector<std::string>;
+
+constexpr Micros kSecond = kMicrosPerSecond;
+constexpr Micros kScanStarts = kAtMainScreen + kSecond / 5;  // F7, then G, R or B
+
+const char* const kLockedGroup = "L000000";
+
+// The memory file with the given records (memory index, 17-byte image).
+std::string memoryFileWith(const std::vector<std::pair<int, std::string>>& records) {
+  std::string file = testkit::emptyMemoryFile();
+  for (const auto& [index, image] : records) {
+    file.replace(static_cast<std::size_t>(index) * 17, 17, image);
+  }
+  return file;
+}
+
+// Six groups then six ranges; the ones not given are locked.
+std::string scanFileWith(const std::string& group0, const std::string& range0) {
+  std::string file = group0;
+  for (int i = 1; i < 6; ++i) file += kLockedGroup;
+  file += range0;
+  for (int i = 1; i < 6; ++i) file += kLockedGroup;
+  return file;
+}
+
+struct ScanRun : OperatorSession {
+  ScanRun(const std::string& memory, const std::string& scans)
+      : OperatorSession(sim::defaultStartState(), memory) {
+    w.world.directory.write("scanmems.def", scans);
+  }
+  // F7 and the choice; `pause` is when Esc is pressed, `answer` is typed in
+  // the pause a little later, and Q leaves the menu after that.
+  void scan(const char* choice, Micros pause, const char* answer) {
+    function(kAtMainScreen, 7);
+    type(kAtMainScreen + kSecond / 10, choice);
+    w.world.keyboard.type(keys::character(keys::kEsc), pause);
+    type(pause + kSecond / 5, answer);
+    type(pause + kSecond / 2, "Q");
+  }
+  // The frequencies of the memory writes the radio heard, in order.
+  std::vector<long> writtenFrequencies() const {
+    std::vector<long> frequencies;
+    for (const std::string& c : operationCommands()) {
+      if (c.size() == 24 && (c[0] == 'M' || c[0] == 'm') && c[1] == 'w') {
+        frequencies.push_back(std::stol(c.substr(6, 11)));
+      }
+    }
+    return frequencies;
+  }
+};
+
+TEST(RunScanTest, GroupsSelectEachUnlockedChannelForItsDwell) {
+  struct Case {
+    const char* what;
+    const char* group;  // lock, begin, end, dwell
+    std::vector<std::pair<int, std::string>> memory;
+    Micros pause;  // after the scan starts
+    Commands sent;
+  };
+  const Case cases[] = {
+      {"downwards from 10 to 05",
+       "U1005 1",
+       {},
+       kSecond * 4 + kSecond / 2,
+       {"fn2;", "mc010;", "mc009;", "mc008;", "mc007;", "mc006;", "mc005;", "mc000;", "fn0;"}},
+      {"one channel", "U0707 1", {}, kSecond / 2, {"fn2;", "mc007;", "mc000;", "fn0;"}},
+      {"a locked channel is passed over",
+       "U0507 1",
+       {{6, "06f. 7.000.00 LSB"}},
+       kSecond + kSecond / 2,
+       {"fn2;", "mc005;", "mc007;", "mc000;", "fn0;"}},
+      {"channel 95 by its receive half",
+       "U9496 1",
+       {{100, "95r.14.000.00 USB"}, {101, "95t 14.100.00 USB"}},
+       kSecond + kSecond / 2,
+       {"fn2;", "mc094;", "mc096;", "mc000;", "fn0;"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanRun s(memoryFileWith(c.memory), scanFileWith(c.group, kLockedGroup));
+    s.scan("G", kScanStarts + c.pause, "\x1b");  // Esc in the pause: abort
+    s.runUntil(kScanStarts + c.pause + 2 * kSecond);
+    EXPECT_EQ(s.operationCommands(), c.sent);
+  }
+}
+
+TEST(RunScanTest, RangesSweepInTenHertzStepsBetweenTheStoredFrequencies) {
+  struct Case {
+    const char* what;
+    const char* range;
+    std::vector<long> firstWrites;
+  };
+  const std::vector<std::pair<int, std::string>> memory = {{5, "05f 14.000.00 USB"},
+                                                           {6, "06f 14.000.05 USB"}};
+  const Case cases[] = {
+      {"upwards",
+       "U050699",
+       {14'000'010, 14'000'020, 14'000'030, 14'000'040, 14'000'050, 14'000'010}},
+      {"downwards",
+       "U060599",
+       {14'000'040, 14'000'030, 14'000'020, 14'000'010, 14'000'000, 14'000'040}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanRun s(memoryFileWith(memory), scanFileWith(kLockedGroup, c.range));
+    s.scan("R", kScanStarts + 2 * kSecond, "\x1b");
+    s.runUntil(kScanStarts + 4 * kSecond);
+    const std::vector<long> writes = s.writtenFrequencies();
+    ASSERT_GE(writes.size(), c.firstWrites.size() + 1);
+    EXPECT_EQ(std::vector<long>(writes.begin(), writes.begin() + 6), c.firstWrites);
+    // Esc: channel begin gets its stored frequency back, then the radio
+    // goes back to where it was.
+    const Commands sent = s.operationCommands();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(std::stol(sent[sent.size() - 3].substr(6, 11)),
+              c.range[1] == '0' && c.range[2] == '5' ? 14'000'000 : 14'000'050);
+    EXPECT_EQ(sent[sent.size() - 2], "mc000;");
+    EXPECT_EQ(sent.back(), "fn0;");
+  }
+}
+
+TEST(RunScanTest, EnterAfterARangeKeepsTheFrequencyReachedInChannelBegin) {
+  ScanRun s(memoryFileWith({{5, "05f 14.000.00 USB"}, {6, "06f 14.001.00 USB"}}),
+            scanFileWith(kLockedGroup, "U050600"));  // speed 0: a tenth of a second a step
+  s.scan("R", kScanStarts + kSecond + kSecond / 4, "\r");
+  s.runUntil(kScanStarts + 4 * kSecond);
+  const long reached = s.w.radio.state().memory[5].receive.frequency;
+  EXPECT_GT(reached, 14'000'000);
+  EXPECT_LT(reached, 14'001'000) << "stopped on the way";
+  char display[48];
+  std::snprintf(display, sizeof display, "%2ld.%03ld.%02ld", reached / 1'000'000,
+                reached / 1000 % 1000, reached / 10 % 100);
+  EXPECT_EQ(s.program.memory.entries[5].recordImage, std::string("05f ") + display + " USB");
+  EXPECT_EQ(s.memoryFile().substr(5 * 17, 17), std::string("05f ") + display + " USB");
+  const Commands sent = s.operationCommands();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), "mc000;"), 0) << "nothing put back";
+}
+
+TEST(RunScanTest, EnterDuringAGroupOfABothScanStopsAsAGroup) {
+  ScanRun s(memoryFileWith(
+                {{7, "07f  7.074.00 USB"}, {5, "05f 14.000.00 USB"}, {6, "06f 14.000.05 USB"}}),
+            scanFileWith("U0707 2", "U050699"));
+  std::string row4;
+  const Micros pause = kScanStarts + kSecond / 2;
+  s.scan("B", pause, "\r");
+  s.at(pause + kSecond / 2 - kSecond / 10, [&] { row4 = s.row(4, 23, 41); });
+  s.runUntil(pause + 2 * kSecond);
+  EXPECT_EQ(row4, "TR  7.074.00 USB 07");
+  EXPECT_TRUE(s.writtenFrequencies().empty()) << "no range was swept";
+}
+
+TEST(RunScanTest, TheSpeedSetsTheWaitBetweenRangeSteps) {
+  struct Case {
+    const char* speed;
+    Micros atLeast;
+    Micros below;
+  };
+  // (99 - speed) x 200 + 1 passes of 5 microseconds; a blank speed is 0.
+  const Case cases[] = {{"00", 99'005, 300'000}, {"  ", 99'005, 300'000}, {"99", 0, 99'005}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    ScanRun s(memoryFileWith({{5, "05f 14.000.00 USB"}, {6, "06f 14.001.00 USB"}}),
+              scanFileWith(kLockedGroup, std::string("U0506") + c.speed));
+    s.scan("R", kScanStarts + 2 * kSecond, "\x1b");
+    s.runUntil(kScanStarts + 3 * kSecond);
+    std::vector<Micros> writes;
+    for (const sim::HeardCommand& heard : s.w.radio.log()) {
+      if (heard.text.size() == 24 && heard.text[1] == 'w') writes.push_back(heard.at);
+    }
+    ASSERT_GE(writes.size(), 3u);
+    EXPECT_GE(writes[2] - writes[1], c.atLeast);
+    EXPECT_LT(writes[2] - writes[1], c.below);
+  }
+}
+
+}  // namespace
+}  // namespace quindle

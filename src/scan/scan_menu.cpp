@@ -1,0 +1,66 @@
+// F7, Scan: the SCAN menu loop.
+#include "scan/scan_menu.h"
+
+#include "memfiles/memory_table.h"
+#include "menu/entry.h"
+#include "ops/operation.h"
+#include "program/program.h"
+#include "scan/run_scan.h"
+#include "views/memory_file_error.h"
+
+namespace quindle {
+
+void scanMenu(Program& program) {
+  beginMenuOperation(program);
+  std::string reason;
+  if (!loadScanTable(program.scanTable, scanFilePath(program), reason)) {
+    reportScanFileError(program, "not read", shortReason(reason));
+    finishOperation(program);
+    return;
+  }
+  for (;;) {
+    useAccentColours(program.screen);
+    const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::scan, "GRBMATQ",
+                                                     "Choose", 1, EntryKind::hotKey});
+    if (choice == "M") {
+      editScanTable(program, ScanTableKind::groups);
+    } else if (choice == "A") {
+      editScanTable(program, ScanTableKind::ranges);
+    } else if (choice == "T") {
+      if (!toggleChannelLock(program)) return;
+    } else if (choice == "G" || choice == "R" || choice == "B") {
+      runScan(program, choice == "G"   ? ScanKind::groups
+                       : choice == "R" ? ScanKind::ranges
+                                       : ScanKind::both);
+      if (program.link.linkFailed) return;
+    }
+    positionCursorHidden(program.screen);
+    if (choice.empty() || choice == "Q") break;
+  }
+  finishOperation(program);
+}
+
+std::string readAnswerAt(Program& program, int row, int column, EntryKind kind,
+                         const std::string& hotKeys) {
+  Screen& screen = program.screen;
+  MenuRequest& request = program.menu;
+  request.menuHotKeys = hotKeys;
+  request.entryKind = kind;
+  request.trSuffixForbidden = false;
+  moveTo(screen, row, column);
+  positionCursorShown(screen);
+  return readEntry(screen, program.events, program.platform.console, request,
+                   program.rig.memoryChannel);
+}
+
+void reportScanFileError(Program& program, const std::string& what, const std::string& reason) {
+  MemoryFileMessage message(program.screen, kScanFileName, what, reason);
+  beep(program, 3);
+  program.events.waitForKey();
+}
+
+std::string scanFilePath(const Program& program) {
+  return pathInWorkingDirectory(program, kScanFileName);
+}
+
+}  // namespace quindle

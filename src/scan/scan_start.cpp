@@ -1,0 +1,100 @@
+#include "scan/scan_start.h"
+
+#include "config/config.h"
+#include "memfiles/memory_table.h"
+#include "program/program.h"
+#include "scanfiles/scan_table.h"
+#include "screen/frequency_forms.h"
+
+namespace quindle {
+namespace {
+
+constexpr int kLockMarkPosition = 4;    // of a record image, from 1
+constexpr int kFrequencyPosition = 5;   // the display form, 9 characters
+constexpr const char* kUnlocked = "U";  // the only lock field that is scanned
+constexpr const char* kRefusal = "Nothing to scan";
+
+const std::string* imageOfChannel(const MemoryTable& memory, int channel) {
+  const int index = memoryIndexOf(channel);
+  if (index < 0) return nullptr;
+  return &memory.entries[static_cast<std::size_t>(index)].recordImage;
+}
+
+bool unlocked(const ScanEntry& entry) {
+  return entry.lock == kUnlocked;
+}
+
+}  // namespace
+
+int scanFieldNumber(const std::string& field) {
+  return numericValue(field);
+}
+
+bool channelLockedOut(const MemoryTable& memory, int channel) {
+  const std::string* image = imageOfChannel(memory, channel);
+  if (image == nullptr) return true;
+  return image->size() >= kLockMarkPosition && (*image)[kLockMarkPosition - 1] == '.';
+}
+
+long storedFrequency(const MemoryTable& memory, int channel) {
+  const std::string* image = imageOfChannel(memory, channel);
+  if (image == nullptr) return 0;
+  std::string display = image->size() > kFrequencyPosition - 1
+                            ? image->substr(kFrequencyPosition - 1, 9)
+                            : std::string();
+  display.resize(9, ' ');
+  return numericValue(frequencyDigits(display));
+}
+
+bool groupReachesADwell(const ScanEntry& group, const MemoryTable& memory) {
+  const int first = scanFieldNumber(group.begin);
+  const int last = scanFieldNumber(group.end);
+  const int direction = first < last ? 1 : -1;
+  for (int channel = first;; channel += direction) {
+    if (!channelLockedOut(memory, channel)) return true;
+    if (channel == last) return false;
+  }
+}
+
+bool rangeReachesAStep(const ScanEntry& range, const MemoryTable& memory) {
+  return storedFrequency(memory, scanFieldNumber(range.begin)) !=
+         storedFrequency(memory, scanFieldNumber(range.end));
+}
+
+bool scanReachesAWait(const ScanTable& table, const MemoryTable& memory, ScanKind kind) {
+  const bool groups = kind != ScanKind::ranges;
+  const bool ranges = kind != ScanKind::groups;
+  for (int k = 0; k < kScanEntries; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    if (groups && unlocked(table.groups[i]) && groupReachesADwell(table.groups[i], memory)) {
+      return true;
+    }
+    if (ranges && unlocked(table.ranges[i]) && rangeReachesAStep(table.ranges[i], memory)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool scanMayStart(Program& program, ScanKind kind) {
+  if (scanReachesAWait(program.scanTable, program.memory, kind)) return true;
+  Screen& screen = program.screen;
+  useAccentColours(screen);
+  beep(program, 3);
+  if (normalDisplay(screen)) {
+    // Below the prompt on row 21, where the entry shows its refusals.
+    writeAt(screen, 22, 5, kRefusal);
+    writeAt(screen, 23, 5, "Press any key");
+    program.events.waitForKey();
+    writeAt(screen, 22, 2, std::string(23, ' '));
+    writeAt(screen, 23, 2, std::string(23, ' '));
+  } else {
+    writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+    writeAt(screen, kScreenRows, 1, std::string(kRefusal) + ".  Press any key to continue.");
+    program.events.waitForKey();
+    writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+  }
+  return false;
+}
+
+}  // namespace quindle

@@ -1,0 +1,139 @@
+#include "scanfiles/scan_table.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "platform/files.h"
+
+namespace quindle {
+namespace {
+
+// Offsets and widths of the fields in a record.
+struct FieldPlace {
+  std::size_t offset;
+  std::size_t width;
+};
+constexpr FieldPlace kLock{0, 1};
+constexpr FieldPlace kBegin{1, 2};
+constexpr FieldPlace kEnd{3, 2};
+constexpr FieldPlace kDwell{5, 2};
+
+std::string fieldOf(std::string_view record, FieldPlace place) {
+  std::string field(record.substr(std::min(place.offset, record.size()), place.width));
+  field.resize(place.width, ' ');
+  return field;
+}
+
+void putField(std::string& record, FieldPlace place, const std::string& field) {
+  std::string text = field.substr(0, place.width);
+  text.resize(place.width, ' ');
+  record.replace(place.offset, place.width, text);
+}
+
+bool somethingAt(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+}  // namespace
+
+std::array<ScanEntry, kScanEntries>& scanEntries(ScanTable& table, ScanTableKind kind) {
+  return kind == ScanTableKind::groups ? table.groups : table.ranges;
+}
+
+const std::array<ScanEntry, kScanEntries>& scanEntries(const ScanTable& table, ScanTableKind kind) {
+  return kind == ScanTableKind::groups ? table.groups : table.ranges;
+}
+
+int scanRecordNumber(ScanTableKind kind, int k) {
+  return kScanEntries * static_cast<int>(kind) + k + 1;
+}
+
+ScanEntry scanEntryFromRecord(std::string_view record) {
+  return ScanEntry{fieldOf(record, kLock), fieldOf(record, kBegin), fieldOf(record, kEnd),
+                   fieldOf(record, kDwell)};
+}
+
+std::string scanRecordOf(const ScanEntry& entry) {
+  std::string record(kScanRecordLength, ' ');
+  putField(record, kLock, entry.lock);
+  putField(record, kBegin, entry.begin);
+  putField(record, kEnd, entry.end);
+  putField(record, kDwell, entry.dwell);
+  return record;
+}
+
+ScanTable scanTableFromContents(std::string_view contents) {
+  ScanTable table;
+  for (ScanTableKind kind : {ScanTableKind::groups, ScanTableKind::ranges}) {
+    for (int k = 0; k < kScanEntries; ++k) {
+      const std::size_t offset =
+          static_cast<std::size_t>(scanRecordNumber(kind, k) - 1) * kScanRecordLength;
+      const std::string_view record = offset < contents.size()
+                                          ? contents.substr(offset, kScanRecordLength)
+                                          : std::string_view();
+      scanEntries(table, kind)[static_cast<std::size_t>(k)] = scanEntryFromRecord(record);
+    }
+  }
+  return table;
+}
+
+std::string scanFileContents(const ScanTable& table) {
+  std::string contents;
+  contents.reserve(kScanFileLength);
+  for (const ScanEntry& entry : table.groups) contents += scanRecordOf(entry);
+  for (const ScanEntry& entry : table.ranges) contents += scanRecordOf(entry);
+  return contents;
+}
+
+bool loadScanTable(ScanTable& table, const std::string& path, std::string& reason) {
+  reason.clear();
+  if (!fileLength(path)) {
+    // Something that is not a regular file (a directory, a pipe that would
+    // block the read) is refused; nothing at all gets an empty file.
+    if (somethingAt(path)) {
+      reason = path + ": not a regular file";
+      return false;
+    }
+    RecordFile created;
+    if (!created.open(path, kScanRecordLength, /*create=*/true)) {
+      reason = created.error();
+      return false;
+    }
+  }
+  std::optional<std::string> contents = readWholeFile(path);
+  if (!contents) {
+    RecordFile probe;
+    reason =
+        probe.openForReading(path, kScanRecordLength) ? path + ": cannot be read" : probe.error();
+    return false;
+  }
+  table = scanTableFromContents(*contents);
+  return true;
+}
+
+bool saveScanTable(const ScanTable& table, const std::string& path, std::string& reason) {
+  reason.clear();
+  std::string contents = scanFileContents(table);
+  if (std::optional<std::int64_t> length = fileLength(path)) {
+    // An operator who made the file read-only does not want it replaced.
+    RecordFile file;
+    if (!file.open(path, kScanRecordLength)) {
+      reason = file.error();
+      return false;
+    }
+    file.close();
+    if (*length > kScanFileLength) {
+      std::optional<std::string> old = readWholeFile(path);
+      if (!old) {
+        reason = path + ": the bytes behind record 12 cannot be read";
+        return false;
+      }
+      if (old->size() > contents.size()) contents += old->substr(contents.size());
+    }
+  }
+  return replaceFile(path, contents, reason);
+}
+
+}  // namespace quindle

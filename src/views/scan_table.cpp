@@ -1,0 +1,59 @@
+#include "views/scan_table.h"
+
+#include <string>
+#include <string_view>
+
+#include "screen/screen.h"
+
+namespace quindle {
+namespace {
+
+struct ColumnLabel {
+  std::string_view label;
+  int column;  // the label stands one column further right
+};
+
+// The heading of a table: its title and its four column labels.
+struct ScanHeading {
+  std::string_view title;
+  ColumnLabel columns[4];
+};
+
+constexpr ScanHeading kGroupHeading{"Scan Groups",
+                                    {{"Grp", 1}, {"Begin", 6}, {"End", 14}, {"Dly", 21}}};
+constexpr ScanHeading kRangeHeading{"Scan Ranges",
+                                    {{"Rng", 1}, {"Begin", 6}, {"End", 14}, {"Spd", 21}}};
+
+constexpr int kTitleRow = 13;
+constexpr int kTitleColumn = 8;
+constexpr int kLabelRow = 14;
+constexpr int kFirstEntryRow = 15;
+
+}  // namespace
+
+void drawScanTable(Screen& screen, const ScanTable& table, ScanTableKind kind, bool editing) {
+  clearWindowInterior(screen);
+  screen.window = kMenuWindow;
+  clearWindowInterior(screen);
+
+  const ScanHeading& heading = kind == ScanTableKind::groups ? kGroupHeading : kRangeHeading;
+  std::string title(heading.title);
+  // The editor's title: the first word "Scan" becomes "Edit".
+  if (editing) title.replace(0, 4, "Edit");
+  writeAt(screen, kTitleRow, kTitleColumn, title);
+  for (const ColumnLabel& column : heading.columns) {
+    writeAt(screen, kLabelRow, column.column + 1, column.label);
+  }
+
+  const auto& entries = scanEntries(table, kind);
+  for (int k = 0; k < kScanEntries; ++k) {
+    const ScanEntry& entry = entries[static_cast<std::size_t>(k)];
+    const int row = kFirstEntryRow + k;
+    writeAt(screen, row, 3, std::to_string(k) + entry.lock);
+    writeAt(screen, row, 8, entry.begin);
+    writeAt(screen, row, 15, entry.end);
+    writeAt(screen, row, 22, entry.dwell);
+  }
+}
+
+}  // namespace quindle

@@ -1,0 +1,22 @@
+// One table of the scan definitions, drawn in the menu window.
+//
+//   row 13  the title from column 8: "Scan Groups" or "Scan Ranges" while
+//           scanning, "Edit Groups" or "Edit Ranges" in the editor
+//   row 14  the column labels: "Grp" or "Rng" at 2, "Begin" at 7, "End" at
+//           15, "Dly" or "Spd" at 22
+//   15-20   entry k on row 15 + k: the digit k and the lock field from
+//           column 3, begin at 8, end at 15, dwell or speed at 22
+#pragma once
+
+#include "scanfiles/scan_table.h"
+
+namespace quindle {
+
+struct Screen;
+
+// Blanks the interior of the current window and of the menu window, which it
+// leaves current, and draws the table of `kind` there with the cursor hidden
+// in the current colours. `editing` gives the editor's title.
+void drawScanTable(Screen& screen, const ScanTable& table, ScanTableKind kind, bool editing);
+
+}  // namespace quindle
