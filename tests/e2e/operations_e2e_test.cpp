@@ -2,24 +2,11 @@
 // tmux against ts440sim, read back from the screen and the memory file.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
+#include "kit/eventually.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
 namespace {
-
-// Polls until `holds` is true; false after `timeoutMs`.
-bool eventually(const std::function<bool()>& holds, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return holds();
-}
 
 TEST(OperationsE2e, SelectFreqIncrmtAndCopyAsTheOperatorSeesThem) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";

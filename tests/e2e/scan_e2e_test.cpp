@@ -2,24 +2,16 @@
 // ts440sim, a scan group edited into scanmems.def and a channel locked out.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <thread>
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "kit/eventually.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
 namespace {
-
-// Polls until `holds` is true; false after `timeoutMs`.
-bool eventually(const std::function<bool()>& holds, int timeoutMs) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (std::chrono::steady_clock::now() < end) {
-    if (holds()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return holds();
-}
 
 TEST(ScanE2e, AGroupEditedIntoTheScanFileAndAChannelLockedOut) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -71,6 +63,68 @@ TEST(ScanE2e, AGroupEditedIntoTheScanFileAndAChannelLockedOut) {
   const char markBefore = memoryBefore.at(2 * 17 + 3);
   EXPECT_TRUE(eventually(
       [&] { return run.directory().read("DEMO.MRY").at(2 * 17 + 3) != markBefore; }, 5'000))
+      << run.simulatorLog();
+
+  ASSERT_TRUE(run.waitForText("Choose (GRBMATQ):", 5'000)) << run.screenText();
+  run.typeText("Q");
+  ASSERT_TRUE(run.waitForText("7)Scan", 5'000)) << run.screenText();
+  run.sendKeys("F10");
+  EXPECT_TRUE(run.session().waitForExit(5'000)) << run.screenText();
+}
+
+// The commands in the simulator's log, oldest first.
+std::vector<std::string> loggedCommands(const QuindleE2e& run) {
+  std::vector<std::string> commands;
+  std::istringstream log(run.simulatorLog());
+  std::string seconds, command;
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream fields(line);
+    if (fields >> seconds >> command) commands.push_back(command);
+  }
+  return commands;
+}
+
+TEST(ScanE2e, AGroupScanStepsTheRadioRoundAndEscTwicePutsItBack) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  QuindleE2eOptions options;
+  options.binaryDirectory = QUINDLE_BINARY_DIR;
+  options.sourceDirectory = QUINDLE_SOURCE_DIR;
+  QuindleE2e run(options);
+  ASSERT_TRUE(run.started()) << run.failure();
+  // Group 0 over channels 05-07 (unlocked in the demo file), a short dwell.
+  std::string scans = "U0507 1";
+  for (int i = 1; i < 12; ++i) scans += "L000000";
+  run.directory().write("scanmems.def", scans);
+  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
+  run.typeText(" ");
+  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+
+  run.sendKeys("F7");
+  ASSERT_TRUE(run.waitForText("Choose (GRBMATQ):", 5'000)) << run.screenText();
+  run.typeText("G");
+  ASSERT_TRUE(run.waitForText("Press [ESC] to pause scanning", 5'000)) << run.screenText();
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::vector<std::string> c = loggedCommands(run);
+        return std::count(c.begin(), c.end(), "mc005;") >= 2;
+      },
+      10'000))
+      << run.simulatorLog();
+  for (const char* channel : {"mc005;", "mc006;", "mc007;"}) {
+    EXPECT_TRUE(run.waitForCommand(channel, 1'000)) << channel;
+  }
+
+  run.sendKeys("Escape");
+  ASSERT_TRUE(run.waitForText("[Scanning paused]", 5'000)) << run.screenText();
+  run.sendKeys("Escape");
+  ASSERT_TRUE(run.waitForCommand("fn0;", 5'000)) << run.simulatorLog();
+  EXPECT_TRUE(eventually(
+      [&] {
+        const std::vector<std::string> c = loggedCommands(run);
+        return c.size() >= 2 && c[c.size() - 2] == "mc000;" && c.back() == "fn0;";
+      },
+      5'000))
+      << "back on the channel and the VFO it was on\n"
       << run.simulatorLog();
 
   ASSERT_TRUE(run.waitForText("Choose (GRBMATQ):", 5'000)) << run.screenText();
