@@ -3,7 +3,8 @@
 //   10 seconds of idle waiting: under 1 % of one CPU
 //   the program idle in its main loop: under 1 % CPU, under 40 bytes per clock tick
 //   the radio's report to the updated panels: within 10 % of the line's own time
-//   the frequency sweep: at least 95 % of the steps a second the line allows
+//   the frequency sweep and the range scan at speed 99: at least 95 % of the
+//   steps a second the line allows
 //   New As and Open of a memory file: within 5 % of the line's own time
 // Usage: quindle_bench [idle-seconds]
 #include <fcntl.h>

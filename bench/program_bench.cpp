@@ -127,12 +127,56 @@ void benchmarkFrequencySweep(int master, const std::string& simulatorLog) {
     std::printf("program frequency sweep: too few steps heard (%zu)\n", times.size());
     return;
   }
-  const double rate =
-      static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
+  const double rate = static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
   const double limit = kLineBaud / (14.0 * kLineBitsPerCharacter);
   std::printf(
       "program frequency sweep: %.1f steps per second; the line allows %.1f for 14-character "
       "commands at %d bits a character (34.3 at 10) (target >= 95 %%: %.1f %%)\n",
+      rate, limit, kLineBitsPerCharacter, 100.0 * rate / limit);
+}
+
+// A range scan at speed 99 from channel 05 to 06 of the demo file: each
+// step is one 24-character memory write, so the line allows
+// 4800 / (24 x 11) of them a second. F7 R starts it; Esc twice ends it and
+// puts the channel back, Q leaves the menu.
+void benchmarkRangeScan(int master, const std::string& simulatorLog,
+                        const testkit::ScratchDirectory& work) {
+  std::string scans;
+  for (int i = 0; i < 12; ++i) scans += i == 6 ? "U050699" : "L000000";  // range 0 only
+  work.write("scanmems.def", scans);
+  const double scanSeconds = 4.0;
+  const std::size_t before = heardTimes(simulatorLog, "Mw").size();
+  if (write(master, "\x1b[18~", 5) != 5) {
+    std::printf("program range scan: could not press F7\n");
+    return;
+  }
+  readTerminal(master, 0.5);
+  if (write(master, "R", 1) != 1) std::printf("could not press R\n");
+  readTerminal(master, scanSeconds);
+  if (write(master, "\x1b", 1) != 1) std::printf("could not press Esc\n");
+  readTerminal(master, 0.5);
+  if (write(master, "\x1b", 1) != 1) std::printf("could not press Esc\n");
+  readTerminal(master, 0.5);
+  if (write(master, "Q", 1) != 1) std::printf("could not press Q\n");
+  readTerminal(master, 1.5);
+
+  std::vector<double> times = heardTimes(simulatorLog, "Mw");
+  times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(before));
+  std::vector<double> steady;
+  if (!times.empty()) {
+    for (double t : times) {
+      if (t >= times.front() + 0.5 && t <= times.back() - 0.5) steady.push_back(t);
+    }
+  }
+  if (steady.size() < 2) {
+    std::printf("program range scan: too few steps heard (%zu)\n", times.size());
+    return;
+  }
+  const double rate = static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
+  const double limit = kLineBaud / (24.0 * kLineBitsPerCharacter);
+  std::printf(
+      "program range scan at speed 99: %.1f steps per second; the line allows %.1f for "
+      "24-character memory writes at %d bits a character (target >= 95 %%: %.1f %%)\n",
       rate, limit, kLineBitsPerCharacter, 100.0 * rate / limit);
 }
 
@@ -210,6 +254,7 @@ bool benchmarkProgram(int idleSeconds) {
       latency * 1000, lineSeconds * 1000, 100.0 * (latency - lineSeconds) / lineSeconds);
 
   benchmarkFrequencySweep(master, simulatorLog);
+  benchmarkRangeScan(master, simulatorLog, work);
 
   if (write(master, "\x1b[21~", 5) != 5) std::printf("could not press F10\n");
   readTerminal(master, 2);

@@ -182,7 +182,11 @@ class Ts440 {
   // after the latest time seen. Periods below a millisecond are taken as one.
   void setUnsolicited(Micros period);
 
-  // Time of one character at 4800 baud, ten bits, for `count` characters.
+  // Time of one character at 4800 baud, ten bits, for `count` characters:
+  // the radio's own replies. What arrives at the radio is timed by whoever
+  // hands it over (the in-process line counts the program's commands at the
+  // program's framing, 11 bits a character with two stop bits; on a
+  // pseudo-terminal they come as the program writes them).
   static Micros pacedTime(std::size_t count);
 
  private:

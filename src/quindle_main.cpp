@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
   // Settled before the terminal, the port or any file is touched.
   const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   RunOptions options;
-  if (std::optional<EarlyExit> early = settleCommandLine(
-          arguments, isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, &options)) {
+  if (std::optional<EarlyExit> early = settleCommandLine(arguments, isatty(STDIN_FILENO) == 1,
+                                                         isatty(STDOUT_FILENO) == 1, &options)) {
     return finishEarly(*early);
   }
   // The rig-control port is opened before the terminal is taken, so that a

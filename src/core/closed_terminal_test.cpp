@@ -61,7 +61,9 @@ TEST(ClosedTerminalTest, InputEndingAtEachWaitingPointEndsTheProgramAtOnce) {
          w.world.keyboard.type(keys::character(' '), kSecond);
          w.world.keyboard.type(keys::function(9), 5 * kSecond);
        },
-       5 * kSecond, "RECEIVE", true,
+       5 * kSecond,
+       "RECEIVE",
+       true,
        [](RadioWorld& w) {
          EXPECT_EQ(w.program.screen.displayMode, DisplayMode::fullList) << "the key still ran";
        },
@@ -95,8 +97,7 @@ TEST(ClosedTerminalTest, InputEndingAtEachWaitingPointEndsTheProgramAtOnce) {
     }
     EXPECT_EQ(w.clock.now(), c.closesAt + lineTimeAfterTheEnd)
         << "no time passed after the end but the line's";
-    EXPECT_EQ(w.world.waiter.waits(),
-              waitsToTheEnd + static_cast<long>(c.sentAfterTheEnd.size()))
+    EXPECT_EQ(w.world.waiter.waits(), waitsToTheEnd + static_cast<long>(c.sentAfterTheEnd.size()))
         << "no wait after the end but one for the line before each further command";
     if (c.radioHearsTheEnd) {
       EXPECT_EQ(w.port.written.substr(writtenToTheEnd), sentAfterTheEnd + "ai0;rx;");

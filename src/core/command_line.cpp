@@ -68,9 +68,10 @@ std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& argum
       const std::string value = listenWithValue ? argument.substr(9) : arguments[++i];
       const std::optional<ListenAddress> address = parseListenAddress(value);
       if (!address) {
-        return usageError("--listen wants [ADDRESS:]PORT, PORT 1-65535 and ADDRESS numeric "
-                          "(127.0.0.1, [::1]), not '" +
-                          printable(value) + "'");
+        return usageError(
+            "--listen wants [ADDRESS:]PORT, PORT 1-65535 and ADDRESS numeric "
+            "(127.0.0.1, [::1]), not '" +
+            printable(value) + "'");
       }
       if (options != nullptr) options->listen = address;
     } else if (!optionsEnded && argument == "--") {

@@ -43,6 +43,36 @@ TEST(CommandLine, SettlesHelpVersionBadArgumentsAndNonTerminalsBeforeRunning) {
        2,
        "",
        "quindle: unexpected argument '?[2J'"},
+      {"listen without its value",
+       {"--listen"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: option '--listen' needs [ADDRESS:]PORT\n"},
+      {"listen on no port", {"--listen", "0"}, true, true, 2, "", "quindle: --listen wants"},
+      {"listen on a name",
+       {"--listen=example.org:4532"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: --listen wants"},
+      {"listen, then help", {"--listen", "4532", "--help"}, true, true, 0, "usage: quindle", ""},
+      {"listen takes its value",
+       {"--listen", "--help"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: --listen wants"},
+      {"listen, no terminal",
+       {"--listen", "4532"},
+       true,
+       false,
+       1,
+       "",
+       "quindle: standard output is not a terminal"},
       // A bad command line is reported even where the program could not run.
       {"unknown, no terminal", {"--bogus"}, false, false, 2, "", "quindle: unknown option"},
       {"output to a file", {}, true, false, 1, "", "quindle: standard output is not a terminal"},
@@ -72,6 +102,27 @@ TEST(CommandLine, UsageErrorsCarryTheUsageAndTheNonTerminalMessageIsOneLine) {
   ASSERT_TRUE(piped.has_value());
   EXPECT_EQ(piped->standardError.find('\n'), piped->standardError.size() - 1)
       << piped->standardError;
+}
+
+TEST(CommandLine, ListenNamesTheRigControlPortAndDefaultsToTheLoopbackAddress) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* address;  // "" when nothing listens
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"--listen", "4532"}, "127.0.0.1:4532"},
+      {{"--listen=4532"}, "127.0.0.1:4532"},
+      {{"--listen", "0.0.0.0:4532"}, "0.0.0.0:4532"},
+      {{"--listen", "[::1]:4533"}, "[::1]:4533"},
+      {{"--listen", "4532", "--listen", "4533"}, "127.0.0.1:4533"},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    RunOptions options;
+    EXPECT_FALSE(settleCommandLine(c.arguments, true, true, &options).has_value());
+    EXPECT_EQ(options.listen ? addressText(*options.listen) : "", c.address);
+  }
 }
 
 TEST(CommandLine, RunsOnATerminalWithNoArguments) {

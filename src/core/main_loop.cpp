@@ -4,7 +4,6 @@
 #include "ops/memory_files.h"
 #include "ops/on_information_reply.h"
 #include "ops/operations.h"
-#include "ops/pending_operations.h"
 #include "program/program.h"
 #include "scan/scan_menu.h"
 

@@ -69,5 +69,94 @@ TEST(RigLinkTest, ACharacterArrivingDuringAReadIsNotLeftBehind) {
   EXPECT_LT(world.clock.now(), kMicrosPerSecond);
 }
 
+// The world's own fake port, which counts the line time of what is written
+// at 4800 baud and 11 bits a character, as the real one does.
+struct PacedLinkTest : ::testing::Test {
+  testkit::TestWorld world;
+  RigLink& link = world.program.link;
+  testkit::FakeSerialPort& port = world.fakeSerial;
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(port.open('1', error));
+  }
+};
+
+// Before it writes, the link waits until what it wrote before has left the
+// line, serving the keyboard meanwhile; it never waits when the line is
+// free. So the system holds at most the one command being sent.
+TEST(RigLinkTest, EachCommandWaitsForTheOneBeforeItToLeaveTheLine) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> commands;
+    Micros idleBefore;  // between the first command and the rest
+    std::vector<Micros> writtenAt;
+  };
+  const Case cases[] = {
+      {"back to back",
+       {"ai0;", "FA00014275001;", "rd;\r"},
+       0,
+       {0, lineTime(4), lineTime(4) + lineTime(14)}},
+      {"on a line that emptied meanwhile", {"ai0;", "ru;"}, 50'000, {0, 50'000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TestWorld fresh;
+    std::string error;
+    ASSERT_TRUE(fresh.fakeSerial.open('1', error));
+    std::vector<Micros> writtenAt;
+    std::string sent;
+    for (std::size_t i = 0; i < c.commands.size(); ++i) {
+      if (i == 1) fresh.clock.advanceBy(c.idleBefore);
+      ASSERT_TRUE(fresh.program.link.send(c.commands[i]));
+      writtenAt.push_back(fresh.clock.now());
+      sent += c.commands[i];
+      EXPECT_EQ(fresh.fakeSerial.written, sent);
+      EXPECT_LE(fresh.fakeSerial.timeUntilSent(), lineTime(c.commands[i].size()))
+          << "only the command just written is on its way";
+    }
+    EXPECT_EQ(writtenAt, c.writtenAt);
+  }
+}
+
+TEST_F(PacedLinkTest, TheWaitForTheLineServesTheKeyboard) {
+  std::string writtenWhenTheKeyRan;
+  world.events().bindKey(key_numbers::kPgDn, [&] { writtenWhenTheKeyRan = port.written; });
+  world.events().defineKey(key_numbers::kPgDn, 0, keys::kScanPgDn);
+  world.events().setKeyState(key_numbers::kPgDn, BindingState::enabled);
+  world.keyboard.type(keys::extended(keys::kScanPgDn), 10'000);
+  ASSERT_TRUE(link.send("FA00014275001;"));
+  ASSERT_TRUE(link.send("FA00014275002;"));
+  EXPECT_EQ(writtenWhenTheKeyRan, "FA00014275001;") << "the key ran while the line was busy";
+}
+
+// With the keyboard gone the link still paces its writes (the last words on
+// the way out), waiting out the line's time without throwing.
+TEST_F(PacedLinkTest, TheLineIsWaitedForAlsoWhenTheKeyboardHasClosed) {
+  world.keyboard.close();
+  ASSERT_TRUE(link.send("ai0;"));
+  EXPECT_NO_THROW(link.send("rx;"));
+  EXPECT_EQ(world.clock.now(), lineTime(4));
+  EXPECT_EQ(port.written, "ai0;rx;");
+}
+
+// A line that never empties (its account of line time stays up) is waited
+// for a second past the time it said, then written to anyway: the write
+// finds out what is wrong with it.
+TEST(RigLinkTest, ALineThatNeverEmptiesIsNotWaitedForForever) {
+  class StuckPort : public testkit::FakeSerialPort {
+   public:
+    using FakeSerialPort::FakeSerialPort;
+    Micros timeUntilSent() override { return 200'000; }
+  };
+  testkit::FakeClock clock;
+  StuckPort port(clock);
+  testkit::TestWorld world(&port, &clock);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error));
+  ASSERT_TRUE(world.program.link.send("TX;"));
+  EXPECT_EQ(clock.now(), 200'000 + kMicrosPerSecond);
+  EXPECT_EQ(port.written, "TX;");
+}
+
 }  // namespace
 }  // namespace quindle

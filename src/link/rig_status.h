@@ -51,6 +51,9 @@ struct RigStatus {
   std::string sourceLine[5];
   bool lineChanged[4] = {};
   ChangeMarks changes;
+  // Information reports taken in so far: whoever waits for the radio to
+  // report a change (the rig-control port after a set) watches it move.
+  unsigned reportsTaken = 0;
 };
 
 // The start-up values: source lines, last channel read, no replies yet.

@@ -7,8 +7,8 @@ namespace {
 
 using namespace key_numbers;
 
-constexpr int kTakenKeys[] = {kUp, kGreyUp, kDown,  kGreyDown, kLeft,
-                              kGreyLeft, kRight, kGreyRight, kHome, kGreyHome};
+constexpr int kTakenKeys[] = {kUp,       kGreyUp, kDown,      kGreyDown, kLeft,
+                              kGreyLeft, kRight,  kGreyRight, kHome,     kGreyHome};
 
 }  // namespace
 
@@ -17,9 +17,9 @@ TuningKeys::TuningKeys(EventHub& events, const TuningHandlers& handlers) : event
     int key;
     const EventHandler& handler;
   } bindings[] = {
-      {kLeft, handlers.left},   {kGreyLeft, handlers.left},   {kRight, handlers.right},
-      {kGreyRight, handlers.right}, {kDown, handlers.down},   {kGreyDown, handlers.down},
-      {kUp, handlers.up},       {kGreyUp, handlers.up},       {kHome, handlers.home},
+      {kLeft, handlers.left},       {kGreyLeft, handlers.left}, {kRight, handlers.right},
+      {kGreyRight, handlers.right}, {kDown, handlers.down},     {kGreyDown, handlers.down},
+      {kUp, handlers.up},           {kGreyUp, handlers.up},     {kHome, handlers.home},
       {kGreyHome, handlers.home},
   };
   for (const auto& b : bindings) {

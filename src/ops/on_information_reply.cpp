@@ -18,6 +18,7 @@ void onInformationReply(Program& program) {
   rig.informationReply = *report;
   rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
   if (!refreshSources(program.link, rig)) return;
+  ++rig.reportsTaken;
   drawStatusPanels(screen, rig, program.panels);
   for (bool& changed : rig.lineChanged) changed = false;
 }

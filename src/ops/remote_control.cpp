@@ -97,6 +97,7 @@ RemoteControl::~RemoteControl() {
 
 bool RemoteControl::serve(ServiceMoment moment) {
   acted_ = false;
+  heldForReport_ = false;
   std::set<int> offered;
   clients_.serve([&](int client, std::string_view line) {
     offered.insert(client);
@@ -116,10 +117,24 @@ void RemoteControl::watchedDescriptors(std::vector<WatchedDescriptor>& out) cons
 Micros RemoteControl::nextDeadline() const {
   Micros next = kNoDeadline;
   for (const auto& held : heldSince_) next = std::min(next, held.second + kHoldLimit);
+  if (heldForReport_) next = std::min(next, setAt_ + kHoldLimit);
   return next;
 }
 
+bool RemoteControl::awaitingReport() {
+  if (!settling_) return false;
+  const bool reported = program_.rig.reportsTaken != reportsAtSet_;
+  if (reported || program_.platform.clock.now() - setAt_ >= kHoldLimit) settling_ = false;
+  return settling_;
+}
+
 LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment moment) {
+  // Until the radio has reported what a set changed, the state would answer
+  // with what was before it.
+  if (awaitingReport()) {
+    heldForReport_ = true;
+    return {LineReply::Action::hold, ""};
+  }
   const rigctl::Request request = rigctl::parseRequest(line);
   std::optional<int> code;
   if (request.isSet()) {
@@ -170,15 +185,15 @@ bool RemoteControl::alreadySo(const SetRequest& set) const {
     case Kind::vfo:
       return set.vfo == Vfo::current || set.vfo == vfoOfFunction(rig.function);
     case Kind::split:
-      return set.on == rig.split;
+      return set.on == rig.split &&
+             (!set.on || set.vfo == Vfo::current || set.vfo == otherVfo(rig.function));
     case Kind::transmit:
       return set.on == rig.transmitting;
   }
   return false;
 }
 
-std::optional<int> RemoteControl::settle(int client, const SetRequest& set,
-                                         ServiceMoment moment) {
+std::optional<int> RemoteControl::settle(int client, const SetRequest& set, ServiceMoment moment) {
   if (alreadySo(set)) return rigctl::kOk;
   if (std::optional<int> refused = refusal(set)) return refused;
   if (program_.link.linkFailed) return rigctl::kBusy;
@@ -194,6 +209,9 @@ std::optional<int> RemoteControl::settle(int client, const SetRequest& set,
   if (set.kind == Kind::frequency) hertz = entryHertz(set.frequency, program_.rig).value_or("");
   carryOut(set, hertz);
   acted_ = true;
+  settling_ = true;
+  setAt_ = program_.platform.clock.now();
+  reportsAtSet_ = program_.rig.reportsTaken;
   return rigctl::kOk;
 }
 

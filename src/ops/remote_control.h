@@ -31,6 +31,11 @@
 // code after that; the client's later lines wait behind it. A set that asks
 // for what already is (the VFO in use, split as it stands, the mode in use,
 // the transmit state) is answered at once with nothing sent.
+//
+// After a set is carried out, every client's next requests wait until the
+// radio has reported the change and the report has been taken in (kHoldLimit
+// at most), so that what they read, and what the next set is judged by, is
+// the state after the set.
 #pragma once
 
 #include <map>
@@ -72,11 +77,17 @@ class RemoteControl : public WaitingService {
   std::optional<int> refusal(const rigctl::SetRequest& set) const;
   bool alreadySo(const rigctl::SetRequest& set) const;
   void carryOut(const rigctl::SetRequest& set, const std::string& hertz);
+  bool awaitingReport();
 
   Program& program_;
   LineClients& clients_;
   std::map<int, Micros> heldSince_;  // clients whose set waits, since when
   bool acted_ = false;
+  // A set was carried out and the radio's report of it is awaited.
+  bool settling_ = false;
+  Micros setAt_ = 0;
+  unsigned reportsAtSet_ = 0;
+  bool heldForReport_ = false;  // a line waits for that report
 };
 
 }  // namespace quindle

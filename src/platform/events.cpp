@@ -271,7 +271,8 @@ void EventHub::block(Micros deadline, bool serial) {
   if (beforeBlock_) beforeBlock_();
   // Serial characters wake the program when the caller waits for them or the
   // receive event would take them.
-  bool receiving = receive_.state == BindingState::enabled && receive_.handler && receive_.running == 0;
+  bool receiving =
+      receive_.state == BindingState::enabled && receive_.handler && receive_.running == 0;
   Micros until = std::min(deadline, timerDeadline());
   if (service_ != nullptr) {
     // The service's sockets, unless it is the one waiting: then nothing

@@ -224,7 +224,7 @@ class EventHub {
 
   WaitingService* service_ = nullptr;
   bool serviceRunning_ = false;
-  bool idle_ = false;           // in waitIdle
+  bool idle_ = false;          // in waitIdle
   bool serviceActed_ = false;  // the service changed something while idle
   std::vector<WatchedDescriptor> serviceDescriptors_;
 };

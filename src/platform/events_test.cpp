@@ -80,6 +80,66 @@ TEST_F(EventsTest, AHandlerIsNeverReEntered) {
   EXPECT_EQ(runs, 2) << "the press made during the handler runs after it";
 }
 
+// A handler that gives its own key another meaning while it runs (keyboard
+// tuning does): a press of the key then runs the new handler, inside the
+// first one, which is still never re-entered itself.
+TEST_F(EventsTest, AHandlerThatBindsItsOwnKeyAnewHearsItsPresses) {
+  int outer = 0;
+  int inner = 0;
+  events.bindKey(11, [&] {
+    ++outer;
+    events.bindKey(11, [&] { ++inner; });
+    events.setKeyState(11, BindingState::enabled);
+    events.pause(kMicrosPerSecond);  // Up is pressed twice meanwhile
+    events.setKeyState(11, BindingState::off);
+  });
+  events.setKeyState(11, BindingState::enabled);
+  world.keyboard.type(keys::extended(keys::kScanUp));
+  world.keyboard.type(keys::extended(keys::kScanUp), 300'000);
+  world.keyboard.type(keys::extended(keys::kScanUp), 600'000);
+  events.serviceEvents();
+  EXPECT_EQ(outer, 1);
+  EXPECT_EQ(inner, 2);
+}
+
+// A terminal delivers a grey key as the keypad key. While the keypad key's
+// binding is off and the grey key's is enabled, the press goes to the grey
+// key; otherwise the keypad key's own state decides.
+TEST_F(EventsTest, AKeypadPressGoesToTheEnabledGreyKeyWhenItsOwnBindingIsOff) {
+  struct Case {
+    const char* what;
+    BindingState keypad;
+    BindingState grey;
+    int keypadRuns;
+    int greyRuns;
+    bool reachesThePoll;
+  };
+  const Case cases[] = {
+      {"keypad off, grey enabled", BindingState::off, BindingState::enabled, 0, 1, false},
+      {"keypad off, grey held", BindingState::off, BindingState::held, 0, 0, true},
+      {"keypad enabled, grey enabled", BindingState::enabled, BindingState::enabled, 1, 0, false},
+      {"keypad held, grey enabled", BindingState::held, BindingState::enabled, 0, 0, false},
+      {"both off", BindingState::off, BindingState::off, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld fresh;
+    EventHub& hub = fresh.events();
+    hub.defineKey(key_numbers::kPgDn, 0, keys::kScanPgDn);
+    hub.defineKey(key_numbers::kGreyPgDn, kGreyKeyFlag, keys::kScanPgDn);
+    int keypadRuns = 0;
+    int greyRuns = 0;
+    hub.bindKey(key_numbers::kPgDn, [&] { ++keypadRuns; });
+    hub.bindKey(key_numbers::kGreyPgDn, [&] { ++greyRuns; });
+    hub.setKeyState(key_numbers::kPgDn, c.keypad);
+    hub.setKeyState(key_numbers::kGreyPgDn, c.grey);
+    fresh.keyboard.type(keys::extended(keys::kScanPgDn));
+    EXPECT_EQ(hub.pollKey().has_value(), c.reachesThePoll);
+    EXPECT_EQ(keypadRuns, c.keypadRuns);
+    EXPECT_EQ(greyRuns, c.greyRuns);
+  }
+}
+
 struct KeyNumberCase {
   KeyPress key;
   int number;
@@ -194,6 +254,23 @@ TEST(EventsClosedKeyboardTest, EveryWaitingPointEndsWhenTheInputEnds) {
     EXPECT_THROW(c.wait(world.events()), TerminalClosed) << "and at once after it";
     EXPECT_EQ(world.waiter.waits(), 1);
   }
+}
+
+// The bounded wait the link paces its writes with goes on to its deadline
+// after the input has ended, and serves what came before the end.
+TEST(EventsClosedKeyboardTest, PauseUntilWaitsOutItsDeadlineWithoutThrowing) {
+  TestWorld world;
+  EventHub& events = world.events();
+  int runs = 0;
+  events.bindKey(2, [&] { ++runs; });
+  events.setKeyState(2, BindingState::enabled);
+  world.keyboard.type(keys::function(2), 100'000);
+  world.keyboard.closeAt(200'000);
+  EXPECT_NO_THROW(events.pauseUntil(700'000));
+  EXPECT_EQ(world.clock.now(), 700'000);
+  EXPECT_EQ(runs, 1);
+  EXPECT_NO_THROW(events.pauseUntil(900'000));
+  EXPECT_EQ(world.clock.now(), 900'000);
 }
 
 TEST(EventsClosedKeyboardTest, KeysTypedBeforeTheEndAreStillDelivered) {

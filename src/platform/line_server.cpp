@@ -195,9 +195,9 @@ void LineServer::answerLines(Client& client, const LineHandler& handler) {
   while (!client.broken && !client.closing) {
     const std::size_t end = client.input.find('\n');
     if (end == std::string::npos) {
-      // The line so far is already too long, or the client has gone
-      // without ending it.
-      if (client.input.size() > kMaxLineLength) client.broken = true;
+      // The line so far is already too long (a carriage return may still
+      // stand before its line end), or the client has gone without ending it.
+      if (client.input.size() > kMaxLineLength + 1) client.broken = true;
       if (client.ended) client.input.clear();
       return;
     }
@@ -220,8 +220,8 @@ void LineServer::answerLines(Client& client, const LineHandler& handler) {
 
 void LineServer::writeTo(Client& client) {
   while (!client.broken && !client.output.empty()) {
-    const ssize_t sent = ::send(client.fd, client.output.data(), client.output.size(),
-                                MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t sent =
+        ::send(client.fd, client.output.data(), client.output.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
     if (sent > 0) {
       client.output.erase(0, static_cast<std::size_t>(sent));
     } else if (sent < 0 && errno == EINTR) {
@@ -242,17 +242,13 @@ void LineServer::serve(const LineHandler& handler) {
     answerLines(client, handler);
     writeTo(client);
   }
-  std::size_t kept = 0;
-  for (Client& client : clients_) {
+  std::erase_if(clients_, [this](const Client& client) {
     const bool done = (client.closing || client.ended) && !client.held && client.output.empty();
-    if (client.broken || done) {
-      closeDescriptor(client.fd);
-      acceptPaused_ = false;
-    } else {
-      clients_[kept++] = std::move(client);
-    }
-  }
-  clients_.resize(kept);
+    if (!client.broken && !done) return false;
+    closeDescriptor(client.fd);
+    acceptPaused_ = false;
+    return true;
+  });
 }
 
 void LineServer::watchedDescriptors(std::vector<WatchedDescriptor>& out) const {

@@ -16,7 +16,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include "platform/exit_guard.h"
 
@@ -24,7 +23,7 @@ namespace quindle {
 namespace {
 
 constexpr auto kWriteStallLimit = std::chrono::seconds(1);
-constexpr auto kCloseDrainLimit = std::chrono::seconds(1);
+constexpr Micros kCloseDrainLimit = kMicrosPerSecond;
 // The farewell gives up after this long, whatever the line does.
 constexpr Micros kFarewellLimit = 300'000;
 
@@ -322,12 +321,17 @@ void PosixSerialPort::close() {
 // The last commands (such as the ones sent at shutdown) must leave at 4800
 // baud before the original settings come back; a stuck line is not waited
 // for beyond a second.
+//
+// The system's queue empties before the device's own buffer has sent its
+// last characters, so the port's account of line time is waited out too.
 void PosixSerialPort::waitForOutputToLeave() {
-  const auto giveUp = std::chrono::steady_clock::now() + kCloseDrainLimit;
-  int queued = 0;
-  while (::ioctl(fd_, TIOCOUTQ, &queued) == 0 && queued > 0 &&
-         std::chrono::steady_clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const Micros giveUp = monotonicMicros() + kCloseDrainLimit;
+  for (;;) {
+    const Micros now = monotonicMicros();
+    const std::size_t queued = queuedOutput(fd_);
+    if ((queued == 0 && now >= lineFreeAt_) || now >= giveUp) return;
+    const Micros wait = std::max(lineFreeAt_ - now, lineTime(queued));
+    sleepMicros(std::min(wait, giveUp - now));
   }
 }
 
@@ -340,7 +344,8 @@ bool PosixSerialPort::write(std::string_view bytes) {
     if (n > 0) {
       sent += static_cast<std::size_t>(n);
       // The line starts on them now, or when it has finished what it had.
-      lineFreeAt_ = std::max(lineFreeAt_, monotonicMicros()) + lineTime(static_cast<std::size_t>(n));
+      lineFreeAt_ =
+          std::max(lineFreeAt_, monotonicMicros()) + lineTime(static_cast<std::size_t>(n));
       giveUp = std::chrono::steady_clock::now() + kWriteStallLimit;
       continue;
     }

@@ -341,6 +341,105 @@ TEST_F(SerialPortPosixTest, WriteReachesLineUnchanged) {
   EXPECT_EQ(readMaster(command.size()), command);
 }
 
+// A pseudo-terminal takes everything at once and has no line time of its
+// own, so the port's own account says how long a command needs at 4800 baud
+// and 11 bits a character, from the moment it was written.
+TEST_F(SerialPortPosixTest, TimeUntilSentCountsElevenBitsACharacterFromTheWrite) {
+  linkCom1();
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+  EXPECT_EQ(port.timeUntilSent(), 0) << "nothing written yet";
+
+  const auto written = std::chrono::steady_clock::now();
+  ASSERT_TRUE(port.write("FA00014275001;"));
+  ASSERT_TRUE(port.write("ru;"));  // after the first, not beside it
+  const Micros left = port.timeUntilSent();
+  const auto since = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - written)
+                         .count();
+  EXPECT_LE(left, lineTime(17));
+  EXPECT_GE(left, lineTime(17) - since - 1);
+  EXPECT_EQ(lineTime(17), 38'959) << "17 characters of 11 bits at 4800 baud";
+  ::usleep(static_cast<useconds_t>(lineTime(17) + 5'000));
+  EXPECT_EQ(port.timeUntilSent(), 0);
+  EXPECT_NO_FATAL_FAILURE(port.drain());
+  EXPECT_EQ(readMaster(17), "FA00014275001;ru;");
+}
+
+// The last words on Quit must leave at 4800 baud before the original
+// settings (another speed, perhaps) come back: close waits out their line
+// time even where the system's queue is empty at once.
+TEST_F(SerialPortPosixTest, CloseLetsTheLastCommandLeaveBeforeRestoringTheSettings) {
+  linkCom1();
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(port.write("ai0;rx;"));
+  port.close();
+  const auto tookUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  EXPECT_GE(tookUs, lineTime(7));
+  EXPECT_LT(tookUs, 500'000);
+  EXPECT_EQ(readMaster(7), "ai0;rx;");
+  EXPECT_EQ(slaveSettings().c_cflag, original_.c_cflag);
+}
+
+// When a signal ends the program, the exit guard's farewell sends the port's
+// last words before any setting is restored; a closed port says nothing, and
+// a line that takes nothing more does not hold the end up.
+TEST_F(SerialPortPosixTest, TheFarewellSendsTheLastWordsWithoutBlocking) {
+  struct Case {
+    const char* what;
+    std::string lastWords;
+    bool closeFirst;
+    bool lineFull;
+    std::string heard;
+  };
+  const Case cases[] = {
+      {"open, with last words", "ai0;rx;", false, false, "ai0;rx;"},
+      {"open, none given", "", false, false, ""},
+      {"closed before the end", "ai0;rx;", true, false, ""},
+      {"a line that takes nothing more", "ai0;rx;", false, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::filesystem::remove(directory_ + "/COM1");
+    linkCom1();
+    PosixSerialPort port(directory_);
+    port.setLastWords(c.lastWords);
+    std::string error;
+    ASSERT_TRUE(port.open('1', error)) << error;
+    if (c.lineFull) {
+      // Nobody reads the far end: fill what the system holds for it.
+      const std::string junk(4096, 'x');
+      while (::write(port.descriptor(), junk.data(), junk.size()) > 0) {
+      }
+    }
+    if (c.closeFirst) port.close();
+    const auto start = std::chrono::steady_clock::now();
+    runUndos();
+    const auto tookMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count();
+    EXPECT_LT(tookMs, 1000) << "bounded";
+    if (!c.lineFull) {
+      std::string heard = readMaster(c.heard.size());
+      ::usleep(50'000);  // and nothing after it
+      char more[64];
+      const ssize_t extra = ::read(master_, more, sizeof more);
+      if (extra > 0) heard.append(more, static_cast<std::size_t>(extra));
+      EXPECT_EQ(heard, c.heard);
+      termios now = slaveSettings();
+      EXPECT_EQ(now.c_cflag, original_.c_cflag) << "and the settings are back";
+    }
+  }
+}
+
 TEST_F(SerialPortPosixTest, ReadTakesCountAndKeepsSurplus) {
   linkCom1();
   PosixSerialPort port(directory_);

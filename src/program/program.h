@@ -9,11 +9,12 @@
 //              files and shell, and the event hub that serves them
 //   screen     cell pages, the cursor, colours and windows; text forms of
 //              frequencies and modes
-//   config, link, memfiles, menu
+//   config, link, memfiles, menu, rigctl
 //              the records and their own logic: the configuration file,
 //              the serial link with the command set and the transceiver's
 //              state, the memory table and its file, the menu table with
-//              the pop-up menus and the entry line as widgets
+//              the pop-up menus and the entry line as widgets, the
+//              rig-control network protocol
 //   views      what draws records onto the screen: the status panels, the
 //              memory list, the frame, clock and soft keys, the title
 //              pictures and the error boxes

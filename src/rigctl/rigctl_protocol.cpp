@@ -275,15 +275,15 @@ Response respond(const Request& request, const RigSnapshot& state,
     case Command::getFrequency:
       return {out.read({{"Frequency", frequency}})};
     case Command::getMode:
-      return {out.read({{"Mode", modeName(state.mode)},
-                        {"Passband", std::to_string(passband(state.mode))}})};
+      return {out.read(
+          {{"Mode", modeName(state.mode)}, {"Passband", std::to_string(passband(state.mode))}})};
     case Command::getVfo:
       return {out.read({{"VFO", vfoName(state.vfo)}})};
     case Command::getPtt:
       return {out.read({{"PTT", state.transmitting ? "1" : "0"}})};
     case Command::getSplit:
-      return {out.read(
-          {{"Split", state.split ? "1" : "0"}, {"TX VFO", vfoName(state.transmitVfo)}})};
+      return {
+          out.read({{"Split", state.split ? "1" : "0"}, {"TX VFO", vfoName(state.transmitVfo)}})};
     case Command::getRit:
       return {out.read({{"RIT", offsetOf(state.offset, state.ritOn)}})};
     case Command::getXit:
@@ -324,12 +324,15 @@ std::string dumpStateText() {
     text += range + "0x1 2000 110000 0x3 0x0\n";
   }
   text += "0 0 0 0 0 0 0\n";
-  text += "0x3f 10\n0 0\n";                               // 10 Hz steps in every mode
-  text += "0x1e 2200\n0x1 6000\n0x20 12000\n0 0\n";       // filters by mode
-  text += "1270\n1270\n0\n0\n";                           // RIT, XIT, IF shift, announces
-  text += "\n\n";                                         // no preamplifier, no attenuator
-  text += "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n";               // no functions, levels, parameters
-  text += "vfo_ops=0x0\nptt_type=0x1\ntargetable_vfo=0x0\n";  // PTT by command
+  text += "0x3f 10\n0 0\n";                          // 10 Hz steps in every mode
+  text += "0x1e 2200\n0x1 6000\n0x20 12000\n0 0\n";  // filters by mode
+  text += "1270\n1270\n0\n0\n";                      // RIT, XIT, IF shift, announces
+  text += "\n\n";                                    // no preamplifier, no attenuator
+  text += "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n";          // no functions, levels, parameters
+  // PTT by command. Requests name no VFO (\chk_vfo 0), and a client told
+  // that frequencies are targetable reads "f" as it is rather than switching
+  // the set between VFO A and VFO B to learn both when it connects.
+  text += "vfo_ops=0x0\nptt_type=0x1\ntargetable_vfo=0x1\n";
   text += "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n";
   text += "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n";
   text += "timeout=1000\nrig_model=2002\ndone\n";

@@ -72,6 +72,10 @@ TEST(OperationsE2e, SelectFreqIncrmtAndCopyAsTheOperatorSeesThem) {
       5'000))
       << run.directory().read("DEMO.MRY").substr(5 * 17, 17) << "\n"
       << run.simulatorLog();
+  // The file is written before the operation has ended; a key pressed before
+  // the main loop takes the keys back is dropped, so Quit waits for the
+  // soft-key line of the main screen.
+  ASSERT_TRUE(run.waitForText("1)Select 2)Freq", 5'000)) << run.screenText();
 
   run.sendKeys("F10");
   EXPECT_TRUE(run.session().waitForExit(5'000)) << run.screenText();

@@ -202,7 +202,10 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
     return;
   }
   std::string command = shellQuote(options.binaryDirectory + "/quindle");
+  for (const std::string& argument : options.programArguments)
+    command += " " + shellQuote(argument);
   if (!options.standardInput.empty()) command += " < " + shellQuote(options.standardInput);
+  if (!options.afterProgram.empty()) command += "; " + options.afterProgram + "; sleep 5";
   if (options.startedFromShell) command += "; cd / && sleep 5";
   session_ = std::make_unique<TmuxSession>(command, work_.path(), options.environment);
   if (!session_->started()) failure_ = "tmux did not start the program";

@@ -54,6 +54,8 @@ struct QuindleE2eOptions {
   std::vector<std::string> simulatorArguments;
   // Added to the program's environment.
   std::map<std::string, std::string> environment;
+  // The program's command-line arguments ("--listen", "127.0.0.1:4532").
+  std::vector<std::string> programArguments;
   // A file (a terminal, say) the program's standard input is redirected
   // from; empty keeps the pane's terminal.
   std::string standardInput;
@@ -62,6 +64,10 @@ struct QuindleE2eOptions {
   // login shell; otherwise the program is the pane's process, and the
   // terminal's hangup when it ends takes its children with it.
   bool startedFromShell = false;
+  // A shell command the pane runs once the program has ended ($? is the
+  // program's exit status), its output left on the screen for a few seconds;
+  // empty for none.
+  std::string afterProgram;
 };
 
 // A process alive now (not a zombie) and its name.

@@ -69,7 +69,7 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   std::string deviceName;
   int opens = 0;
   char openedDigit = 0;
-  std::string written;  // everything the program wrote while the port was open
+  std::string written;    // everything the program wrote while the port was open
   std::string lastWords;  // what the program would send when a signal ends it
 
  private:

@@ -1,0 +1,294 @@
+// The rig-control port inside the whole program, against the simulated
+// transceiver on the fake clock: which sets reach the radio, when they are
+// refused or wait, and what clients read meanwhile.
+#include "ops/remote_control.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "kit/operator_session.h"
+#include "program/program.h"
+
+namespace quindle {
+namespace {
+
+using testkit::kAtMainScreen;
+using testkit::OperatorSession;
+using Commands = std::vector<std::string>;
+
+constexpr Micros kSecond = kMicrosPerSecond;
+
+// Clients whose request lines come at given fake times; what they were
+// answered, and when, is kept for the test.
+class ScriptedClients : public LineClients, public testkit::EventSource {
+ public:
+  explicit ScriptedClients(Clock& clock) : clock_(clock) {}
+
+  void send(Micros at, const std::string& line, int client = 1) {
+    lines_.push_back({client, at, line});
+  }
+
+  void serve(const LineHandler& handler) override {
+    std::set<int> held;
+    for (auto it = lines_.begin(); it != lines_.end();) {
+      if (it->at > clock_.now() || held.count(it->client) != 0) {
+        ++it;
+        continue;
+      }
+      const LineReply reply = handler(it->client, it->text);
+      if (reply.action == LineReply::Action::hold) {
+        held.insert(it->client);
+        ++it;
+        continue;
+      }
+      replies[it->client] += reply.text;
+      answeredAt[it->text] = clock_.now();
+      it = lines_.erase(it);
+    }
+  }
+  void watchedDescriptors(std::vector<WatchedDescriptor>&) const override {}
+
+  Micros nextEventTime() override {
+    Micros next = kNoDeadline;
+    for (const Line& line : lines_) {
+      if (line.at > clock_.now()) next = std::min(next, line.at);
+    }
+    return next;
+  }
+
+  std::map<int, std::string> replies;
+  std::map<std::string, Micros> answeredAt;
+
+ private:
+  struct Line {
+    int client;
+    Micros at;
+    std::string text;
+  };
+  Clock& clock_;
+  std::vector<Line> lines_;
+};
+
+// A session with the port served, its clients scripted.
+struct RemoteSession {
+  explicit RemoteSession(const sim::RadioState& start = sim::defaultStartState(),
+                         char transmitControl = '1')
+      : s(start), clients(s.w.clock), remote(s.program, clients) {
+    s.w.world.waiter.addSource(&clients);
+    s.w.world.directory.write("quindle.def", std::string("1DEMO            172") + transmitControl);
+  }
+  // The set commands the radio heard from `from` on: the report's queries
+  // and "ai1;" left out.
+  Commands setsHeardFrom(Micros from) const {
+    Commands sets;
+    for (const sim::HeardCommand& c : s.w.radio.log()) {
+      if (c.at < from) continue;
+      const std::string t = c.text;
+      if (t == "ai1;" || t == "fa;" || t == "fb;" || t.rfind("mr", 0) == 0) continue;
+      sets.push_back(t);
+    }
+    return sets;
+  }
+
+  OperatorSession s;
+  ScriptedClients clients;
+  RemoteControl remote;
+};
+
+sim::RadioState working(int function, bool split = false) {
+  sim::RadioState start = sim::defaultStartState();
+  start.function = function;
+  start.split = split;
+  return start;
+}
+
+TEST(RemoteControlTest, SetsAtTheIdleMainScreenGoOutAsTheKeysSendThem) {
+  struct Case {
+    const char* what;
+    sim::RadioState start;
+    char transmitControl;
+    const char* line;
+    const char* reply;
+    Commands sent;
+    const char* receivePanel;  // row 3 from column 5 afterwards; "" not looked at
+  };
+  const Case cases[] = {
+      {"VFO A's frequency",
+       working(0),
+       '1',
+       "F 14074000",
+       "RPRT 0\n",
+       {"ai0;", "fA00014074000;"},
+       "14.074.00 USB"},
+      {"VFO B's, working from it",
+       working(1),
+       '1',
+       "F 14074000",
+       "RPRT 0\n",
+       {"ai0;", "fB00014074000;"},
+       "14.074.00 LSB"},
+      {"the lowest frequency",
+       working(0),
+       '1',
+       "F 30000",
+       "RPRT 0\n",
+       {"ai0;", "fA00000030000;"},
+       ""},
+      {"the highest", working(0), '1', "F 29999999", "RPRT 0\n", {"ai0;", "fA00029999999;"}, ""},
+      {"a fraction of a hertz",
+       working(0),
+       '1',
+       "F 7074000.6",
+       "RPRT 0\n",
+       {"ai0;", "fA00007074001;"},
+       ""},
+      {"below the entry's range", working(0), '1', "F 29999", "RPRT -9\n", {}, "14.195.00 USB"},
+      {"above it", working(0), '1', "F 30000000", "RPRT -9\n", {}, ""},
+      {"a frequency from memory", working(2), '1', "F 7074000", "RPRT -9\n", {}, ""},
+      {"the mode", working(0), '1', "M LSB 0", "RPRT 0\n", {"ai0;", "md1;"}, "14.195.00 LSB"},
+      {"the mode in use", working(0), '1', "M USB 0", "RPRT 0\n", {}, ""},
+      {"a mode from memory", working(2), '1', "M LSB 0", "RPRT -9\n", {}, ""},
+      {"VFO B", working(0), '1', "V VFOB", "RPRT 0\n", {"ai0;", "fn1;"}, " 7.050.00 LSB"},
+      {"the VFO in use", working(0), '1', "V VFOA", "RPRT 0\n", {}, ""},
+      {"the memory channel",
+       working(0),
+       '1',
+       "V MEM",
+       "RPRT 0\n",
+       {"ai0;", "MC000;", "fn2;"},
+       "14.230.00 USB"},
+      {"split on", working(0), '1', "S 1 VFOB", "RPRT 0\n", {"ai0;", "sp1;"}, ""},
+      {"split off", working(0, true), '1', "S 0 VFOA", "RPRT 0\n", {"ai0;", "sp0;"}, ""},
+      {"split onto the VFO in use", working(0), '1', "S 1 VFOA", "RPRT -9\n", {}, ""},
+      {"split as it stands", working(0, true), '1', "S 1 VFOB", "RPRT 0\n", {}, ""},
+      {"split as it stands, onto the VFO in use",
+       working(0, true),
+       '1',
+       "S 1 VFOA",
+       "RPRT -9\n",
+       {},
+       ""},
+      {"split from memory", working(2), '1', "S 1 VFOB", "RPRT -9\n", {}, ""},
+      {"transmit, not allowed", working(0), '1', "T 1", "RPRT -9\n", {}, ""},
+      {"transmit, allowed", working(0), '2', "T 1", "RPRT 0\n", {"TX;"}, ""},
+      {"receive while receiving", working(0), '1', "T 0", "RPRT 0\n", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteSession r(c.start, c.transmitControl);
+    const Micros at = kAtMainScreen + kSecond;
+    r.clients.send(at, c.line);
+    r.s.runUntil(at + 2 * kSecond);
+    EXPECT_EQ(r.clients.replies[1], c.reply);
+    EXPECT_EQ(r.setsHeardFrom(at), c.sent);
+    if (c.receivePanel[0] != '\0') {
+      EXPECT_EQ(r.s.row(3, 5, 17), c.receivePanel);
+    }
+  }
+}
+
+TEST(RemoteControlTest, WhileAnOperationRunsSetsAreRefusedBusyAndReadsAnswered) {
+  struct Case {
+    const char* what;
+    int functionKey;
+    const char* typed;  // after the key, to reach the question
+  };
+  const Case cases[] = {
+      {"the F1 menu", 1, ""},
+      {"the F2 frequency entry", 2, "A"},
+      {"the F4 menu", 4, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteSession r;
+    r.s.function(kAtMainScreen, c.functionKey);
+    r.s.type(kAtMainScreen + kSecond / 10, c.typed);
+    const Micros open = kAtMainScreen + kSecond / 2;
+    r.clients.send(open, "F 7074000");
+    r.clients.send(open, "f");
+    r.clients.send(open, "+v");
+    r.s.type(kAtMainScreen + kSecond, "\x1b");  // Esc: the question goes away
+    r.s.runUntil(kAtMainScreen + 3 * kSecond);
+    EXPECT_EQ(r.clients.replies[1], "RPRT -14\n14195000\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
+    EXPECT_EQ(r.clients.answeredAt["F 7074000"], open) << "refused at once";
+    EXPECT_EQ(r.setsHeardFrom(open), Commands{}) << "nothing reached the radio";
+    EXPECT_EQ(r.s.w.radio.state().vfo[0].frequency, 14'195'000);
+  }
+}
+
+TEST(RemoteControlTest, AfterASetTheProgramSleepsAgain) {
+  RemoteSession quiet;
+  RemoteSession set;
+  const Micros at = kAtMainScreen + kSecond;
+  set.clients.send(at, "F 14074000");
+  set.clients.send(at, "f");
+  // The waits of eight idle seconds once the set and its report are done.
+  long waitsBefore[2] = {};
+  RemoteSession* sessions[2] = {&quiet, &set};
+  for (int i = 0; i < 2; ++i) {
+    testkit::FakeWaiter& waiter = sessions[i]->s.w.world.waiter;
+    sessions[i]->s.at(at + 2 * kSecond,
+                      [&waiter, &waitsBefore, i] { waitsBefore[i] = waiter.waits(); });
+    sessions[i]->s.runUntil(at + 10 * kSecond);
+  }
+  ASSERT_EQ(set.clients.replies[1], "RPRT 0\n14074000\n");
+  const long idleQuiet = quiet.s.w.world.waiter.waits() - waitsBefore[0];
+  const long idleAfterSet = set.s.w.world.waiter.waits() - waitsBefore[1];
+  EXPECT_LE(idleAfterSet, idleQuiet + 2);
+}
+
+TEST(RemoteControlTest, ReadsAfterASetWaitForTheRadiosReportOfIt) {
+  RemoteSession r;
+  const Micros at = kAtMainScreen + kSecond;
+  // Sent together, as a client's library sends them.
+  r.clients.send(at, "V VFOB");
+  r.clients.send(at, "f");
+  r.clients.send(at, "v");
+  r.clients.send(at, "V VFOA", 2);  // another client, judged by the state after the first set
+  r.s.runUntil(at + 2 * kSecond);
+  EXPECT_EQ(r.clients.replies[1], "RPRT 0\n7050000\nVFOB\n");
+  EXPECT_EQ(r.clients.replies[2], "RPRT 0\n");
+  EXPECT_EQ(r.setsHeardFrom(at), (Commands{"ai0;", "fn1;", "ai0;", "fn0;"}));
+  EXPECT_LT(r.clients.answeredAt["f"], at + kSecond / 2) << "the report comes within the pass";
+}
+
+TEST(RemoteControlTest, ASetDuringStartUpWaitsForTheMainScreen) {
+  RemoteSession r;
+  r.clients.send(kSecond / 2, "V VFOB");  // the start-up prompt is answered at 1 s
+  r.s.runUntil(kAtMainScreen + kSecond);
+  EXPECT_EQ(r.clients.replies[1], "RPRT 0\n");
+  EXPECT_GT(r.clients.answeredAt["V VFOB"], kSecond);
+  EXPECT_EQ(r.s.w.radio.state().function, 1);
+}
+
+TEST(RemoteControlTest, ASetThatCannotWaitForIdleLongEnoughIsRefusedBusy) {
+  RemoteSession r;
+  r.s.w.radio.setSilent(true);  // start-up waits for an answer, then shows the error box
+  const Micros at = kSecond / 2;
+  r.clients.send(at, "F 7074000");
+  r.s.runUntil(6 * kSecond);
+  EXPECT_EQ(r.clients.replies[1], "RPRT -14\n");
+  EXPECT_EQ(r.clients.answeredAt["F 7074000"], at + kHoldLimit);
+  for (const std::string& command : r.setsHeardFrom(at)) {
+    EXPECT_EQ(command, "if;") << "only start-up's own question reaches the radio";
+  }
+}
+
+TEST(RemoteControlTest, WhileTransmittingOnlyReceiveIsTaken) {
+  RemoteSession r(sim::defaultStartState(), '2');
+  const Micros at = kAtMainScreen + kSecond;
+  r.clients.send(at, "T 1");
+  r.clients.send(at + kSecond / 2, "F 7074000");
+  r.clients.send(at + kSecond / 2, "t");
+  r.clients.send(at + kSecond, "T 0");
+  r.s.runUntil(at + 3 * kSecond);
+  EXPECT_EQ(r.clients.replies[1], "RPRT 0\nRPRT -14\n1\nRPRT 0\n");
+  EXPECT_EQ(r.setsHeardFrom(at), (Commands{"TX;", "RX;"}));
+}
+
+}  // namespace
+}  // namespace quindle

@@ -1,0 +1,104 @@
+// PgDn against the simulated transceiver: transmit and receive when the
+// configuration's transmit control allows it, the panels redrawn at once,
+// and PgDn (the grey key, which a terminal cannot tell apart) during a
+// frequency sweep.
+#include <gtest/gtest.h>
+
+#include "kit/operator_session.h"
+#include "program/program.h"
+
+namespace quindle {
+namespace {
+
+using testkit::kAtMainScreen;
+using testkit::OperatorSession;
+using Commands = std::vector<std::string>;
+
+constexpr Micros kMs = 1000;
+constexpr Micros kSecond = kMicrosPerSecond;
+constexpr KeyPress kPgDn = keys::extended(keys::kScanPgDn);
+constexpr KeyPress kUp = keys::extended(keys::kScanUp);
+constexpr KeyPress kRight = keys::extended(keys::kScanRight);
+
+void allowTransmit(OperatorSession& s, char control) {
+  s.w.world.directory.write("quindle.def", std::string("1DEMO            172") + control);
+}
+
+Commands transmitCommands(const OperatorSession& s) {
+  Commands found;
+  for (const std::string& heard : s.w.heard()) {
+    if (heard == "TX;" || heard == "RX;" || heard == "tx;") found.push_back(heard);
+  }
+  return found;
+}
+
+// Whether the label at `row`, column 8 is drawn in the accent colours (the
+// live panel) rather than the normal ones.
+bool highlighted(OperatorSession& s, int row) {
+  const Page& page = s.w.world.shownPage();
+  const Cell& label = page[cellIndex(row, 8)];
+  const ColourSettings& colours = s.program.screen.colours;
+  return label.foreground == colours.accentForeground &&
+         label.background == colours.accentBackground;
+}
+
+TEST(TransmitTest, PgDnSwitchesToTransmitAndBackOnlyWithTransmitControlTwo) {
+  struct Case {
+    char control;
+    int presses;
+    Commands sent;
+    bool transmitting;
+  };
+  const Case cases[] = {
+      {'2', 1, {"TX;"}, true},
+      {'2', 2, {"TX;", "RX;"}, false},  // twice quickly
+      {'1', 1, {}, false},
+      {'0', 2, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("transmit control ") + c.control + ", presses " +
+                 std::to_string(c.presses));
+    OperatorSession s;
+    allowTransmit(s, c.control);
+    for (int i = 0; i < c.presses; ++i) s.press(kAtMainScreen + i * 20 * kMs, kPgDn);
+    // The panels as the toggle drew them, before any report of the radio.
+    s.at(kAtMainScreen, [&] { s.w.radio.setSilent(true); });
+    bool transmitPanel = false;
+    bool receivePanel = false;
+    s.at(kAtMainScreen + 500 * kMs, [&] {
+      transmitPanel = highlighted(s, 6);
+      receivePanel = highlighted(s, 2);
+    });
+    s.runUntil(kAtMainScreen + kSecond);
+    EXPECT_EQ(transmitCommands(s), c.sent);
+    EXPECT_EQ(s.program.rig.transmitting, c.transmitting);
+    EXPECT_EQ(s.w.radio.state().transmitting, c.transmitting);
+    EXPECT_EQ(transmitPanel, c.transmitting) << "TRANSMIT";
+    EXPECT_EQ(receivePanel, !c.transmitting) << "RECEIVE";
+  }
+}
+
+TEST(TransmitTest, PgDnDuringAFrequencySweepSwitchesToTransmitAndTheSweepGoesOn) {
+  OperatorSession s;
+  allowTransmit(s, '2');
+  s.press(kAtMainScreen, kUp);
+  s.press(kAtMainScreen + 300 * kMs, kPgDn);
+  s.press(kAtMainScreen + 600 * kMs, kUp);     // pause
+  s.press(kAtMainScreen + 800 * kMs, kRight);  // end
+  s.runUntil(kAtMainScreen + 2 * kSecond);
+  const std::vector<std::string> heard = s.w.heard();
+  std::size_t before = 0;
+  std::size_t after = 0;
+  bool keyed = false;
+  for (const std::string& h : heard) {
+    if (h == "TX;") keyed = true;
+    if (h.size() == 14 && h.compare(0, 2, "FA") == 0) ++(keyed ? after : before);
+  }
+  EXPECT_TRUE(keyed);
+  EXPECT_GT(before, 3u);
+  EXPECT_GT(after, 3u) << "the sweep went on";
+  EXPECT_TRUE(s.w.radio.state().transmitting);
+}
+
+}  // namespace
+}  // namespace quindle
