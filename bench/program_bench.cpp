@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -97,6 +98,19 @@ std::vector<double> heardTimes(const std::string& logPath, const std::string& pr
   return times;
 }
 
+// Commands a second over the steady part of `times` from `first` on: the
+// first and the last half second left out. 0 when too few are left.
+double steadyRate(std::vector<double> times, std::size_t first) {
+  times.erase(times.begin(),
+              times.begin() + static_cast<std::ptrdiff_t>(std::min(first, times.size())));
+  std::vector<double> steady;
+  for (double t : times) {
+    if (t >= times.front() + 0.5 && t <= times.back() - 0.5) steady.push_back(t);
+  }
+  if (steady.size() < 2) return 0;
+  return static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
+}
+
 // Up starts the frequency sweep on VFO A; its steps are counted in the
 // simulator's log over a few seconds, then Down pauses it and Right ends it.
 // Each step is one 14-character command, so the line allows 4800 / (14 x 11)
@@ -114,20 +128,11 @@ void benchmarkFrequencySweep(int master, const std::string& simulatorLog) {
   if (write(master, "\x1b[C", 3) != 3) std::printf("could not press Right\n");
   readTerminal(master, 1.5);  // the sweep's end and the report after it
 
-  std::vector<double> times = heardTimes(simulatorLog, "FA");
-  times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(before));
-  // The steady part: the first and the last half second left out.
-  std::vector<double> steady;
-  if (!times.empty()) {
-    for (double t : times) {
-      if (t >= times.front() + 0.5 && t <= times.back() - 0.5) steady.push_back(t);
-    }
-  }
-  if (steady.size() < 2) {
-    std::printf("program frequency sweep: too few steps heard (%zu)\n", times.size());
+  const double rate = steadyRate(heardTimes(simulatorLog, "FA"), before);
+  if (rate <= 0) {
+    std::printf("program frequency sweep: too few steps heard\n");
     return;
   }
-  const double rate = static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
   const double limit = kLineBaud / (14.0 * kLineBitsPerCharacter);
   std::printf(
       "program frequency sweep: %.1f steps per second; the line allows %.1f for 14-character "
@@ -160,19 +165,11 @@ void benchmarkRangeScan(int master, const std::string& simulatorLog,
   if (write(master, "Q", 1) != 1) std::printf("could not press Q\n");
   readTerminal(master, 1.5);
 
-  std::vector<double> times = heardTimes(simulatorLog, "Mw");
-  times.erase(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(before));
-  std::vector<double> steady;
-  if (!times.empty()) {
-    for (double t : times) {
-      if (t >= times.front() + 0.5 && t <= times.back() - 0.5) steady.push_back(t);
-    }
-  }
-  if (steady.size() < 2) {
-    std::printf("program range scan: too few steps heard (%zu)\n", times.size());
+  const double rate = steadyRate(heardTimes(simulatorLog, "Mw"), before);
+  if (rate <= 0) {
+    std::printf("program range scan: too few steps heard\n");
     return;
   }
-  const double rate = static_cast<double>(steady.size() - 1) / (steady.back() - steady.front());
   const double limit = kLineBaud / (24.0 * kLineBitsPerCharacter);
   std::printf(
       "program range scan at speed 99: %.1f steps per second; the line allows %.1f for "
