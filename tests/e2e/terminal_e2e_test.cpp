@@ -178,7 +178,9 @@ TEST_F(TmuxSessionTest, LastScreenStaysAfterTheProgramEnds) {
   // without ever learning how its program ended.
   const char* const commands[] = {
       "echo \"$GREETING\"; echo second; exit 3",
-      "echo \"$GREETING\"; echo second; kill -KILL $$",
+      // The pause lets tmux take the output in before the pane's program
+      // dies on the spot: a kill right after the echo can race tmux's read.
+      "echo \"$GREETING\"; echo second; sleep 0.3; kill -KILL $$",
   };
   for (const char* command : commands) {
     SCOPED_TRACE(command);
