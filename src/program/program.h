@@ -9,18 +9,19 @@
 //              files and shell, and the event hub that serves them
 //   screen     cell pages, the cursor, colours and windows; text forms of
 //              frequencies and modes
-//   config, link, memfiles, menu, rigctl
+//   config, link, memfiles, scanfiles, menu, rigctl
 //              the records and their own logic: the configuration file,
 //              the serial link with the command set and the transceiver's
-//              state, the memory table and its file, the menu table with
-//              the pop-up menus and the entry line as widgets, the
-//              rig-control network protocol
+//              state, the memory table and its file, the scan definitions
+//              and theirs, the menu table with the pop-up menus and the
+//              entry line as widgets, the rig-control network protocol
 //   views      what draws records onto the screen: the status panels, the
 //              memory list, the frame, clock and soft keys, the title
 //              pictures and the error boxes
 //   program    this record
-//   ops        the operations: the frame every menu operation runs in, the
-//              operator's functions, the handler of the radio's reports
+//   ops, scan  the operations: the frame every menu operation runs in, the
+//              operator's functions, the handler of the radio's reports;
+//              the SCAN menu and the scan engine
 //   core       start-up, the main loop and its key dispatch
 //
 // Only the operations and the core take the whole Program; everything below
