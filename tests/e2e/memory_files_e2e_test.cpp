@@ -7,17 +7,11 @@
 #include <sstream>
 #include <thread>
 
+#include "kit/e2e_start.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
 namespace {
-
-QuindleE2eOptions demoOptions() {
-  QuindleE2eOptions options;
-  options.binaryDirectory = QUINDLE_BINARY_DIR;
-  options.sourceDirectory = QUINDLE_SOURCE_DIR;
-  return options;
-}
 
 // The memory writes in the simulator's log: "  seconds  command" lines.
 int memoryWritesHeard(const QuindleE2e& run) {
@@ -43,9 +37,7 @@ TEST(MemoryFilesE2e, ListNewAsAndOpenAgainstTheSimulator) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   QuindleE2e run(demoOptions());
   ASSERT_TRUE(run.started()) << run.failure();
-  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
-  run.typeText(" ");
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+  ASSERT_TRUE(reachMainScreen(run));
 
   run.sendKeys("F6");
   ASSERT_TRUE(run.waitForText("Choose (LOSNCQ):", 5'000)) << run.screenText();

@@ -2,6 +2,7 @@
 // tmux against ts440sim, read back from the screen and the memory file.
 #include <gtest/gtest.h>
 
+#include "kit/e2e_start.h"
 #include "kit/eventually.h"
 #include "kit/quindle_e2e.h"
 
@@ -10,14 +11,9 @@ namespace {
 
 TEST(OperationsE2e, SelectFreqIncrmtAndCopyAsTheOperatorSeesThem) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  QuindleE2eOptions options;
-  options.binaryDirectory = QUINDLE_BINARY_DIR;
-  options.sourceDirectory = QUINDLE_SOURCE_DIR;
-  QuindleE2e run(options);
+  QuindleE2e run(demoOptions());
   ASSERT_TRUE(run.started()) << run.failure();
-  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
-  run.typeText(" ");
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+  ASSERT_TRUE(reachMainScreen(run));
 
   // F1 B: the panels follow the radio to VFO B.
   run.sendKeys("F1");

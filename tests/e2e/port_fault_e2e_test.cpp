@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "kit/e2e_start.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
@@ -12,16 +13,10 @@ namespace {
 
 TEST(PortFaultE2e, LineThatGoesAwayShowsDisconnectedAndTheDeviceAndEscEndsWithStatusOne) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  QuindleE2eOptions options;
-  options.binaryDirectory = QUINDLE_BINARY_DIR;
-  options.sourceDirectory = QUINDLE_SOURCE_DIR;
-  QuindleE2e run(options);
+  QuindleE2e run(demoOptions());
   ASSERT_TRUE(run.started()) << run.failure();
   const std::string device = run.simulator().slavePath();
-  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
-  run.typeText(" ");
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000))
-      << run.screenText() << run.simulatorLog();
+  ASSERT_TRUE(reachMainScreen(run));
 
   run.simulator().stop();
   // Known from the hang-up itself, well before a reply time-out of 3 s.

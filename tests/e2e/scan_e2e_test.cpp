@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/e2e_start.h"
 #include "kit/eventually.h"
 #include "kit/quindle_e2e.h"
 
@@ -15,14 +16,9 @@ namespace {
 
 TEST(ScanE2e, AGroupEditedIntoTheScanFileAndAChannelLockedOut) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  QuindleE2eOptions options;
-  options.binaryDirectory = QUINDLE_BINARY_DIR;
-  options.sourceDirectory = QUINDLE_SOURCE_DIR;
-  QuindleE2e run(options);
+  QuindleE2e run(demoOptions());
   ASSERT_TRUE(run.started()) << run.failure();
-  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
-  run.typeText(" ");
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+  ASSERT_TRUE(reachMainScreen(run));
   const std::string memoryBefore = run.directory().read("DEMO.MRY");
 
   // F7 M: group 0 becomes channels 03-05, unlocked (a new file's blank lock
@@ -86,18 +82,13 @@ std::vector<std::string> loggedCommands(const QuindleE2e& run) {
 
 TEST(ScanE2e, AGroupScanStepsTheRadioRoundAndEscTwicePutsItBack) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-  QuindleE2eOptions options;
-  options.binaryDirectory = QUINDLE_BINARY_DIR;
-  options.sourceDirectory = QUINDLE_SOURCE_DIR;
-  QuindleE2e run(options);
+  QuindleE2e run(demoOptions());
   ASSERT_TRUE(run.started()) << run.failure();
   // Group 0 over channels 05-07 (unlocked in the demo file), a short dwell.
   std::string scans = "U0507 1";
   for (int i = 1; i < 12; ++i) scans += "L000000";
   run.directory().write("scanmems.def", scans);
-  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
-  run.typeText(" ");
-  ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+  ASSERT_TRUE(reachMainScreen(run));
 
   run.sendKeys("F7");
   ASSERT_TRUE(run.waitForText("Choose (GRBMATQ):", 5'000)) << run.screenText();
