@@ -8,6 +8,7 @@ void VirtualConsole::show(const Page& page, const CursorPlace& place) {
   shown = page;
   cursor = place;
   ++shows;
+  if (onChange) onChange();
 }
 
 std::optional<KeyPress> ScriptedKeyboard::read() {

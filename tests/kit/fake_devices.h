@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ namespace quindle::testkit {
 class VirtualConsole : public Console {
  public:
   void show(const Page& page, const CursorPlace& cursor) override;
-  void beep() override { ++beeps; }
+  void beep() override {
+    ++beeps;
+    if (onChange) onChange();
+  }
   void suspend() override { ++suspends; }
   void resume() override { ++resumes; }
 
@@ -28,6 +32,8 @@ class VirtualConsole : public Console {
   int shows = 0;
   int suspends = 0;
   int resumes = 0;
+  // Called after every show and beep, for a test that follows the session.
+  std::function<void()> onChange;
 };
 
 // Keys typed by the test, each due at a fake time (at once by default). The
