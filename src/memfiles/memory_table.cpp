@@ -1,26 +1,82 @@
 #include "memfiles/memory_table.h"
 
-#include <optional>
+#include <cctype>
 
 #include "platform/files.h"
+#include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
 
-constexpr std::size_t kSpare = 13;  // the byte of a record that holds nothing
+// Where the fields stand in a record (from 0).
+constexpr std::size_t kChannelAt = 0;
+constexpr std::size_t kKindAt = 2;
+constexpr std::size_t kLockMarkAt = 3;
+constexpr std::size_t kFrequencyAt = 4;
+constexpr std::size_t kFrequencyWidth = 9;
+constexpr std::size_t kSpareAt = 13;
+constexpr std::size_t kModeAt = 14;
+constexpr std::size_t kModeWidth = 3;
 
-std::string imageOfLength(const std::string& recordImage) {
-  std::string image = recordImage.substr(0, kMemoryRecordLength);
-  image.resize(kMemoryRecordLength, ' ');
-  return image;
-}
-
-MemoryEntry& entryAt(MemoryTable& table, int index) {
-  return table.entries[static_cast<std::size_t>(index)];
-}
+constexpr char kLocked = '.';
+constexpr std::string_view kEmptyFrequency = " 0.000.00";
+constexpr long kFrequencyLimit = 100'000'000;  // a record holds tens of MHz at most
 
 bool validIndex(int index) {
   return index >= 0 && index < kMemoryEntries;
+}
+
+bool isDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string twoDigits(int number) {
+  return std::string{static_cast<char>('0' + number / 10 % 10),
+                     static_cast<char>('0' + number % 10)};
+}
+
+// A record cut or padded with blanks to 17 bytes, its spare byte a blank.
+std::string recordOfLength(std::string_view text) {
+  std::string record(text.substr(0, kMemoryRecordLength));
+  record.resize(kMemoryRecordLength, ' ');
+  record[kSpareAt] = ' ';
+  return record;
+}
+
+const MemoryEntry& neverFilled() {
+  static const MemoryEntry blank{std::nullopt, 0, false, std::string(kMemoryRecordLength, ' ')};
+  return blank;
+}
+
+std::string frequencyFieldOf(std::optional<long> hertz) {
+  if (!hertz || *hertz <= 0) return std::string(kEmptyFrequency);
+  std::string digits = std::to_string(*hertz % kFrequencyLimit);
+  digits.insert(0, 11 - digits.size(), '0');
+  return formatFrequency(digits, 4);
+}
+
+std::string modeFieldOf(int mode) {
+  return modeName(static_cast<char>('0' + mode));
+}
+
+std::string recordOfFields(const MemoryRecordFields& fields) {
+  return fields.channel + fields.kind + fields.lockMark + fields.frequency + " " + fields.mode;
+}
+
+MemoryRecordFields fieldsOfRecord(const std::string& record) {
+  return MemoryRecordFields{record.substr(kChannelAt, 2), record[kKindAt], record[kLockMarkAt],
+                            record.substr(kFrequencyAt, kFrequencyWidth),
+                            record.substr(kModeAt, kModeWidth)};
+}
+
+// Changes fields of the entry at `index` and reads it afresh.
+template <typename Change>
+void changeFields(MemoryTable& table, int index, Change change) {
+  if (!validIndex(index)) return;
+  MemoryEntry& entry = table.entries[static_cast<std::size_t>(index)];
+  MemoryRecordFields fields = fieldsOf(index, entry);
+  change(fields);
+  entry = entryOfRecord(index, recordOfFields(fields));
 }
 
 // The whole table as the contents of a new memory file, with whatever stood
@@ -28,9 +84,7 @@ bool validIndex(int index) {
 // must be writable: an operator who made it read-only does not want it
 // replaced.
 bool writeWholeTable(const MemoryTable& table, const std::string& path, std::string& reason) {
-  std::string contents;
-  contents.reserve(kMemoryFileLength);
-  for (const MemoryEntry& entry : table.entries) contents += recordFromImage(entry.recordImage);
+  std::string contents = memoryFileContents(table);
   if (std::optional<std::int64_t> length = fileLength(path)) {
     RecordFile file;
     if (!openMemoryFile(path, file, true)) {
@@ -52,7 +106,8 @@ bool writeWholeTable(const MemoryTable& table, const std::string& path, std::str
 
 // Writes mark, frequency and mode of the entry into its record of a memory
 // file that has the full 110 records.
-bool writeOneRecord(MemoryTable& table, int index, const std::string& path, std::string& reason) {
+bool writeOneRecord(const MemoryTable& table, int index, const std::string& path,
+                    std::string& reason) {
   RecordFile file;
   if (!openMemoryFile(path, file, true)) {
     reason = file.error();
@@ -64,10 +119,10 @@ bool writeOneRecord(MemoryTable& table, int index, const std::string& path, std:
                                   : file.error();
     return false;
   }
-  const std::string image = imageOfLength(entryAt(table, index).recordImage);
-  (*record)[3] = image[3];
-  record->replace(4, 9, image, 4, 9);
-  record->replace(14, 3, image, 14, 3);
+  const MemoryRecordFields fields = fieldsOf(index, entryAt(table, index));
+  (*record)[kLockMarkAt] = fields.lockMark;
+  record->replace(kFrequencyAt, kFrequencyWidth, fields.frequency);
+  record->replace(kModeAt, kModeWidth, fields.mode);
   if (!file.writeRecord(index + 1, *record)) {
     reason = file.error();
     return false;
@@ -76,6 +131,10 @@ bool writeOneRecord(MemoryTable& table, int index, const std::string& path, std:
 }
 
 }  // namespace
+
+MemoryTable::MemoryTable() {
+  entries.fill(neverFilled());
+}
 
 int memoryIndexOf(int channel, bool transmitHalf) {
   if (channel < 0 || channel > 99) return -1;
@@ -98,27 +157,83 @@ char kindLetterOf(int index) {
   return isTransmitHalf(index) ? 't' : 'r';
 }
 
-MemoryEntry entryFromRecord(const std::string& record) {
-  std::string image = imageOfLength(record);
-  image[kSpare] = ' ';
-  return MemoryEntry{image, shortFormOf(image)};
+const MemoryEntry& entryAt(const MemoryTable& table, int index) {
+  return validIndex(index) ? table.entries[static_cast<std::size_t>(index)] : neverFilled();
 }
 
-std::string shortFormOf(const std::string& recordImage) {
-  const std::string image = imageOfLength(recordImage);
-  return image.substr(0, 2) + image.substr(3, 10) + (image[2] == 't' ? "." : " ") +
-         image.substr(14, 2);
-}
-
-std::string recordFromImage(const std::string& recordImage) {
-  std::string record = imageOfLength(recordImage);
-  record[kSpare] = ' ';
-  return record;
-}
-
-void setMemoryEntry(MemoryTable& table, int index, const std::string& recordImage) {
+void setEntry(MemoryTable& table, int index, const MemoryEntry& entry) {
   if (!validIndex(index)) return;
-  entryAt(table, index) = MemoryEntry{recordImage, shortFormOf(recordImage)};
+  table.entries[static_cast<std::size_t>(index)] = entryOfRecord(index, recordOf(index, entry));
+}
+
+void setLockedOut(MemoryTable& table, int index, bool lockedOut) {
+  changeFields(table, index,
+               [&](MemoryRecordFields& fields) { fields.lockMark = lockedOut ? kLocked : ' '; });
+}
+
+void setFrequency(MemoryTable& table, int index, std::optional<long> hertz) {
+  changeFields(table, index,
+               [&](MemoryRecordFields& fields) { fields.frequency = frequencyFieldOf(hertz); });
+}
+
+void setFrequencyAndMode(MemoryTable& table, int index, std::optional<long> hertz, int mode) {
+  changeFields(table, index, [&](MemoryRecordFields& fields) {
+    fields.frequency = frequencyFieldOf(hertz);
+    fields.mode = modeFieldOf(mode);
+  });
+}
+
+MemoryEntry entryOfRecord(int index, std::string_view text) {
+  const std::string record = recordOfLength(text);
+  const MemoryRecordFields fields = fieldsOfRecord(record);
+  MemoryEntry entry;
+  entry.lockedOut = fields.lockMark == kLocked;
+  const std::optional<long> hertz = frequencyOfField(fields.frequency);
+  const std::optional<int> mode = modeOfField(fields.mode);
+  if (hertz && mode) {
+    if (*hertz > 0) entry.frequencyHertz = *hertz;
+    entry.mode = *mode;
+  }
+  // An entry is what the program would write for it, byte for byte.
+  if (recordOf(index, entry) != record) entry.rawRecord = record;
+  return entry;
+}
+
+std::string recordOf(int index, const MemoryEntry& entry) {
+  return recordOfFields(fieldsOf(index, entry));
+}
+
+std::string memoryFileContents(const MemoryTable& table) {
+  std::string contents;
+  contents.reserve(kMemoryFileLength);
+  for (int index = 0; index < kMemoryEntries; ++index) {
+    contents += recordOf(index, entryAt(table, index));
+  }
+  return contents;
+}
+
+MemoryRecordFields fieldsOf(int index, const MemoryEntry& entry) {
+  if (!entry.rawRecord.empty()) return fieldsOfRecord(recordOfLength(entry.rawRecord));
+  return MemoryRecordFields{twoDigits(channelOfIndex(index)), kindLetterOf(index),
+                            entry.lockedOut ? kLocked : ' ', frequencyFieldOf(entry.frequencyHertz),
+                            modeFieldOf(entry.mode)};
+}
+
+std::optional<long> frequencyOfField(std::string_view text) {
+  if (text == std::string(kFrequencyWidth, ' ')) return 0;
+  if (text.size() != kFrequencyWidth || text[2] != '.' || text[6] != '.') return std::nullopt;
+  if (text[0] != ' ' && !isDigit(text[0])) return std::nullopt;
+  for (std::size_t i : {1, 3, 4, 5, 7, 8}) {
+    if (!isDigit(text[i])) return std::nullopt;
+  }
+  return std::stol(frequencyDigits(text));
+}
+
+std::optional<int> modeOfField(std::string_view name) {
+  for (int mode = 0; mode <= 6; ++mode) {
+    if (modeFieldOf(mode) == name) return mode;
+  }
+  return std::nullopt;
 }
 
 bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting) {
@@ -133,7 +248,7 @@ bool loadMemoryTable(MemoryTable& table, const std::string& path) {
   for (int index = 0; index < kMemoryEntries; ++index) {
     std::optional<std::string> record = file.readRecord(index + 1);
     if (!record) return false;
-    loaded.entries[static_cast<std::size_t>(index)] = entryFromRecord(*record);
+    loaded.entries[static_cast<std::size_t>(index)] = entryOfRecord(index, *record);
   }
   table = loaded;
   return true;
@@ -143,25 +258,18 @@ bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::str
   return writeWholeTable(table, path, reason);
 }
 
-bool writeMemoryRecord(MemoryTable& table, int index, const std::string& path,
+bool writeMemoryRecord(const MemoryTable& table, int index, const std::string& path,
                        std::string& reason) {
   if (!validIndex(index)) {
     reason = "no such memory entry";
     return false;
   }
-  MemoryEntry& entry = entryAt(table, index);
-  entry.recordImage = imageOfLength(entry.recordImage);
-  entry.recordImage[kSpare] = ' ';
-
   // One record written into a file that is missing or cut short would leave
   // the other records as zero bytes or blanks; the whole table is written
   // instead.
   const std::optional<std::int64_t> length = fileLength(path);
-  const bool written = length && *length == kMemoryFileLength
-                           ? writeOneRecord(table, index, path, reason)
-                           : writeWholeTable(table, path, reason);
-  entry.shortForm = shortFormOf(entry.recordImage);
-  return written;
+  return length && *length == kMemoryFileLength ? writeOneRecord(table, index, path, reason)
+                                                : writeWholeTable(table, path, reason);
 }
 
 std::string shortReason(const std::string& error) {

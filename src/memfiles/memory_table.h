@@ -5,17 +5,22 @@
 // index: 0-89 the plain channels, then receive and transmit half of 90, of
 // 91, ... of 99. Record r (from 1) of a memory file holds index r - 1.
 //
-// A memory file record, 17 bytes of CP437 text:
+// An entry is its frequency, mode and lock-out; its channel and half follow
+// from its index. A memory file record, 17 bytes of CP437 text:
 //   0-1 channel "00".."99", 2 kind ("f" plain, "r" receive, "t" transmit),
 //   3 lock mark ("." locked out of scanning), 4-12 frequency MM.KKK.HH,
 //   13 spare (ignored on reading, written as a blank), 14-16 mode name.
-// The record image in the table is the same with a blank in place of the
-// spare byte; the short form (shown in the full-list display mode) is
-// channel, lock mark, frequency, "." for a transmit half, two mode letters.
+// The record text is read and built here only. A record that does not read
+// as an entry of its place (a channel or kind out of place, a frequency or
+// mode in no form this file knows, or one written differently from how the
+// program writes it) is kept as it stands, so that it is shown and saved
+// unchanged until an operation changes a field of it.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quindle {
 
@@ -23,17 +28,31 @@ class RecordFile;
 
 constexpr int kMemoryEntries = 110;
 constexpr int kMemoryRecordLength = 17;
-constexpr int kMemoryShortFormLength = 15;
 constexpr int kMemoryFileLength = kMemoryEntries * kMemoryRecordLength;  // 1870
 constexpr int kFirstSplitChannel = 90;
 
 struct MemoryEntry {
-  std::string recordImage;  // 17: channel, kind, lock mark, frequency, blank, mode
-  std::string shortForm;    // 15: channel, lock mark, frequency, transmit mark, 2 mode letters
+  // In steps of 10 Hz below 100 MHz, as a record holds it; empty for an
+  // empty channel (" 0.000.00").
+  std::optional<long> frequencyHertz;
+  int mode = 0;  // 0 none, 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK
+  bool lockedOut = false;
+  // Only for a record that does not read as an entry: its 17 bytes as they
+  // stand, the spare byte a blank. The values above are then what can be
+  // read from it: locked out for the lock mark "."; frequency and mode when
+  // both are in their forms (a blank frequency is empty), else none.
+  std::string rawRecord;
+
+  bool operator==(const MemoryEntry&) const = default;
 };
 
+// The table's entries change through the functions below, which keep a
+// kept record and the values read from it in step.
 struct MemoryTable {
+  // Entries never filled (no memory file loaded) are blank records.
+  MemoryTable();
   std::array<MemoryEntry, kMemoryEntries> entries;
+  bool operator==(const MemoryTable&) const = default;
 };
 
 // Channel 0-99 to memory index: the channel itself below 90; for a split
@@ -44,18 +63,44 @@ int memoryIndexOf(int channel, bool transmitHalf = false);
 int channelOfIndex(int index);
 // True for the transmit half of a split channel (odd index 91-109).
 bool isTransmitHalf(int index);
-// "f", "r" or "t" for the index.
+// The kind letter a record at the index holds: "f", "r" or "t".
 char kindLetterOf(int index);
 
-// The image and short form of a 17-byte file record.
-MemoryEntry entryFromRecord(const std::string& record);
-// The short form of a record image: positions 1-2, 4, 5-13, then "." when
-// position 3 is "t" (else a blank), then positions 15-16.
-std::string shortFormOf(const std::string& recordImage);
-// The file record of a record image; the spare byte is a blank.
-std::string recordFromImage(const std::string& recordImage);
-// Sets an entry's image and, from the same text, its short form.
-void setMemoryEntry(MemoryTable& table, int index, const std::string& recordImage);
+// The entry at `index`; for an index outside 0-109 a blank record.
+const MemoryEntry& entryAt(const MemoryTable& table, int index);
+// Makes the entry at `index` hold `entry` as its record holds it (the
+// frequency cut to 10 Hz steps); an entry that carries a raw record is that
+// record read afresh. An index outside 0-109 is ignored.
+void setEntry(MemoryTable& table, int index, const MemoryEntry& entry);
+// One or two fields of an entry changed; a kept record changes in those
+// fields only, and reads as an entry from then on if it now does.
+void setLockedOut(MemoryTable& table, int index, bool lockedOut);
+void setFrequency(MemoryTable& table, int index, std::optional<long> hertz);
+void setFrequencyAndMode(MemoryTable& table, int index, std::optional<long> hertz, int mode);
+
+// The entry a 17-byte record at `index` holds.
+MemoryEntry entryOfRecord(int index, std::string_view record);
+// The 17 bytes written for the entry at `index`, the spare byte a blank.
+std::string recordOf(int index, const MemoryEntry& entry);
+// The 1870 bytes of a memory file holding the table.
+std::string memoryFileContents(const MemoryTable& table);
+
+// The texts of a record's fields, for those who show an entry or must say
+// which field of a kept record does not read.
+struct MemoryRecordFields {
+  std::string channel;    // 2
+  char kind = ' ';        // "f", "r" or "t"
+  char lockMark = ' ';    // "." locked out
+  std::string frequency;  // 9, MM.KKK.HH
+  std::string mode;       // 3
+};
+MemoryRecordFields fieldsOf(int index, const MemoryEntry& entry);
+// The hertz of a frequency field: 0 for an empty one (" 0.000.00" or
+// blanks); nothing when it is not in the form MM.KKK.HH (a leading blank or
+// digit).
+std::optional<long> frequencyOfField(std::string_view text);
+// The mode 0-6 of a mode field; nothing for a name the file does not hold.
+std::optional<int> modeOfField(std::string_view name);
 
 // The memory file at `path`, for records of 17 bytes: for reading or, with
 // `forWriting`, for reading and writing. A missing file is not created: the
@@ -69,13 +114,13 @@ bool loadMemoryTable(MemoryTable& table, const std::string& path);
 // keeping any bytes that stood behind record 110. A failure leaves the old
 // file as it was; false then, with the reason.
 bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::string& reason);
-// Writes the lock mark, frequency and mode of an entry (the caller has put
-// them into its record image) into its record of the memory file at `path`,
-// and rebuilds its short form. Channel, kind and spare byte of the file
-// record stay as they were. A file that has gone missing or is no longer
-// 1870 bytes gets the whole table instead. False with the reason when the
-// file could not be written (the table keeps the new entry).
-bool writeMemoryRecord(MemoryTable& table, int index, const std::string& path, std::string& reason);
+// Writes the lock mark, frequency and mode of the entry at `index` into its
+// record of the memory file at `path`. Channel, kind and spare byte of the
+// file record stay as they were. A file that has gone missing or is no
+// longer 1870 bytes gets the whole table instead. False with the reason
+// when the file could not be written.
+bool writeMemoryRecord(const MemoryTable& table, int index, const std::string& path,
+                       std::string& reason);
 
 // The last part of a "<place>: <reason>" error text, the part worth showing.
 std::string shortReason(const std::string& error);

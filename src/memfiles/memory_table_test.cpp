@@ -1,5 +1,6 @@
-// The memory table: channel numbering, record images and short forms, and
-// the memory file as loaded, saved and changed record by record.
+// The memory table: channel numbering, records read as entries and built
+// from them, and the memory file as loaded, saved and changed record by
+// record.
 #include "memfiles/memory_table.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,14 @@ struct MemoryTableTest : ::testing::Test {
   MemoryTableTest() { program.core.memoryFileName = "DEMO.MRY"; }
 
   void fillTable() {
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(program.memory, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i)
+      setEntry(program.memory, i, entryOfRecord(i, imageFor(i)));
   }
-  MemoryEntry& entry(int index) { return program.memory.entries[static_cast<std::size_t>(index)]; }
+  // The entry's texts as the memory list shows them.
+  std::string image(int index) { return memoryEntryText(index, entryAt(program.memory, index)); }
+  std::string shortForm(int index) {
+    return memoryShortForm(index, entryAt(program.memory, index));
+  }
   std::string file() { return world.directory.read("DEMO.MRY"); }
   std::string record(const std::string& contents, int index) {
     return contents.substr(static_cast<std::size_t>(index) * kMemoryRecordLength,
@@ -106,13 +112,13 @@ TEST_F(MemoryTableTest, LoadIgnoresTheSpareByteAndBuildsBothForms) {
   world.directory.write("DEMO.MRY", contents);
 
   ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
-  EXPECT_EQ(entry(5).recordImage, "05f 14.275.00 USB");
-  EXPECT_EQ(entry(5).shortForm, "05 14.275.00 US");
-  EXPECT_EQ(entry(101).recordImage, "95t.14.275.00 USB");
-  EXPECT_EQ(entry(101).shortForm, "95.14.275.00.US");
-  EXPECT_EQ(entry(7).recordImage, "07f  0.000.00    ");
-  EXPECT_EQ(entry(7).shortForm, "07  0.000.00   ");
-  EXPECT_EQ(entry(109).recordImage, imageFor(109));
+  EXPECT_EQ(image(5), "05f 14.275.00 USB");
+  EXPECT_EQ(shortForm(5), "05 14.275.00 US");
+  EXPECT_EQ(image(101), "95t.14.275.00 USB");
+  EXPECT_EQ(shortForm(101), "95.14.275.00.US");
+  EXPECT_EQ(image(7), "07f  0.000.00    ");
+  EXPECT_EQ(shortForm(7), "07  0.000.00   ");
+  EXPECT_EQ(image(109), imageFor(109));
 }
 
 TEST_F(MemoryTableTest, FailedLoadLeavesTheTableAsItWas) {
@@ -121,7 +127,7 @@ TEST_F(MemoryTableTest, FailedLoadLeavesTheTableAsItWas) {
   for (char& c : contents) c = c == '.' ? ',' : c;  // differs from the table everywhere
   world.directory.write("DEMO.MRY", contents.substr(0, kMemoryFileLength - kMemoryRecordLength));
   EXPECT_FALSE(loadMemoryTable(program.memory, memoryFilePath(program)));
-  for (int i = 0; i < kMemoryEntries; ++i) ASSERT_EQ(entry(i).recordImage, imageFor(i)) << i;
+  for (int i = 0; i < kMemoryEntries; ++i) ASSERT_EQ(image(i), imageFor(i)) << i;
 
   program.core.memoryFileName = "NONE.MRY";
   EXPECT_FALSE(loadMemoryTable(program.memory, memoryFilePath(program)));
@@ -130,17 +136,24 @@ TEST_F(MemoryTableTest, FailedLoadLeavesTheTableAsItWas) {
 
 TEST_F(MemoryTableTest, SaveThenLoadGivesBackTheSameTable) {
   fillTable();
-  entry(3).recordImage[13] = 'Z';  // a stray character where the spare byte goes
+  // A stray character where the spare byte goes.
+  setEntry(program.memory, 3, entryOfRecord(3, recordFor(3, 'Z')));
   ASSERT_TRUE(saveMemoryTable(program));
   EXPECT_EQ(file(), fileOfRecords()) << "records in index order, spare bytes blank";
 
-  MemoryTable saved = program.memory;
-  saved.entries[3].recordImage[13] = ' ';
+  const MemoryTable saved = program.memory;
+  std::vector<std::string> images;
+  std::vector<std::string> shortForms;
+  for (int i = 0; i < kMemoryEntries; ++i) {
+    images.push_back(image(i));
+    shortForms.push_back(shortForm(i));
+  }
   program.memory = MemoryTable{};
   ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
+  EXPECT_EQ(program.memory, saved);
   for (int i = 0; i < kMemoryEntries; ++i) {
-    EXPECT_EQ(entry(i).recordImage, saved.entries[static_cast<std::size_t>(i)].recordImage) << i;
-    EXPECT_EQ(entry(i).shortForm, saved.entries[static_cast<std::size_t>(i)].shortForm) << i;
+    EXPECT_EQ(image(i), images[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(shortForm(i), shortForms[static_cast<std::size_t>(i)]) << i;
   }
   EXPECT_EQ(world.console.beeps, 0);
 }
@@ -166,7 +179,8 @@ TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
   contents.replace(7 * 17, 17, "12t  1.000.00zFM ");
   world.directory.write("DEMO.MRY", contents);
   ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
-  entry(7).recordImage = "07f. 7.040.00 LSB";  // the table says 07, the file 12
+  // The table says 07f, the file 12t.
+  setEntry(program.memory, 7, entryOfRecord(7, "07f. 7.040.00 LSB"));
 
   ASSERT_TRUE(storeMemoryEntry(program, 7));
   const std::string written = file();
@@ -174,16 +188,15 @@ TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
   std::string others = contents;
   others.replace(7 * 17, 17, record(written, 7));
   EXPECT_EQ(written, others) << "no other record touched";
-  EXPECT_EQ(entry(7).shortForm, "07. 7.040.00 LS");
+  EXPECT_EQ(shortForm(7), "07. 7.040.00 LS");
 }
 
 TEST_F(MemoryTableTest, StoreRebuildsTheShortFormOfATransmitHalf) {
   world.directory.write("DEMO.MRY", fileOfRecords());
   ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
-  // As the operations do: the 13 characters of frequency, blank and mode.
-  entry(101).recordImage.replace(4, 13, "14.275.00 USB");
+  setFrequencyAndMode(program.memory, 101, 14'275'000, 2);
   ASSERT_TRUE(storeMemoryEntry(program, 101));
-  EXPECT_EQ(entry(101).shortForm, "95 14.275.00.US");
+  EXPECT_EQ(shortForm(101), "95 14.275.00.US");
   EXPECT_EQ(record(file(), 101), "95t 14.275.00 USB");
 }
 
@@ -205,7 +218,8 @@ TEST_F(MemoryTableTest, StoreIntoAMissingOrResizedFileWritesTheWholeTable) {
     if (c.length >= 0) {
       w.directory.write("DEMO.MRY", std::string(static_cast<std::size_t>(c.length), 'q'));
     }
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i)
+      setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
     EXPECT_TRUE(storeMemoryEntry(w.program, 40)) << c.what;
     EXPECT_EQ(w.directory.read("DEMO.MRY"), fileOfRecords() + c.tail) << c.what;
   }
@@ -236,8 +250,7 @@ TEST_F(MemoryTableTest, StoreRedrawsTheEntryOnlyWhereTheListShowsIt) {
     w.program.memoryList.half = c.half;
     w.program.rig.memoryChannel = "00";
     Page before = w.screen().pages[0];
-    w.program.memory.entries[static_cast<std::size_t>(c.index)].recordImage.replace(
-        4, 13, " 3.123.00 USB");
+    setFrequencyAndMode(w.program.memory, c.index, 3'123'000, 2);
 
     ASSERT_TRUE(storeMemoryEntry(w.program, c.index)) << c.what;
     const Page& after = w.shownPage();
@@ -270,7 +283,8 @@ TEST_F(MemoryTableTest, RedrawTakesTheTransmitHalfAlongOnlyFromTheReceiveHalf) {
   };
   for (const Case& c : cases) {
     TestWorld w;
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i)
+      setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
     for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
     w.program.memoryList.half = 1;
     w.program.rig.memoryChannel = c.currentChannel;
@@ -312,8 +326,9 @@ TEST_F(MemoryTableTest, WriteFailuresAreReportedAndClaimNoSuccess) {
         TestWorld w;
         breakFile(w, how);
         w.program.screen.displayMode = testkit::displayModeOf(mode);
-        for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
-        w.program.memory.entries[0].recordImage.replace(4, 13, "21.000.00 CW ");
+        for (int i = 0; i < kMemoryEntries; ++i)
+          setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
+        setFrequencyAndMode(w.program.memory, 0, 21'000'000, 3);
         for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
         moveTo(w.screen(), 3, 4);
         useAccentColours(w.screen());
@@ -324,7 +339,7 @@ TEST_F(MemoryTableTest, WriteFailuresAreReportedAndClaimNoSuccess) {
         EXPECT_FALSE(store ? storeMemoryEntry(w.program, 0) : saveMemoryTable(w.program));
         EXPECT_EQ(w.console.beeps, 3);
         EXPECT_TRUE(w.keyboard.empty()) << "the message waited for the key";
-        EXPECT_EQ(w.program.memory.entries[0].recordImage, "00f.21.000.00 CW ")
+        EXPECT_EQ(memoryEntryText(0, entryAt(w.program.memory, 0)), "00f.21.000.00 CW ")
             << "the table keeps the change";
         if (store) {
           EXPECT_EQ(mode == 0 ? cellsText(w.shownPage(), 13, 27, 43)
@@ -402,7 +417,7 @@ TEST_F(MemoryTableTest, AReadOnlyMemoryFileIsNeitherChangedNorReplaced) {
   if (std::ofstream(world.directory.file("DEMO.MRY"), std::ios::app)) {
     GTEST_SKIP() << "this user may write read-only files";
   }
-  entry(4).recordImage.replace(4, 13, "28.000.00 FM ");
+  setFrequencyAndMode(program.memory, 4, 28'000'000, 4);
   world.keyboard.type("k");
   world.keyboard.type("k");
   EXPECT_FALSE(storeMemoryEntry(program, 4));

@@ -8,8 +8,6 @@
 namespace quindle {
 namespace {
 
-constexpr std::string_view kEmptyFrequency = " 0.000.00";
-constexpr std::string_view kBlankFrequency = "         ";
 constexpr std::string_view kNoMode = "   ";
 constexpr std::size_t kCsvFields = 5;
 constexpr int kListingRows = 22;
@@ -47,26 +45,7 @@ std::string quoted(std::string_view text) {
   return "'" + printableText(text) + "'";
 }
 
-std::string imageOf(const MemoryEntry& entry) {
-  std::string image = entry.recordImage.substr(0, kMemoryRecordLength);
-  image.resize(kMemoryRecordLength, ' ');
-  return image;
-}
-
 // ---- From a record to a row ----
-
-// The hertz of a display-form frequency: 0 for an empty entry (" 0.000.00"
-// or blanks), nothing when the text is not in the form MM.KKK.HH.
-std::optional<long long> hertzOfDisplay(std::string_view display) {
-  if (display == kBlankFrequency) return 0;
-  if (display.size() != kBlankFrequency.size()) return std::nullopt;
-  if (display[0] != ' ' && !isDigit(display[0])) return std::nullopt;
-  if (display[2] != '.' || display[6] != '.') return std::nullopt;
-  for (std::size_t i : {1, 3, 4, 5, 7, 8}) {
-    if (!isDigit(display[i])) return std::nullopt;
-  }
-  return std::stoll(frequencyDigits(display));
-}
 
 // The mode of a record's three-character name: empty for none, nothing for a
 // name the program does not know.
@@ -79,36 +58,38 @@ std::optional<std::string> modeOfName(std::string_view name) {
   return mode;
 }
 
-// The CSV row of the entry at `index`; false with the reason when the record
-// holds something a row cannot give back.
-bool rowOfEntry(int index, const std::string& image, std::string& row, std::string& reason) {
+// The CSV row of the entry at `index`; false with the reason when its
+// record holds something a row cannot give back. The fields are those of a
+// record kept as it stood, or those the program writes for the entry.
+bool rowOfEntry(int index, const MemoryEntry& entry, std::string& row, std::string& reason) {
   const int channel = channelOfIndex(index);
   const std::string place = twoDigits(channel) + kindLetterOf(index);
-  if (image.compare(0, 3, place) != 0) {
-    reason =
-        "holds " + quoted(image.substr(0, 3)) + " where channel and kind '" + place + "' belong";
+  const MemoryRecordFields fields = fieldsOf(index, entry);
+  const std::string held = fields.channel + fields.kind;
+  if (held != place) {
+    reason = "holds " + quoted(held) + " where channel and kind '" + place + "' belong";
     return false;
   }
-  if (image[3] != '.' && image[3] != ' ') {
-    reason = "lock mark " + quoted(image.substr(3, 1)) + " is neither '.' nor a blank";
+  if (fields.lockMark != '.' && fields.lockMark != ' ') {
+    reason = "lock mark " + quoted(std::string(1, fields.lockMark)) + " is neither '.' nor a blank";
     return false;
   }
-  const std::optional<long long> hertz = hertzOfDisplay(std::string_view(image).substr(4, 9));
+  const std::optional<long> hertz = frequencyOfField(fields.frequency);
   if (!hertz) {
-    reason = "frequency " + quoted(image.substr(4, 9)) + " is not in the form MM.KKK.HH";
+    reason = "frequency " + quoted(fields.frequency) + " is not in the form MM.KKK.HH";
     return false;
   }
   if (*hertz != 0 && (*hertz < kLowestEntryHertz || *hertz > kHighestEntryHertz)) {
     reason = "frequency " + std::to_string(*hertz) + " Hz is outside 30000-29999999 Hz";
     return false;
   }
-  const std::optional<std::string> mode = modeOfName(std::string_view(image).substr(14, 3));
+  const std::optional<std::string> mode = modeOfName(fields.mode);
   if (!mode) {
-    reason = "mode " + quoted(image.substr(14, 3)) + " is not one of LSB, USB, CW, FM, AM, FSK";
+    reason = "mode " + quoted(fields.mode) + " is not one of LSB, USB, CW, FM, AM, FSK";
     return false;
   }
   const char* half = channel < kFirstSplitChannel ? "" : isTransmitHalf(index) ? "tx" : "rx";
-  row = twoDigits(channel) + "," + half + "," + (image[3] == '.' ? "1" : "0") + "," +
+  row = twoDigits(channel) + "," + half + "," + (fields.lockMark == '.' ? "1" : "0") + "," +
         (*hertz == 0 ? std::string() : std::to_string(*hertz)) + "," + *mode + "\n";
   return true;
 }
@@ -176,7 +157,7 @@ std::optional<long long> wholeNumber(std::string_view text, long long limit) {
 
 struct ParsedRow {
   int index = 0;
-  std::string image;
+  MemoryEntry entry;
 };
 
 // One data row; false with the reason it is refused.
@@ -211,7 +192,7 @@ bool parseRow(const std::vector<std::string>& fields, ParsedRow& row, std::strin
     reason = "locked must be 1 or 0, not " + quoted(locked);
     return false;
   }
-  std::string display(kEmptyFrequency);
+  std::optional<long> frequency;
   const std::string& frequencyText = fields[3];
   if (!frequencyText.empty()) {
     const std::optional<long long> hertz = wholeNumber(frequencyText, kHighestEntryHertz);
@@ -227,9 +208,7 @@ bool parseRow(const std::vector<std::string>& fields, ParsedRow& row, std::strin
       reason = "frequency " + std::to_string(*hertz) + " Hz is not in steps of 10 Hz";
       return false;
     }
-    std::string digits = std::to_string(*hertz);
-    digits.insert(0, 11 - digits.size(), '0');
-    display = formatFrequency(digits, 4);
+    frequency = static_cast<long>(*hertz);
   }
   std::string mode(kNoMode);
   if (!fields[4].empty()) {
@@ -241,8 +220,9 @@ bool parseRow(const std::vector<std::string>& fields, ParsedRow& row, std::strin
     }
   }
   row.index = memoryIndexOf(number, half == "tx");
-  row.image = twoDigits(number) + kindLetterOf(row.index) + (locked == "1" ? "." : " ") + display +
-              " " + mode;
+  row.entry.frequencyHertz = frequency;
+  row.entry.mode = modeOfField(mode).value_or(0);
+  row.entry.lockedOut = locked == "1";
   return true;
 }
 
@@ -264,24 +244,10 @@ bool isHeader(std::string_view line) {
 
 }  // namespace
 
-std::string emptyRecordImage(int index) {
-  return twoDigits(channelOfIndex(index)) + kindLetterOf(index) + " " +
-         std::string(kEmptyFrequency) + " " + std::string(kNoMode);
-}
-
 MemoryTable emptyMemoryTable() {
   MemoryTable table;
-  for (int index = 0; index < kMemoryEntries; ++index) {
-    setMemoryEntry(table, index, emptyRecordImage(index));
-  }
+  for (int index = 0; index < kMemoryEntries; ++index) setEntry(table, index, MemoryEntry{});
   return table;
-}
-
-std::string memoryFileContents(const MemoryTable& table) {
-  std::string contents;
-  contents.reserve(kMemoryFileLength);
-  for (const MemoryEntry& entry : table.entries) contents += recordFromImage(entry.recordImage);
-  return contents;
 }
 
 bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
@@ -291,7 +257,7 @@ bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
   for (int index = 0; index < kMemoryEntries; ++index) {
     std::string row;
     std::string reason;
-    if (rowOfEntry(index, imageOf(table.entries[static_cast<std::size_t>(index)]), row, reason)) {
+    if (rowOfEntry(index, entryAt(table, index), row, reason)) {
       text += row;
     } else {
       problems.push_back(MemoryProblem{index + 1, reason});
@@ -347,7 +313,7 @@ bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
       continue;
     }
     first = lineNumber;
-    setMemoryEntry(built, row.index, row.image);
+    setEntry(built, row.index, row.entry);
   }
   if (!problems.empty()) return false;
   table = built;
@@ -359,12 +325,14 @@ std::string memoryListing(const MemoryTable& table) {
   for (int row = 0; row < kListingRows; ++row) {
     std::string line;
     for (int column = 0; column < kListingColumns; ++column) {
-      const MemoryEntry& entry =
-          table.entries[static_cast<std::size_t>(column * kListingRows + row)];
-      std::string text = entry.shortForm.substr(0, kMemoryShortFormLength);
-      text.resize(kMemoryShortFormLength, ' ');
+      const int index = column * kListingRows + row;
+      const MemoryRecordFields f = fieldsOf(index, entryAt(table, index));
+      // The short form, as the full memory list shows it: channel, lock
+      // mark, frequency, "." for a transmit half, two letters of the mode.
+      const std::string text =
+          f.channel + f.lockMark + f.frequency + (f.kind == 't' ? "." : " ") + f.mode.substr(0, 2);
       if (column > 0) line += '|';
-      line += printableText(text, kMemoryShortFormLength);
+      line += printableText(text, text.size());
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
     listing += line + "\n";

@@ -36,13 +36,8 @@ struct MemoryProblem {
   bool operator==(const MemoryProblem&) const = default;
 };
 
-// The record image of an empty entry at memory index `index`: its channel
-// and kind, no lock mark, frequency " 0.000.00" and no mode.
-std::string emptyRecordImage(int index);
 // A table of 110 empty entries.
 MemoryTable emptyMemoryTable();
-// The 1870 bytes of a memory file holding the table.
-std::string memoryFileContents(const MemoryTable& table);
 
 // The table as CSV with LF line ends. False with a problem for each record
 // that CSV cannot carry; `csv` is then left empty.

@@ -17,8 +17,7 @@ constexpr const char* kLineEnd = "\r";
 struct CopySlot {
   std::string source;  // "A", "B" or a memory index as the entry gives it
   bool memory = false;
-  std::string displayText;  // 13: frequency in the display form, a character, mode name
-  std::string frequency;    // 11 digits of hertz
+  std::string frequency;  // 11 digits of hertz
   char modeDigit = '0';
 };
 
@@ -27,19 +26,16 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
   slot.source = source;
   slot.memory = source != "A" && source != "B";
   if (slot.memory) {
-    const int index = numericValue(source);
-    std::string image = index >= 0 && index < kMemoryEntries
-                            ? program.memory.entries[static_cast<std::size_t>(index)].recordImage
-                            : std::string();
-    image.resize(kMemoryRecordLength, ' ');
-    slot.displayText = image.substr(4, 13);
+    const MemoryEntry& entry = entryAt(program.memory, numericValue(source));
+    std::string digits = std::to_string(entry.frequencyHertz.value_or(0));
+    slot.frequency = std::string(11 - digits.size(), '0') + digits;
+    slot.modeDigit = static_cast<char>('0' + entry.mode);
   } else {
     std::string line = program.rig.sourceLine[source == "A" ? kSourceA : kSourceB];
     line.resize(16, ' ');
-    slot.displayText = line.substr(0, 13);
+    slot.frequency = frequencyDigits(line.substr(0, 9));
+    slot.modeDigit = modeDigitOf(line.substr(10, 3));
   }
-  slot.frequency = frequencyDigits(slot.displayText.substr(0, 9));
-  slot.modeDigit = modeDigitOf(slot.displayText.substr(10, 3));
   return slot;
 }
 
@@ -69,7 +65,8 @@ void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
   r.replace(6, 11, from.frequency);
   r[17] = from.modeDigit;
   writeMemoryReply(program, r);
-  storeMemoryText(program, numericValue(to.source), from.displayText);
+  storeFrequencyAndMode(program, numericValue(to.source), numericValue(from.frequency),
+                        from.modeDigit - '0');
   return true;
 }
 

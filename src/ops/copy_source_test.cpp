@@ -146,7 +146,7 @@ TEST(CopySourceTest, IntoAndOutOfMemoryChannels) {
     EXPECT_EQ(sent[1].substr(0, 2), "Mw");
     const sim::MemoryChannel& now = s.w.radio.state().memory[static_cast<std::size_t>(c.channel)];
     EXPECT_EQ(c.transmitHalf ? now.transmit : now.receive, c.after);
-    EXPECT_EQ(s.program.memory.entries[static_cast<std::size_t>(c.index)].recordImage, c.image);
+    EXPECT_EQ(memoryEntryText(c.index, entryAt(s.program.memory, c.index)), c.image);
     EXPECT_EQ(s.memoryFile().substr(static_cast<std::size_t>(c.index) * 17, 17), c.image);
   }
 }
@@ -162,7 +162,7 @@ TEST(CopySourceTest, AnExchangeWithMemoryCarriesTheOldValuesBothWays) {
             (Commands{"mr0002;", s.operationCommands().at(1), "fA00010000000;", "md5;"}));
   EXPECT_EQ(s.w.radio.state().memory[2].receive, (sim::MemoryHalf{14'195'000, 2, '0'}));
   EXPECT_EQ(s.w.radio.state().vfo[0], (sim::Vfo{10'000'000, 5}));
-  EXPECT_EQ(s.program.memory.entries[2].recordImage, "02f 14.195.00 USB");
+  EXPECT_EQ(memoryEntryText(2, entryAt(s.program.memory, 2)), "02f 14.195.00 USB");
 }
 
 TEST(CopySourceTest, ATimeOutDuringTheMemoryReadChangesNothing) {
@@ -174,7 +174,7 @@ TEST(CopySourceTest, ATimeOutDuringTheMemoryReadChangesNothing) {
   s.runUntil(kAtMainScreen + 5 * kSecond);
   EXPECT_EQ(s.row(4, 33, 49), "I/O ERROR: COMM 1");
   EXPECT_EQ(s.memoryFile(), fileBefore);
-  EXPECT_EQ(s.program.memory.entries[5].recordImage, "05f  0.000.00    ");
+  EXPECT_EQ(memoryEntryText(5, entryAt(s.program.memory, 5)), "05f  0.000.00    ");
   EXPECT_EQ(s.w.radio.state().memory, radioBefore.memory);
 }
 

@@ -57,7 +57,10 @@ FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
   const long long old = fieldValue(workingReply, at);
   if (old < kLowestFrequencyHertz || old > kHighestFrequencyHertz) {
     // Nothing the set has tuned to: nothing to step from.
-    if (old >= 0) result.display = formatFrequency(workingReply, static_cast<int>(at) + 4);
+    if (old >= 0) {
+      result.display = formatFrequency(workingReply, static_cast<int>(at) + 4);
+      result.hertz = old;
+    }
     result.atRangeEnd = true;
     return result;
   }
@@ -70,6 +73,7 @@ FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
     result.sent = link.send(memory ? commands::memoryWriteOf(workingReply) : workingReply);
   }
   result.display = formatFrequency(workingReply, static_cast<int>(at) + 4);
+  result.hertz = stepped;
   result.atRangeEnd = (stepSize > 0 && stepped == kHighestFrequencyHertz) ||
                       (stepSize < 0 && stepped == kLowestFrequencyHertz);
   return result;

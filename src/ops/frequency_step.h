@@ -27,6 +27,8 @@ struct RigStatus;
 struct FrequencyStepResult {
   // The frequency now in the working reply, in the 9-character display form.
   std::string display;
+  // The same frequency in hertz (set whenever `display` is).
+  long long hertz = 0;
   // The step was sent to the radio.
   bool sent = false;
   // The frequency stands at an end of the range (or could not be stepped):

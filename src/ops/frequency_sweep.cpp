@@ -84,6 +84,7 @@ void frequencySweep(Program& program, int direction) {
   std::string working = rig.lastReply[function];
   const std::string starting = working;
   std::string base;  // the frequency the sweep reached, display form
+  long long reachedHertz = 0;
   bool moved = false;
   auto changeFrequencyDirection = [&](int sign) {
     if (sweep.paused) {
@@ -127,6 +128,7 @@ void frequencySweep(Program& program, int direction) {
       if (step.atRangeEnd || step.display.empty()) sweep.done = true;
       if (!step.display.empty()) {
         base = step.display;
+        reachedHertz = step.hertz;
         writeAt(screen, normal ? 2 : 1, normal ? 26 : 4, base);
         std::string offsetFrequency = base;
         if (rig.ritOn || rig.xitOn) {
@@ -164,9 +166,7 @@ void frequencySweep(Program& program, int direction) {
         // takes the new frequency, and so does the memory file.
         const int index = memoryIndexOf(numericValue(rig.memoryChannel));
         if (index >= 0) {
-          std::string& image = program.memory.entries[static_cast<std::size_t>(index)].recordImage;
-          image.resize(kMemoryRecordLength, ' ');
-          image.replace(4, 9, base);
+          setFrequency(program.memory, index, static_cast<long>(reachedHertz));
           storeMemoryEntry(program, index);
         }
       }

@@ -232,10 +232,10 @@ TEST(FrequencySweepTest, UpOnAMemoryChannelWritesItAndKeepsItInTheTableAndTheFil
   EXPECT_EQ(channel.frequency, last);
   EXPECT_EQ(channel.mode, 1) << "the mode stays";
   EXPECT_EQ(channel.lockout, '1') << "so does the lock-out";
-  const std::string image = s.program.memory.entries[5].recordImage;
+  const std::string image = memoryEntryText(5, entryAt(s.program.memory, 5));
   EXPECT_EQ(image.substr(4, 9), shown(last));
   EXPECT_EQ(s.memoryFile().substr(5 * 17 + 4, 9), shown(last));
-  EXPECT_EQ(s.program.memory.entries[5].shortForm.substr(3, 9), shown(last));
+  EXPECT_EQ(memoryShortForm(5, entryAt(s.program.memory, 5)).substr(3, 9), shown(last));
 }
 
 // Against the radio on a 4800-baud line: the steps go back to back at the

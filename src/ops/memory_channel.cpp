@@ -2,8 +2,32 @@
 
 #include "ops/memory_writes.h"
 #include "program/program.h"
+#include "screen/frequency_forms.h"
 
 namespace quindle {
+namespace {
+
+constexpr std::size_t kShownFrequencyAt = 9;  // of a memory reply: tens of MHz
+constexpr std::size_t kShownFrequencyDigits = 7;
+constexpr std::size_t kModeDigitAt = 17;
+constexpr std::size_t kLockDigitAt = 18;
+
+std::string twoDigits(int number) {
+  return std::string{static_cast<char>('0' + number / 10 % 10),
+                     static_cast<char>('0' + number % 10)};
+}
+
+std::string elevenDigits(long hertz) {
+  std::string digits = std::to_string(hertz);
+  digits.insert(0, 11 - digits.size(), '0');
+  return digits;
+}
+
+char replyAt(const std::string& reply, std::size_t at) {
+  return at < reply.size() ? reply[at] : '0';
+}
+
+}  // namespace
 
 MemorySlot memorySlotOf(const std::string& typed) {
   const int index = numericValue(typed);
@@ -21,11 +45,35 @@ void writeMemoryReply(Program& program, std::string reply) {
   program.link.send(reply);
 }
 
-void storeMemoryText(Program& program, int index, const std::string& text) {
+MemoryEntry memoryEntryOfReply(const std::string& reply) {
+  MemoryEntry entry;
+  long tens = 0;
+  for (std::size_t i = kShownFrequencyAt; i < kShownFrequencyAt + kShownFrequencyDigits; ++i) {
+    const char c = replyAt(reply, i);
+    tens = tens * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
+  }
+  if (tens > 0) entry.frequencyHertz = tens * 10;
+  const char mode = replyAt(reply, kModeDigitAt);
+  entry.mode = validModeDigit(mode) ? mode - '0' : 0;
+  entry.lockedOut = replyAt(reply, kLockDigitAt) != '0';
+  return entry;
+}
+
+std::string memoryWriteOf(int index, const MemoryEntry& entry) {
+  std::string hertz(11, '0');
+  char modeDigit = '0';
+  if (entry.frequencyHertz && *entry.frequencyHertz >= kLowestFrequencyHertz &&
+      *entry.frequencyHertz <= kHighestFrequencyHertz) {
+    hertz = elevenDigits(*entry.frequencyHertz);
+    modeDigit = static_cast<char>('0' + entry.mode);
+  }
+  return commands::writeMemory(isTransmitHalf(index), twoDigits(channelOfIndex(index)), hertz,
+                               modeDigit);
+}
+
+void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode) {
   if (index < 0 || index >= kMemoryEntries) return;
-  std::string& image = program.memory.entries[static_cast<std::size_t>(index)].recordImage;
-  image.resize(kMemoryRecordLength, ' ');
-  image.replace(4, 13, text.substr(0, 13));
+  setFrequencyAndMode(program.memory, index, hertz, mode);
   storeMemoryEntry(program, index);
 }
 

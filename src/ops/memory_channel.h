@@ -1,6 +1,7 @@
 // A memory channel of the radio as the operations change it: read from the
 // set, changed in place and written back, with the program's copy in the
-// memory table and the current memory file following.
+// memory table and the current memory file following. Here the radio's
+// memory replies and writes meet the table's entries.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 namespace quindle {
 
 struct Program;
+struct MemoryEntry;
 
 // The channel and half that a memory index names. Indices up to 90 are the
 // channel as typed (two digits) and its receive side; above 90, channel
@@ -25,9 +27,21 @@ MemorySlot memorySlotOf(const std::string& typed);
 // Sends a memory reply back as the write of its channel: character 2 becomes
 // "w", the rest goes as it stands.
 void writeMemoryReply(Program& program, std::string reply);
-// Puts `text` (13 characters: frequency in the display form, the character
-// between, mode name) into the entry's record image after its channel, kind
-// and lock mark, then writes it to the memory file and redraws it.
-void storeMemoryText(Program& program, int index, const std::string& text);
+
+// The entry a 24-character memory reply holds: its frequency in steps of
+// 10 Hz (characters 10-16, tens of MHz to tens of Hz; zero is an empty
+// channel), the mode of its digit (character 18; none for a digit outside
+// 0-6) and locked out when character 19 is not "0".
+MemoryEntry memoryEntryOfReply(const std::string& reply);
+// The memory write that loads entry `index`: "mw", "10" for a transmit half
+// or "00", the entry's channel, its frequency as 11 digits of hertz, its
+// mode digit, "00000;". An entry without a frequency in 30000-29999999 Hz
+// (an empty one, or a kept record whose frequency or mode does not read)
+// loads as an empty memory.
+std::string memoryWriteOf(int index, const MemoryEntry& entry);
+
+// Puts frequency and mode into the entry at `index` (its lock-out stays),
+// then writes it to the memory file and redraws it.
+void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode);
 
 }  // namespace quindle

@@ -71,13 +71,5 @@ void showCurrentFileName(Program& program);
 // (as filesWithExtension gives them) whose base name could be typed as a
 // file name, so that every name listed can be opened.
 std::vector<std::string> listedBaseNames(const std::vector<std::string>& names);
-// The memory write that loads entry `index` with its record image: "mw",
-// "10" for a transmit half or "00", the channel, the frequency as 11 digits
-// of hertz, the mode digit, "00000;". An entry whose frequency is outside
-// 30000-29999999 Hz, or whose frequency or mode is not a form the file
-// holds, loads as an empty memory.
-std::string memoryWriteOf(int index, const std::string& recordImage);
-// The record image of entry `index` from its 24-character memory reply.
-std::string recordImageOfReply(int index, const std::string& reply);
 
 }  // namespace quindle

@@ -57,7 +57,9 @@ std::string sampleFile() {
 
 std::vector<std::string> imagesOf(const MemoryTable& table) {
   std::vector<std::string> images;
-  for (const MemoryEntry& entry : table.entries) images.push_back(entry.recordImage);
+  for (int index = 0; index < kMemoryEntries; ++index) {
+    images.push_back(memoryEntryText(index, entryAt(table, index)));
+  }
   return images;
 }
 
@@ -244,8 +246,7 @@ TEST(MemoryFilesTest, ClearSendsTheBlankMemoriesAndBlanksTableFileAndRadio) {
                  {90, "90r  0.000.00    "}, {91, "90t  0.000.00    "}, {108, "99r  0.000.00    "},
                  {109, "99t  0.000.00    "}};
   for (const auto& e : entries) {
-    EXPECT_EQ(s.program.memory.entries[static_cast<std::size_t>(e.index)].recordImage, e.image)
-        << e.index;
+    EXPECT_EQ(memoryEntryText(e.index, entryAt(s.program.memory, e.index)), e.image) << e.index;
   }
   EXPECT_EQ(s.w.world.directory.read("BLANK.MRY"), testkit::emptyMemoryFile());
   EXPECT_EQ(s.w.radio.state().memory, sim::RadioState{}.memory) << "every half empty";
@@ -442,7 +443,7 @@ TEST(MemoryFilesTest, NamesAreFoundOnDiskWithoutRegardToLetterCase) {
     expected.push_back("quindle.def");
     EXPECT_EQ(namesIn(s.w.world.directory.path()), expected);
     if (std::string(c.choice) == "O") {
-      EXPECT_EQ(s.program.memory.entries[7].recordImage, "07f  7.030.00 CW ");
+      EXPECT_EQ(memoryEntryText(7, entryAt(s.program.memory, 7)), "07f  7.030.00 CW ");
       EXPECT_EQ(s.operationCommands().at(7), "mw000700007030000300000;");
       EXPECT_EQ(s.program.core.memoryFileName, "CONTEST.MRY");
       EXPECT_EQ(s.w.world.directory.read("quindle.def"), "1CONTEST         1721");
@@ -461,7 +462,7 @@ TEST(MemoryFilesTest, TheProgramStartsWithAMemoryFileNamedInOtherLetterCase) {
   w.world.keyboard.type(keys::character(' '), kSecond);
   w.world.waiter.setTimeLimit(3 * kSecond);
   EXPECT_THROW(runProgram(w.program), testkit::WorldStalled);
-  EXPECT_EQ(w.program.memory.entries[0].recordImage, "00f  7.030.00 CW ");
+  EXPECT_EQ(memoryEntryText(0, entryAt(w.program.memory, 0)), "00f  7.030.00 CW ");
   EXPECT_EQ(testkit::cellsText(w.world.shownPage(), 10, 16, 27), "CONTEST.MRY ");
 }
 

@@ -12,8 +12,8 @@ struct Program;
 // reported on the screen (three beeps, a message, a key) and leaves the old
 // file as it was; false then.
 bool saveMemoryTable(Program& program);
-// Writes one changed entry (the caller has put its lock mark, frequency and
-// mode into its record image) to the current memory file and redraws it
+// Writes one changed entry (the caller has changed it in the table) to the
+// current memory file and redraws it
 // where the memory list shows it. A failure is reported as by
 // saveMemoryTable; false then (the table and the screen show the new entry).
 bool storeMemoryEntry(Program& program, int index);

@@ -92,7 +92,8 @@ bool writeMemoryValue(Program& program, SourceValue what, const std::string& sou
     r[17] = value[0];
   }
   writeMemoryReply(program, r);
-  storeMemoryText(program, numericValue(source), formatFrequency(r, 10) + " " + modeName(r[17]));
+  const MemoryEntry stored = memoryEntryOfReply(r);
+  storeFrequencyAndMode(program, numericValue(source), stored.frequencyHertz, stored.mode);
   return true;
 }
 

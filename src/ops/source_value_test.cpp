@@ -179,7 +179,7 @@ TEST(SourceValueTest, AMemoryChannelIsReadChangedAndWrittenBackWithTheTableAndFi
     EXPECT_EQ(sent[1].substr(0, 2), "Mw") << "the reply written back";
     const sim::MemoryChannel& now = s.w.radio.state().memory[static_cast<std::size_t>(c.channel)];
     EXPECT_EQ(c.transmitHalf ? now.transmit : now.receive, c.after);
-    EXPECT_EQ(s.program.memory.entries[static_cast<std::size_t>(c.index)].recordImage, c.image);
+    EXPECT_EQ(memoryEntryText(c.index, entryAt(s.program.memory, c.index)), c.image);
     EXPECT_EQ(recordOf(s.memoryFile(), c.index), c.image);
   }
 }
@@ -215,7 +215,7 @@ TEST(SourceValueTest, ATimeOutDuringTheMemoryReadChangesNothingAndRestarts) {
     EXPECT_EQ(box, "I/O ERROR: COMM 1");
     EXPECT_EQ(s.memoryFile(), fileBefore);
     EXPECT_EQ(s.w.radio.state().memory, radioBefore.memory);
-    EXPECT_EQ(s.program.memory.entries[5].recordImage, "05f  0.000.00    ");
+    EXPECT_EQ(memoryEntryText(5, entryAt(s.program.memory, 5)), "05f  0.000.00    ");
     EXPECT_GE(s.w.port.opens, 2) << "the program started again";
   }
 }
@@ -237,7 +237,7 @@ TEST(SourceValueTest, AMemoryFileThatCannotBeWrittenIsReportedAndTheNewValueKept
   s.runUntil(kAtMainScreen + 4 * kSecond);
   EXPECT_EQ(message, "not written");
   EXPECT_EQ(s.w.radio.state().memory[5].receive.frequency, 14'200'000);
-  EXPECT_EQ(s.program.memory.entries[5].recordImage, "05f 14.200.00 LSB");
+  EXPECT_EQ(memoryEntryText(5, entryAt(s.program.memory, 5)), "05f 14.200.00 LSB");
   EXPECT_TRUE(std::filesystem::is_directory(path)) << "nothing claims the file was saved";
 }
 

@@ -11,7 +11,6 @@
 namespace quindle {
 namespace {
 
-constexpr std::size_t kLockMark = 3;    // of a record image
 constexpr std::size_t kLockDigit = 18;  // of a memory reply: "1" locked out
 constexpr std::size_t kCommandLetter = 1;
 
@@ -37,10 +36,8 @@ bool toggleChannelLock(Program& program) {
       program.link.exchange(commands::memoryReadUpperCase(twoDigits(channel)));
   if (!reply) return false;
 
-  std::string& image = program.memory.entries[static_cast<std::size_t>(index)].recordImage;
-  image.resize(kMemoryRecordLength, ' ');
-  const bool wasLocked = image[kLockMark] == '.';
-  image[kLockMark] = wasLocked ? ' ' : '.';
+  const bool wasLocked = entryAt(program.memory, index).lockedOut;
+  setLockedOut(program.memory, index, !wasLocked);
   storeMemoryEntry(program, index);
 
   std::string write = *reply;

@@ -25,14 +25,17 @@ std::string twoDigits(int number) {
                      static_cast<char>('0' + number % 10)};
 }
 
-// The record image of channel `channel` (its receive half from 90 on); blanks
-// for a channel outside 0-99.
-std::string imageOfChannel(const MemoryTable& memory, int channel) {
+// The texts of the fields of channel `channel` (its receive half from 90
+// on) as the memory list shows them; blanks for a channel outside 0-99.
+MemoryRecordFields fieldsOfChannel(const MemoryTable& memory, int channel) {
   const int index = memoryIndexOf(channel);
-  std::string image =
-      index < 0 ? std::string() : memory.entries[static_cast<std::size_t>(index)].recordImage;
-  image.resize(kMemoryRecordLength, ' ');
-  return image;
+  return fieldsOf(index, entryAt(memory, index));
+}
+
+std::string elevenDigits(long hertz) {
+  std::string digits = std::to_string(hertz);
+  digits.insert(0, 11 - digits.size(), '0');
+  return digits;
 }
 
 long frequencyOf(const std::string& elevenDigits) {
@@ -78,6 +81,7 @@ class Scan {
   std::string workingRecord_;
   std::string beginDigits_;
   std::string reached_;
+  long reachedHertz_ = 0;
 };
 
 void Scan::run() {
@@ -133,12 +137,12 @@ void Scan::scanGroup(int k) {
   for (int c = begin; direction > 0 ? c <= end : c >= end; c += direction) {
     if (stop_ || linkFailed()) continue;
     if (channelLockedOut(program_.memory, c)) continue;
-    const std::string image = imageOfChannel(program_.memory, c);
+    const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
     link.send(commands::selectChannel(twoDigits(c), /*upperCase=*/false));
     groupChannel_ = c;
     writeAt(screen, 21, 2, kRule);
-    writeAt(screen, 22, 8, "Memory: " + image.substr(0, 3));
-    std::string text = image.substr(4, 13);
+    writeAt(screen, 22, 8, "Memory: " + fields.channel + fields.kind);
+    std::string text = fields.frequency + " " + fields.mode;
     writeAt(screen, 23, 8, text.substr(std::min(text.find_first_not_of(' '), text.size())));
     dwell(group);
   }
@@ -161,12 +165,10 @@ void Scan::scanRange(int k) {
   RigStatus& rig = program_.rig;
   Screen& screen = program_.screen;
   const int beginChannel = scanFieldNumber(range.begin);
-  const std::string beginImage = imageOfChannel(program_.memory, beginChannel);
-  const std::string endImage = imageOfChannel(program_.memory, scanFieldNumber(range.end));
-  const std::string beginDigits = frequencyDigits(beginImage.substr(4, 9));
-  const long begin = frequencyOf(beginDigits);
-  const long end = frequencyOf(frequencyDigits(endImage.substr(4, 9)));
-  const std::string mode = beginImage.substr(14, 3);
+  const long begin = storedFrequency(program_.memory, beginChannel);
+  const long end = storedFrequency(program_.memory, scanFieldNumber(range.end));
+  const std::string beginDigits = elevenDigits(begin);
+  const std::string mode = fieldsOfChannel(program_.memory, beginChannel).mode;
 
   const std::string channel = twoDigits(beginChannel);
   if (!link.exchange(commands::memoryRead(channel))) return;
@@ -182,6 +184,7 @@ void Scan::scanRange(int k) {
   workingRecord_ = *record;
   workingRecord_.replace(6, 11, beginDigits);
   reached_ = formatFrequency(beginDigits, 4);
+  reachedHertz_ = begin;
   const int step = begin < end ? 10 : begin > end ? -10 : 0;
   if (step != 0) {
     writeAt(screen, 21, 2, kRule);
@@ -199,6 +202,7 @@ void Scan::scanRange(int k) {
     }
     current = frequencyOf(workingRecord_.substr(6, 11));
     reached_ = result.display;
+    reachedHertz_ = static_cast<long>(result.hertz);
     writeAt(screen, 23, 8, result.display + " " + mode);
     stepWait(range);
   }
@@ -258,7 +262,8 @@ void Scan::keepWhereStopped() {
     useAccentColours(screen);
     const int row = rig.function == kFunctionMemory ? 2 : rig.splitDigit != "0" ? 5 : 4;
     writeAt(screen, row, 23, c >= kFirstSplitChannel ? "RX" : "TR");
-    writeAt(screen, row, 26, imageOfChannel(program_.memory, c).substr(4, 13) + " " + twoDigits(c));
+    const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
+    writeAt(screen, row, 26, fields.frequency + " " + fields.mode + " " + twoDigits(c));
     return;
   }
   // The sweep rewrote channel begin in the radio: its entry takes the
@@ -266,9 +271,7 @@ void Scan::keepWhereStopped() {
   writeAt(screen, 2, 26, reached_);
   const int index = memoryIndexOf(rangeChannel_);
   if (index < 0) return;
-  std::string& image = program_.memory.entries[static_cast<std::size_t>(index)].recordImage;
-  image.resize(kMemoryRecordLength, ' ');
-  image.replace(4, 9, reached_);
+  setFrequency(program_.memory, index, reachedHertz_);
   storeMemoryEntry(program_, index);
 }
 

@@ -145,7 +145,8 @@ TEST(RunScanTest, EnterAfterARangeKeepsTheFrequencyReachedInChannelBegin) {
   char display[48];
   std::snprintf(display, sizeof display, "%2ld.%03ld.%02ld", reached / 1'000'000,
                 reached / 1000 % 1000, reached / 10 % 100);
-  EXPECT_EQ(s.program.memory.entries[5].recordImage, std::string("05f ") + display + " USB");
+  EXPECT_EQ(memoryEntryText(5, entryAt(s.program.memory, 5)),
+            std::string("05f ") + display + " USB");
   EXPECT_EQ(s.memoryFile().substr(5 * 17, 17), std::string("05f ") + display + " USB");
   const Commands sent = s.operationCommands();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "mc000;"), 0) << "nothing put back";

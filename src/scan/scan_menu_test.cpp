@@ -224,8 +224,7 @@ TEST(ScanMenuTest, TogLockTurnsTheMarkOverInTheTableTheFileAndTheRadio) {
     EXPECT_EQ(s.w.radio.state().memory[static_cast<std::size_t>(c.channel)].receive.lockout,
               c.radioLockAfter);
     const char markAfter = c.lockedBefore ? ' ' : '.';
-    EXPECT_EQ(s.program.memory.entries[static_cast<std::size_t>(c.index)].recordImage[3],
-              markAfter);
+    EXPECT_EQ(memoryEntryText(c.index, entryAt(s.program.memory, c.index))[3], markAfter);
     EXPECT_EQ(s.memoryFile()[static_cast<std::size_t>(c.index) * 17 + 3], markAfter)
         << "record " << c.index + 1;
     std::string others = s.memoryFile();
@@ -260,7 +259,7 @@ TEST(ScanMenuTest, AFailedReadInTogLockChangesNoMarkAndEndsTheOperation) {
   s.at(kAtMainScreen + 4 * kSecond, [&] { box = s.row(4, 33, 49); });
   s.runUntil(kAtMainScreen + 5 * kSecond);
   EXPECT_EQ(box, "I/O ERROR: COMM 1");
-  EXPECT_EQ(s.program.memory.entries[2].recordImage, "02f  0.000.00    ");
+  EXPECT_EQ(memoryEntryText(2, entryAt(s.program.memory, 2)), "02f  0.000.00    ");
   EXPECT_EQ(s.memoryFile(), file);
   EXPECT_EQ(s.w.radio.state().memory, radioBefore.memory);
   EXPECT_EQ(s.operationCommands(), Commands{"MR0002;"});

@@ -4,21 +4,12 @@
 #include "memfiles/memory_table.h"
 #include "program/program.h"
 #include "scanfiles/scan_table.h"
-#include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
 
-constexpr int kLockMarkPosition = 4;    // of a record image, from 1
-constexpr int kFrequencyPosition = 5;   // the display form, 9 characters
 constexpr const char* kUnlocked = "U";  // the only lock field that is scanned
 constexpr const char* kRefusal = "Nothing to scan";
-
-const std::string* imageOfChannel(const MemoryTable& memory, int channel) {
-  const int index = memoryIndexOf(channel);
-  if (index < 0) return nullptr;
-  return &memory.entries[static_cast<std::size_t>(index)].recordImage;
-}
 
 bool unlocked(const ScanEntry& entry) {
   return entry.lock == kUnlocked;
@@ -31,19 +22,12 @@ int scanFieldNumber(const std::string& field) {
 }
 
 bool channelLockedOut(const MemoryTable& memory, int channel) {
-  const std::string* image = imageOfChannel(memory, channel);
-  if (image == nullptr) return true;
-  return image->size() >= kLockMarkPosition && (*image)[kLockMarkPosition - 1] == '.';
+  const int index = memoryIndexOf(channel);
+  return index < 0 || entryAt(memory, index).lockedOut;
 }
 
 long storedFrequency(const MemoryTable& memory, int channel) {
-  const std::string* image = imageOfChannel(memory, channel);
-  if (image == nullptr) return 0;
-  std::string display = image->size() > kFrequencyPosition - 1
-                            ? image->substr(kFrequencyPosition - 1, 9)
-                            : std::string();
-  display.resize(9, ' ');
-  return numericValue(frequencyDigits(display));
+  return entryAt(memory, memoryIndexOf(channel)).frequencyHertz.value_or(0);
 }
 
 bool groupReachesADwell(const ScanEntry& group, const MemoryTable& memory) {

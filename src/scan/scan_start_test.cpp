@@ -24,7 +24,7 @@ void setImage(MemoryTable& memory, int index, bool locked, const char* frequency
   char image[32];
   std::snprintf(image, sizeof image, "%02d%c%c%s USB", channelOfIndex(index), kindLetterOf(index),
                 locked ? '.' : ' ', frequency);
-  setMemoryEntry(memory, index, image);
+  setEntry(memory, index, entryOfRecord(index, image));
 }
 
 // Every channel empty and free, but 10-12 and the receive half of 95 locked

@@ -70,14 +70,29 @@ bool channelShown(MemoryListView list, int channel) {
   return memoryIndexShown(list.screen, list.state, memoryIndexOf(channel));
 }
 
-// The 17 characters of an image as the list shows them.
-std::string imageOfLength(const std::string& image) {
-  std::string text = image.substr(0, kMemoryRecordLength);
-  text.resize(kMemoryRecordLength, ' ');
-  return text;
+// The entry's text for the current display mode.
+std::string shownText(const Screen& screen, const MemoryTable& table, int index) {
+  const MemoryEntry& entry = entryAt(table, index);
+  return screen.displayMode == DisplayMode::fullList ? memoryShortForm(index, entry)
+                                                     : memoryEntryText(index, entry);
 }
 
 }  // namespace
+
+std::string memoryEntryText(int index, const MemoryEntry& entry) {
+  const MemoryRecordFields f = fieldsOf(index, entry);
+  return f.channel + f.kind + f.lockMark + f.frequency + " " + f.mode;
+}
+
+std::string memoryShortForm(int index, const MemoryEntry& entry) {
+  const MemoryRecordFields f = fieldsOf(index, entry);
+  return f.channel + f.lockMark + f.frequency + (f.kind == 't' ? "." : " ") + f.mode.substr(0, 2);
+}
+
+std::string memoryFrequencyAndMode(int index, const MemoryEntry& entry) {
+  const MemoryRecordFields f = fieldsOf(index, entry);
+  return f.frequency + " " + f.mode;
+}
 
 int firstShownMemoryIndex(const MemoryListState& state) {
   return state.half == 0 ? 0 : kMemoryListHalfEntries;
@@ -105,12 +120,7 @@ bool locateMemoryEntry(Screen& screen, const MemoryListState& state, int index) 
 
 void drawMemoryListEntry(Screen& screen, const MemoryTable& table, int index) {
   if (index < 0 || index >= kMemoryEntries) return;
-  const MemoryEntry& entry = table.entries[static_cast<std::size_t>(index)];
-  const bool full = screen.displayMode == DisplayMode::fullList;
-  // An entry never filled (no memory file loaded) shows as blanks.
-  std::string text = full ? entry.shortForm : entry.recordImage;
-  text.resize(static_cast<std::size_t>(full ? kMemoryShortFormLength : kMemoryRecordLength), ' ');
-  writeText(screen, text);
+  writeText(screen, shownText(screen, table, index));
 }
 
 void drawMemoryList(MemoryListView list) {
@@ -172,9 +182,7 @@ void redrawMemoryEntry(MemoryListView list, int index) {
       useNormalColours(screen);
     }
     if (!locateMemoryEntry(screen, list.state, i)) continue;
-    const std::string& image = list.table.entries[static_cast<std::size_t>(i)].recordImage;
-    writeText(screen, screen.displayMode == DisplayMode::fullList ? shortFormOf(image)
-                                                                  : imageOfLength(image));
+    writeText(screen, shownText(screen, list.table, i));
   }
   screen.reverseHighlight = false;
   useNormalColours(screen);

@@ -1,7 +1,7 @@
 // The memory channel list panel.
 //
 // The normal display mode shows one half of the 110 entries (indices 0-54 or
-// 55-109) as record images in three columns; PgUp switches halves. The
+// 55-109) as 17-character texts in three columns; PgUp switches halves. The
 // full-list display mode shows all entries as short forms in five columns.
 // The entry (or, for a split channel, both halves) of the transceiver's
 // current memory channel is highlighted.
@@ -12,10 +12,25 @@
 namespace quindle {
 
 struct Screen;
+struct MemoryEntry;
 struct MemoryTable;
 struct RigStatus;
 
 constexpr int kMemoryListHalfEntries = 55;
+constexpr int kMemoryEntryTextLength = 17;
+constexpr int kMemoryShortFormLength = 15;
+
+// The texts of the entry at memory index `index`, from its values, or from
+// its record as it stands when that does not read as an entry.
+// The normal display mode's 17 characters: channel, kind letter, lock mark,
+// frequency MM.KKK.HH, a blank, mode name.
+std::string memoryEntryText(int index, const MemoryEntry& entry);
+// The full-list display mode's 15 characters: channel, lock mark,
+// frequency, "." for a transmit half (else a blank), two letters of the mode.
+std::string memoryShortForm(int index, const MemoryEntry& entry);
+// The 13 characters of frequency, a blank and mode name, as a status panel
+// line shows a channel.
+std::string memoryFrequencyAndMode(int index, const MemoryEntry& entry);
 
 struct MemoryListState {
   int half = 0;  // normal display mode: 0 shows indices 0-54, 1 shows 55-109
@@ -45,8 +60,8 @@ int currentMemoryChannel(MemoryListState& state, const RigStatus& rig);
 // index that has no place on screen now (outside 0-109, or in the normal
 // display mode outside the half shown).
 bool locateMemoryEntry(Screen& screen, const MemoryListState& state, int index);
-// Writes the entry's text for the current display mode (record image, or
-// short form in the full-list display mode) at the current position in the
+// Writes the entry's text for the current display mode (its 17-character
+// text, or its short form in the full-list display mode) at the current position in the
 // current colours.
 void drawMemoryListEntry(Screen& screen, const MemoryTable& table, int index);
 // Normal display mode: the half shown, then the current channel's highlight

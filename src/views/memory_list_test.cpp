@@ -43,7 +43,8 @@ struct MemoryListTest : ::testing::Test {
   Screen& screen = world.screen();
 
   MemoryListTest() {
-    for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(program.memory, i, imageFor(i));
+    for (int i = 0; i < kMemoryEntries; ++i)
+      setEntry(program.memory, i, entryOfRecord(i, imageFor(i)));
     fillScreen('x');
   }
   void fillScreen(char c) {
@@ -60,8 +61,9 @@ struct MemoryListTest : ::testing::Test {
   }
   int width() const { return screen.displayMode == DisplayMode::fullList ? 15 : 17; }
   std::string textOf(int index) {
-    const MemoryEntry& e = program.memory.entries[static_cast<std::size_t>(index)];
-    return screen.displayMode == DisplayMode::fullList ? e.shortForm : e.recordImage;
+    const MemoryEntry& e = entryAt(program.memory, index);
+    return screen.displayMode == DisplayMode::fullList ? memoryShortForm(index, e)
+                                                       : memoryEntryText(index, e);
   }
   std::string shownAt(Place p) {
     return cellsText(world.shownPage(), p.row, p.column, p.column + width() - 1);
@@ -265,10 +267,11 @@ TEST(MemoryListTextTest, ControlBytesFromTheFileAreGlyphsInTheirOwnCell) {
                    << "byte " << int(byte) << ", display mode " << c.displayMode);
       auto drawn = [&](char at93) {
         TestWorld w;
-        for (int i = 0; i < kMemoryEntries; ++i) setMemoryEntry(w.program.memory, i, imageFor(i));
+        for (int i = 0; i < kMemoryEntries; ++i)
+          setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
         std::string record = imageFor(5);
         record[8] = at93;
-        w.program.memory.entries[5] = entryFromRecord(record);
+        setEntry(w.program.memory, 5, entryOfRecord(5, record));
         w.screen().displayMode = testkit::displayModeOf(c.displayMode);
         w.program.rig.memoryChannel = "40";
         beginOffscreenUpdate(w.screen());
