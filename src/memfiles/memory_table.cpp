@@ -50,9 +50,7 @@ const MemoryEntry& neverFilled() {
 
 std::string frequencyFieldOf(std::optional<long> hertz) {
   if (!hertz || *hertz <= 0) return std::string(kEmptyFrequency);
-  std::string digits = std::to_string(*hertz % kFrequencyLimit);
-  digits.insert(0, 11 - digits.size(), '0');
-  return formatFrequency(digits, 4);
+  return formatFrequency(hertzText(*hertz % kFrequencyLimit), 4);
 }
 
 std::string modeFieldOf(int mode) {

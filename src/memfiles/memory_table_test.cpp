@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "kit/test_world.h"
@@ -102,6 +104,141 @@ TEST(MemoryIndexTest, ChannelsAndIndicesMapBothWays) {
   }
   for (int outside : {-1, 100}) EXPECT_EQ(memoryIndexOf(outside), -1) << outside;
   for (int outside : {-1, 110}) EXPECT_EQ(channelOfIndex(outside), -1) << outside;
+}
+
+// Records as the file holds them, each read as an entry of its place and
+// written back byte for byte; the records that do not read as an entry are
+// kept as they stand, with what can be read from them.
+struct RecordCase {
+  const char* what;
+  int index;
+  const char* record;
+  std::optional<long> hertz;
+  int mode;
+  bool locked;
+  bool kept;  // does not read as an entry
+};
+const RecordCase kRecordCases[] = {
+    {"USB", 0, "00f 14.074.00 USB", 14'074'000, 2, false, false},
+    {"CW, locked", 1, "01f. 7.030.00 CW ", 7'030'000, 3, true, false},
+    {"LSB, lowest frequency", 2, "02f  0.030.00 LSB", 30'000, 1, false, false},
+    {"FM, highest frequency", 3, "03f 29.999.99 FM ", 29'999'990, 4, false, false},
+    {"AM", 4, "04f  5.000.00 AM ", 5'000'000, 5, false, false},
+    {"FSK", 5, "05f 14.080.00 FSK", 14'080'000, 6, false, false},
+    {"empty", 6, "06f  0.000.00    ", std::nullopt, 0, false, false},
+    {"empty, locked", 7, "07f. 0.000.00    ", std::nullopt, 0, true, false},
+    {"a frequency without a mode", 8, "08f 10.000.00    ", 10'000'000, 0, false, false},
+    {"a mode without a frequency", 9, "09f  0.000.00 USB", std::nullopt, 2, false, false},
+    {"tens of hertz below 30 kHz", 10, "10f  0.000.01 AM ", 10, 5, false, false},
+    {"a receive half", 90, "90r 14.195.00 USB", 14'195'000, 2, false, false},
+    {"a transmit half, locked", 91, "90t.14.225.00 USB", 14'225'000, 2, true, false},
+    {"the last transmit half", 109, "99t 21.300.00 CW ", 21'300'000, 3, false, false},
+    // Kept as they stand.
+    {"another channel's record", 12, "07f 14.200.00 USB", 14'200'000, 2, false, true},
+    {"a receive half's kind on a transmit half", 93, "91r 14.074.00 USB", 14'074'000, 2, false,
+     true},
+    {"a lock mark neither '.' nor a blank", 13, "13f*14.074.00 USB", 14'074'000, 2, false, true},
+    {"a frequency that is no number", 14, "14f 14.07x.00 USB", std::nullopt, 0, false, true},
+    {"a frequency in another form", 15, "15f 14-074-00 USB", std::nullopt, 0, false, true},
+    {"a control byte in the frequency", 16,
+     "16f 14.0\x1b"
+     "4.00 USB",
+     std::nullopt, 0, false, true},
+    {"a mode the file does not hold", 17, "17f 14.074.00 SSB", std::nullopt, 0, false, true},
+    {"a mode in small letters", 18, "18f.14.074.00 usb", std::nullopt, 0, true, true},
+    {"a leading zero where a blank goes", 19, "19f 04.074.00 USB", 4'074'000, 2, false, true},
+    {"a blank frequency", 20, "20f.          LSB", std::nullopt, 1, true, true},
+    {"all blanks", 21, "                 ", std::nullopt, 0, false, true},
+};
+
+TEST(MemoryRecordTest, RecordsReadAsEntriesAndAreWrittenBackByteForByte) {
+  for (const RecordCase& c : kRecordCases) {
+    SCOPED_TRACE(c.what);
+    const MemoryEntry entry = entryOfRecord(c.index, c.record);
+    EXPECT_EQ(entry.frequencyHertz, c.hertz);
+    EXPECT_EQ(entry.mode, c.mode);
+    EXPECT_EQ(entry.lockedOut, c.locked);
+    EXPECT_EQ(entry.rawRecord, c.kept ? c.record : "");
+    EXPECT_EQ(recordOf(c.index, entry), c.record);
+    if (!c.kept) {
+      MemoryEntry values;
+      values.frequencyHertz = c.hertz;
+      values.mode = c.mode;
+      values.lockedOut = c.locked;
+      EXPECT_EQ(recordOf(c.index, values), c.record) << "built from the values alone";
+    }
+  }
+}
+
+TEST_F(MemoryTableTest, EveryRecordComesBackFromLoadAndSaveByteForByte) {
+  std::string contents = fileOfRecords('#');
+  for (const RecordCase& c : kRecordCases) {
+    contents.replace(static_cast<std::size_t>(c.index) * 17, 17, c.record);
+  }
+  world.directory.write("DEMO.MRY", contents);
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
+  for (const RecordCase& c : kRecordCases) {
+    EXPECT_EQ(image(c.index), c.record) << c.what << ": shown as it stands";
+  }
+  ASSERT_TRUE(saveMemoryTable(program));
+  std::string expected = contents;
+  for (int i = 0; i < kMemoryEntries; ++i) expected[static_cast<std::size_t>(i) * 17 + 13] = ' ';
+  EXPECT_EQ(file(), expected) << "only the spare bytes are blanks now";
+}
+
+TEST(MemoryRecordTest, AChangedFieldOfAKeptRecordLeavesItsOtherFieldsAsTheyStand) {
+  struct Case {
+    const char* what;
+    int index;
+    const char* record;
+    std::function<void(MemoryTable&, int)> change;
+    const char* after;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"locked out", 13, "13f 14.07x.00 USB",
+       [](MemoryTable& t, int i) { setLockedOut(t, i, true); }, "13f.14.07x.00 USB", true},
+      {"taken back in", 12, "07f.14.200.00 USB",
+       [](MemoryTable& t, int i) { setLockedOut(t, i, false); }, "07f 14.200.00 USB", true},
+      {"a new frequency", 14, "14f 14.074.00 SSB",
+       [](MemoryTable& t, int i) { setFrequency(t, i, 7'000'000); }, "14f  7.000.00 SSB", true},
+      {"frequency and mode on another channel's record", 12, "07f*14.074.00 SSB",
+       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 3'700'000, 1); }, "07f* 3.700.00 LSB",
+       true},
+      {"frequency and mode that make it read", 15, "15f.14.07x.00 XYZ",
+       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 7'040'000, 1); }, "15f. 7.040.00 LSB",
+       false},
+      {"no frequency", 16, "16f 14.074.00 USB",
+       [](MemoryTable& t, int i) { setFrequency(t, i, std::nullopt); }, "16f  0.000.00 USB", false},
+      {"hertz below ten are cut off", 17, "17f  0.000.00    ",
+       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 14'275'009, 2); }, "17f 14.275.00 USB",
+       false},
+      {"a whole entry replaces a kept record", 18, "07f*14.074.00 SSB",
+       [](MemoryTable& t, int i) {
+         MemoryEntry entry;
+         entry.frequencyHertz = 21'074'005;
+         entry.mode = 6;
+         setEntry(t, i, entry);
+       },
+       "18f 21.074.00 FSK", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryTable table;
+    setEntry(table, c.index, entryOfRecord(c.index, c.record));
+    c.change(table, c.index);
+    EXPECT_EQ(recordOf(c.index, entryAt(table, c.index)), c.after);
+    EXPECT_EQ(entryAt(table, c.index).rawRecord.empty(), !c.kept);
+    EXPECT_EQ(entryAt(table, c.index), entryOfRecord(c.index, c.after))
+        << "the entry is what its record reads as";
+  }
+}
+
+TEST(MemoryRecordTest, ATableNeverFilledIsBlankRecords) {
+  const MemoryTable table;
+  EXPECT_EQ(memoryFileContents(table), std::string(kMemoryFileLength, ' '));
+  EXPECT_EQ(recordOf(-1, entryAt(table, -1)), std::string(17, ' ')) << "no entry outside 0-109";
+  EXPECT_EQ(recordOf(110, entryAt(table, 110)), std::string(17, ' '));
 }
 
 TEST_F(MemoryTableTest, LoadIgnoresTheSpareByteAndBuildsBothForms) {

@@ -27,8 +27,7 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
   slot.memory = source != "A" && source != "B";
   if (slot.memory) {
     const MemoryEntry& entry = entryAt(program.memory, numericValue(source));
-    std::string digits = std::to_string(entry.frequencyHertz.value_or(0));
-    slot.frequency = std::string(11 - digits.size(), '0') + digits;
+    slot.frequency = hertzText(entry.frequencyHertz.value_or(0));
     slot.modeDigit = static_cast<char>('0' + entry.mode);
   } else {
     std::string line = program.rig.sourceLine[source == "A" ? kSourceA : kSourceB];

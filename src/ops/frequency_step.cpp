@@ -29,14 +29,6 @@ long long fieldValue(const std::string& reply, std::size_t at) {
   return value;
 }
 
-std::string elevenDigits(long long hertz) {
-  std::string digits(kFrequencyDigits, '0');
-  for (std::size_t i = kFrequencyDigits; i-- > 0 && hertz > 0; hertz /= 10) {
-    digits[i] = static_cast<char>('0' + hertz % 10);
-  }
-  return digits;
-}
-
 }  // namespace
 
 void keepAsLastReply(RigStatus& rig, int function, const std::string& reply) {
@@ -68,7 +60,7 @@ FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
       std::clamp(old + stepSize, kLowestFrequencyHertz, kHighestFrequencyHertz);
   const bool memory = at != 2;
   if (stepped != old) {
-    workingReply.replace(at, kFrequencyDigits, elevenDigits(stepped));
+    workingReply.replace(at, kFrequencyDigits, hertzText(stepped));
     keepAsLastReply(rig, function, workingReply);
     result.sent = link.send(memory ? commands::memoryWriteOf(workingReply) : workingReply);
   }

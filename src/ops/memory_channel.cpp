@@ -12,17 +12,6 @@ constexpr std::size_t kShownFrequencyDigits = 7;
 constexpr std::size_t kModeDigitAt = 17;
 constexpr std::size_t kLockDigitAt = 18;
 
-std::string twoDigits(int number) {
-  return std::string{static_cast<char>('0' + number / 10 % 10),
-                     static_cast<char>('0' + number % 10)};
-}
-
-std::string elevenDigits(long hertz) {
-  std::string digits = std::to_string(hertz);
-  digits.insert(0, 11 - digits.size(), '0');
-  return digits;
-}
-
 char replyAt(const std::string& reply, std::size_t at) {
   return at < reply.size() ? reply[at] : '0';
 }
@@ -57,18 +46,6 @@ MemoryEntry memoryEntryOfReply(const std::string& reply) {
   entry.mode = validModeDigit(mode) ? mode - '0' : 0;
   entry.lockedOut = replyAt(reply, kLockDigitAt) != '0';
   return entry;
-}
-
-std::string memoryWriteOf(int index, const MemoryEntry& entry) {
-  std::string hertz(11, '0');
-  char modeDigit = '0';
-  if (entry.frequencyHertz && *entry.frequencyHertz >= kLowestFrequencyHertz &&
-      *entry.frequencyHertz <= kHighestFrequencyHertz) {
-    hertz = elevenDigits(*entry.frequencyHertz);
-    modeDigit = static_cast<char>('0' + entry.mode);
-  }
-  return commands::writeMemory(isTransmitHalf(index), twoDigits(channelOfIndex(index)), hertz,
-                               modeDigit);
 }
 
 void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode) {

@@ -33,13 +33,6 @@ void writeMemoryReply(Program& program, std::string reply);
 // channel), the mode of its digit (character 18; none for a digit outside
 // 0-6) and locked out when character 19 is not "0".
 MemoryEntry memoryEntryOfReply(const std::string& reply);
-// The memory write that loads entry `index`: "mw", "10" for a transmit half
-// or "00", the entry's channel, its frequency as 11 digits of hertz, its
-// mode digit, "00000;". An entry without a frequency in 30000-29999999 Hz
-// (an empty one, or a kept record whose frequency or mode does not read)
-// loads as an empty memory.
-std::string memoryWriteOf(int index, const MemoryEntry& entry);
-
 // Puts frequency and mode into the entry at `index` (its lock-out stays),
 // then writes it to the memory file and redraws it.
 void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode);

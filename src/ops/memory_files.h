@@ -40,6 +40,7 @@
 namespace quindle {
 
 struct Program;
+struct MemoryEntry;
 struct MemoryTable;
 
 // F6: the Memory Files menu.
@@ -71,5 +72,11 @@ void showCurrentFileName(Program& program);
 // (as filesWithExtension gives them) whose base name could be typed as a
 // file name, so that every name listed can be opened.
 std::vector<std::string> listedBaseNames(const std::vector<std::string>& names);
+// The memory write that loads entry `index`: "mw", "10" for a transmit half
+// or "00", the entry's channel, its frequency as 11 digits of hertz, its
+// mode digit, "00000;". An entry without a frequency in 30000-29999999 Hz
+// (an empty one, or a kept record whose frequency or mode does not read)
+// loads as an empty memory.
+std::string memoryWriteOf(int index, const MemoryEntry& entry);
 
 }  // namespace quindle

@@ -6,6 +6,7 @@
 #include "ops/memory_files.h"
 #include "platform/files.h"
 #include "program/program.h"
+#include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
@@ -40,6 +41,18 @@ void showFileNotFound(Program& program) {
 }
 
 }  // namespace
+
+std::string memoryWriteOf(int index, const MemoryEntry& entry) {
+  std::string hertz(11, '0');
+  char modeDigit = '0';
+  if (entry.frequencyHertz && *entry.frequencyHertz >= kLowestFrequencyHertz &&
+      *entry.frequencyHertz <= kHighestFrequencyHertz) {
+    hertz = hertzText(*entry.frequencyHertz);
+    modeDigit = static_cast<char>('0' + entry.mode);
+  }
+  return commands::writeMemory(isTransmitHalf(index), twoDigits(channelOfIndex(index)), hertz,
+                               modeDigit);
+}
 
 bool readTransceiverMemories(Program& program, MemoryTable& table) {
   for (int index = 0; index < kMemoryEntries; ++index) {

@@ -1,6 +1,6 @@
 // Tog Lock: one memory channel locked out of scanning, or taken back in. The
-// lock lives in three places kept equal: the lock mark of the entry's record
-// image, its record in the memory file and the radio's memory channel.
+// lock lives in three places kept equal: the entry in the memory table, its
+// record in the memory file and the radio's memory channel.
 #include <string>
 
 #include "memfiles/memory_table.h"

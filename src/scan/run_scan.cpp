@@ -32,12 +32,6 @@ MemoryRecordFields fieldsOfChannel(const MemoryTable& memory, int channel) {
   return fieldsOf(index, entryAt(memory, index));
 }
 
-std::string elevenDigits(long hertz) {
-  std::string digits = std::to_string(hertz);
-  digits.insert(0, 11 - digits.size(), '0');
-  return digits;
-}
-
 long frequencyOf(const std::string& elevenDigits) {
   return static_cast<long>(numericValue(elevenDigits));
 }
@@ -167,7 +161,7 @@ void Scan::scanRange(int k) {
   const int beginChannel = scanFieldNumber(range.begin);
   const long begin = storedFrequency(program_.memory, beginChannel);
   const long end = storedFrequency(program_.memory, scanFieldNumber(range.end));
-  const std::string beginDigits = elevenDigits(begin);
+  const std::string beginDigits = hertzText(begin);
   const std::string mode = fieldsOfChannel(program_.memory, beginChannel).mode;
 
   const std::string channel = twoDigits(beginChannel);

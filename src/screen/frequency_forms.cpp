@@ -51,6 +51,14 @@ std::string frequencyDigits(std::string_view display) {
   return "000" + d.substr(0, 2) + d.substr(3, 3) + d.substr(7, 2) + "0";
 }
 
+std::string hertzText(long long hertz) {
+  std::string digits(11, '0');
+  for (std::size_t i = digits.size(); i-- > 0 && hertz > 0; hertz /= 10) {
+    digits[i] = static_cast<char>('0' + hertz % 10);
+  }
+  return digits;
+}
+
 std::string applyOffset(std::string_view display, std::string_view offsetText) {
   std::int64_t hertz = signedValue(frequencyDigits(display)) + signedValue(offsetText);
   hertz = std::clamp<std::int64_t>(hertz, 0, 99'999'999'999);

@@ -19,6 +19,9 @@ constexpr std::string_view kModeNames = "   LSBUSBCW FM AM FSK";
 std::string formatFrequency(std::string_view text, int position);
 // Display form to 11 digits.
 std::string frequencyDigits(std::string_view display);
+// The 11 digits of `hertz` (0 to 99999999999; outside that, its last 11
+// digits, and 0 for a negative value).
+std::string hertzText(long long hertz);
 // Adds `offsetText` (sign and four digits of hertz, as the information reply
 // carries it) to a display-form frequency.
 std::string applyOffset(std::string_view display, std::string_view offsetText);

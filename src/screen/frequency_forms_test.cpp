@@ -24,6 +24,10 @@ TEST(FrequencyFormsTest, DisplayFormBackToElevenDigits) {
   EXPECT_EQ(frequencyDigits(" 7.050.00"), "00007050000");
   EXPECT_EQ(frequencyDigits("14.195.12"), "00014195120");
   EXPECT_EQ(formatFrequency(frequencyDigits("29.999.99"), 4), "29.999.99");
+  EXPECT_EQ(hertzText(14'275'005), "00014275005");
+  EXPECT_EQ(hertzText(0), "00000000000");
+  EXPECT_EQ(hertzText(-5), "00000000000") << "nothing below zero";
+  EXPECT_EQ(hertzText(123'456'789'012), "23456789012") << "the last 11 digits";
 }
 
 TEST(FrequencyFormsTest, OffsetsAreAddedInHertz) {

@@ -89,11 +89,6 @@ std::string memoryShortForm(int index, const MemoryEntry& entry) {
   return f.channel + f.lockMark + f.frequency + (f.kind == 't' ? "." : " ") + f.mode.substr(0, 2);
 }
 
-std::string memoryFrequencyAndMode(int index, const MemoryEntry& entry) {
-  const MemoryRecordFields f = fieldsOf(index, entry);
-  return f.frequency + " " + f.mode;
-}
-
 int firstShownMemoryIndex(const MemoryListState& state) {
   return state.half == 0 ? 0 : kMemoryListHalfEntries;
 }

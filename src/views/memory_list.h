@@ -17,8 +17,6 @@ struct MemoryTable;
 struct RigStatus;
 
 constexpr int kMemoryListHalfEntries = 55;
-constexpr int kMemoryEntryTextLength = 17;
-constexpr int kMemoryShortFormLength = 15;
 
 // The texts of the entry at memory index `index`, from its values, or from
 // its record as it stands when that does not read as an entry.
@@ -28,9 +26,6 @@ std::string memoryEntryText(int index, const MemoryEntry& entry);
 // The full-list display mode's 15 characters: channel, lock mark,
 // frequency, "." for a transmit half (else a blank), two letters of the mode.
 std::string memoryShortForm(int index, const MemoryEntry& entry);
-// The 13 characters of frequency, a blank and mode name, as a status panel
-// line shows a channel.
-std::string memoryFrequencyAndMode(int index, const MemoryEntry& entry);
 
 struct MemoryListState {
   int half = 0;  // normal display mode: 0 shows indices 0-54, 1 shows 55-109
@@ -60,9 +55,9 @@ int currentMemoryChannel(MemoryListState& state, const RigStatus& rig);
 // index that has no place on screen now (outside 0-109, or in the normal
 // display mode outside the half shown).
 bool locateMemoryEntry(Screen& screen, const MemoryListState& state, int index);
-// Writes the entry's text for the current display mode (its 17-character
-// text, or its short form in the full-list display mode) at the current position in the
-// current colours.
+// Writes the entry's text for the current display mode (its 17 characters,
+// or its short form in the full-list display mode) at the current position
+// in the current colours.
 void drawMemoryListEntry(Screen& screen, const MemoryTable& table, int index);
 // Normal display mode: the half shown, then the current channel's highlight
 // when it is in that half. In the full-list display mode it draws the full
