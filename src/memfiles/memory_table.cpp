@@ -71,10 +71,9 @@ MemoryRecordFields fieldsOfRecord(const std::string& record) {
 template <typename Change>
 void changeFields(MemoryTable& table, int index, Change change) {
   if (!validIndex(index)) return;
-  MemoryEntry& entry = table.entries[static_cast<std::size_t>(index)];
-  MemoryRecordFields fields = fieldsOf(index, entry);
+  MemoryRecordFields fields = fieldsOf(index, entryAt(table, index));
   change(fields);
-  entry = entryOfRecord(index, recordOfFields(fields));
+  setEntry(table, index, entryOfRecord(index, recordOfFields(fields)));
 }
 
 // The whole table as the contents of a new memory file, with whatever stood
@@ -131,7 +130,7 @@ bool writeOneRecord(const MemoryTable& table, int index, const std::string& path
 }  // namespace
 
 MemoryTable::MemoryTable() {
-  entries.fill(neverFilled());
+  entries_.fill(neverFilled());
 }
 
 int memoryIndexOf(int channel, bool transmitHalf) {
@@ -156,12 +155,12 @@ char kindLetterOf(int index) {
 }
 
 const MemoryEntry& entryAt(const MemoryTable& table, int index) {
-  return validIndex(index) ? table.entries[static_cast<std::size_t>(index)] : neverFilled();
+  return validIndex(index) ? table.entries_[static_cast<std::size_t>(index)] : neverFilled();
 }
 
 void setEntry(MemoryTable& table, int index, const MemoryEntry& entry) {
   if (!validIndex(index)) return;
-  table.entries[static_cast<std::size_t>(index)] = entryOfRecord(index, recordOf(index, entry));
+  table.entries_[static_cast<std::size_t>(index)] = entryOfRecord(index, recordOf(index, entry));
 }
 
 void setLockedOut(MemoryTable& table, int index, bool lockedOut) {
@@ -246,7 +245,7 @@ bool loadMemoryTable(MemoryTable& table, const std::string& path) {
   for (int index = 0; index < kMemoryEntries; ++index) {
     std::optional<std::string> record = file.readRecord(index + 1);
     if (!record) return false;
-    loaded.entries[static_cast<std::size_t>(index)] = entryOfRecord(index, *record);
+    setEntry(loaded, index, entryOfRecord(index, *record));
   }
   table = loaded;
   return true;

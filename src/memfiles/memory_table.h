@@ -46,13 +46,22 @@ struct MemoryEntry {
   bool operator==(const MemoryEntry&) const = default;
 };
 
-// The table's entries change through the functions below, which keep a
-// kept record and the values read from it in step.
+struct MemoryTable;
+const MemoryEntry& entryAt(const MemoryTable& table, int index);
+void setEntry(MemoryTable& table, int index, const MemoryEntry& entry);
+
+// The 110 entries, read with entryAt and changed with setEntry and the
+// setters below, so that every entry is what its record reads as.
 struct MemoryTable {
+ public:
   // Entries never filled (no memory file loaded) are blank records.
   MemoryTable();
-  std::array<MemoryEntry, kMemoryEntries> entries;
   bool operator==(const MemoryTable&) const = default;
+
+ private:
+  friend const MemoryEntry& entryAt(const MemoryTable& table, int index);
+  friend void setEntry(MemoryTable& table, int index, const MemoryEntry& entry);
+  std::array<MemoryEntry, kMemoryEntries> entries_;
 };
 
 // Channel 0-99 to memory index: the channel itself below 90; for a split

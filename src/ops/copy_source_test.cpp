@@ -165,6 +165,19 @@ TEST(CopySourceTest, AnExchangeWithMemoryCarriesTheOldValuesBothWays) {
   EXPECT_EQ(memoryEntryText(2, entryAt(s.program.memory, 2)), "02f 14.195.00 USB");
 }
 
+TEST(CopySourceTest, AMemoryRecordThatDoesNotReadCopiesAsAnEmptyChannel) {
+  // Its frequency would put a ";" into the command: the VFO gets what an
+  // empty channel gives it instead.
+  std::string file = testkit::emptyMemoryFile();
+  file.replace(2 * 17, 17, "02f 1;.000.00 AM ");
+  OperatorSession s(sim::defaultStartState(), file);
+  copy(s, "C", "2\r", "A");
+  s.runUntil(6 * kSecond);
+  EXPECT_EQ(s.operationCommands(), (Commands{"fA00000000000;", "md0;"}));
+  EXPECT_EQ(memoryEntryText(2, entryAt(s.program.memory, 2)), "02f 1;.000.00 AM ")
+      << "the record stays as it stands";
+}
+
 TEST(CopySourceTest, ATimeOutDuringTheMemoryReadChangesNothing) {
   OperatorSession s;
   const std::string fileBefore = s.memoryFile();

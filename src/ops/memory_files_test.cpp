@@ -101,6 +101,11 @@ TEST(MemoryFilesTest, OpenSendsEachEntryAsItsMemoryWrite) {
       {"a frequency that is no number", 12, "12f 1;.275.00 USB", "mw001200000000000000000;"},
       {"a mode the file cannot hold", 13, "13f 14.275.00 XYZ", "mw001300000000000000000;"},
       {"a channel that is no number", 14, "1;f 14.275.00 USB", "mw001400014275000200000;"},
+      // A record out of its place loads the channel and half of its place,
+      // not the one it names, which has a record of its own.
+      {"another channel's record", 15, "07f 14.275.00 USB", "mw001500014275000200000;"},
+      {"a transmit half's kind on a receive half", 92, "91t 14.074.00 USB",
+       "mw009100014074000200000;"},
   };
   std::string file = testkit::emptyMemoryFile();
   for (const Case& c : cases) file = withRecord(file, c.index, c.record);
