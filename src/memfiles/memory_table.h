@@ -47,7 +47,11 @@ struct MemoryEntry {
 };
 
 struct MemoryTable;
+// The entry at `index`; for an index outside 0-109 a blank record.
 const MemoryEntry& entryAt(const MemoryTable& table, int index);
+// Makes the entry at `index` hold `entry` as its record holds it (the
+// frequency cut to 10 Hz steps); an entry that carries a raw record is that
+// record read afresh. An index outside 0-109 is ignored.
 void setEntry(MemoryTable& table, int index, const MemoryEntry& entry);
 
 // The 110 entries, read with entryAt and changed with setEntry and the
@@ -75,12 +79,6 @@ bool isTransmitHalf(int index);
 // The kind letter a record at the index holds: "f", "r" or "t".
 char kindLetterOf(int index);
 
-// The entry at `index`; for an index outside 0-109 a blank record.
-const MemoryEntry& entryAt(const MemoryTable& table, int index);
-// Makes the entry at `index` hold `entry` as its record holds it (the
-// frequency cut to 10 Hz steps); an entry that carries a raw record is that
-// record read afresh. An index outside 0-109 is ignored.
-void setEntry(MemoryTable& table, int index, const MemoryEntry& entry);
 // One or two fields of an entry changed; a kept record changes in those
 // fields only, and reads as an entry from then on if it now does.
 void setLockedOut(MemoryTable& table, int index, bool lockedOut);
