@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "quindle_version.h"
 #include "sim/ts440.h"
 
 namespace {
@@ -81,6 +82,7 @@ constexpr const char* kUsage =
     "  --zeros              zeros instead of blanks where the reply carries nothing\n"
     "  --log FILE           write the commands heard, with times, to FILE\n"
     "  --help               show this text\n"
+    "  --version            show the version\n"
     "\n"
     "SIGUSR1 turns the VFO A knob up by 1 kHz, as an operator at the set would.\n"
     "\n"
@@ -144,6 +146,9 @@ bool parseOptions(int argc, char** argv, Options& options, sim::RadioState& stat
     std::string text;
     if (option == "--help") {
       std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (option == "--version") {
+      std::printf("ts440sim %s\n", quindle::kQuindleVersion);
       std::exit(0);
     } else if (option == "--pace") {
       options.paced = true;

@@ -18,6 +18,7 @@
 #include "platform/command_interpreter_posix.h"
 #include "platform/line_server.h"
 #include "platform/serial_port_posix.h"
+#include "platform/serial_trace.h"
 #include "platform/terminal.h"
 #include "platform/waiter_posix.h"
 #include "program/program.h"
@@ -61,6 +62,19 @@ int main(int argc, char** argv) {
     }
   }
 
+  // So is the trace file: one that cannot be made is said before the
+  // terminal is taken. It is not handed on to the F8 shell ("e": close on
+  // exec).
+  std::FILE* traceFile = nullptr;
+  if (options.trace) {
+    traceFile = std::fopen(options.trace->c_str(), "we");
+    if (traceFile == nullptr) {
+      std::fprintf(stderr, "quindle: cannot write the trace to %s: %s\n", options.trace->c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+  }
+
   std::unique_ptr<TerminalSession> terminal;
   try {
     terminal = std::make_unique<TerminalSession>();
@@ -68,14 +82,36 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quindle: %s\n", e.what());
     return 1;
   }
-  PosixSerialPort serial;
-  SystemClock clock;
-  PosixWaiter waiter(*terminal, serial, clock);
-  PosixCommandInterpreter shell;
-  Program program(Platform{*terminal, *terminal, serial, clock, waiter, shell});
-  std::optional<RemoteControl> remote;
-  if (options.listen) remote.emplace(program, rigControlPort);
-  int status = runProgram(program);
-  serial.close();
+  int status = 0;
+  std::string traceError;
+  {
+    PosixSerialPort posixSerial;
+    SystemClock clock;
+    // With --trace every byte to and from the radio goes through the trace.
+    std::optional<SerialTrace> trace;
+    if (traceFile != nullptr) trace.emplace(posixSerial, traceFile, clock);
+    SerialPort& serial = trace ? static_cast<SerialPort&>(*trace) : posixSerial;
+    PosixWaiter waiter(*terminal, serial, clock);
+    PosixCommandInterpreter shell;
+    Program program(Platform{*terminal, *terminal, serial, clock, waiter, shell});
+    std::optional<RemoteControl> remote;
+    if (options.listen) remote.emplace(program, rigControlPort);
+    status = runProgram(program);
+    serial.close();
+    if (trace) traceError = trace->writeError();
+  }
+  // A trace that could not be written completely is said once the terminal
+  // is back to normal.
+  terminal.reset();
+  if (traceFile != nullptr) {
+    errno = 0;
+    if (std::fclose(traceFile) != 0 && traceError.empty()) {
+      traceError = errno != 0 ? std::strerror(errno) : "write error";
+    }
+    if (!traceError.empty()) {
+      std::fprintf(stderr, "quindle: the trace to %s is incomplete: %s\n", options.trace->c_str(),
+                   traceError.c_str());
+    }
+  }
   return status;
 }

@@ -6,7 +6,8 @@ namespace quindle {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quindle [--listen [ADDRESS:]PORT] [--help | --version]\n"
+    "usage: quindle [--listen [ADDRESS:]PORT] [--trace FILE]\n"
+    "       quindle --help | --version\n"
     "\n"
     "Quindle controls a Kenwood TS-440S transceiver through its serial interface\n"
     "from a full-screen terminal of at least 80 x 25 characters.\n"
@@ -18,20 +19,25 @@ constexpr const char* kUsage =
     "  scanmems.def  the scan groups and ranges (made when the scan menu opens)\n"
     "\n"
     "Port digit n opens COMn in the current directory, normally a symbolic link to\n"
-    "the serial adapter (ln -s /dev/ttyUSB0 COM1); without that link it opens\n"
-    "/dev/ttyS0 for 1, /dev/ttyS1 for 2 and so on.\n"
+    "the serial adapter's stable name (ln -s /dev/serial/by-id/usb-... COM1);\n"
+    "without that link it opens /dev/ttyS0 for 1, /dev/ttyS1 for 2 and so on.\n"
     "\n"
     "  --listen [ADDRESS:]PORT\n"
     "             serve the rig-control protocol of Hamlib's rigctld on TCP PORT,\n"
     "             at ADDRESS (default 127.0.0.1), so that logging and digital-mode\n"
     "             programs set to Hamlib's \"NET rigctl\" model follow the radio\n"
+    "  --trace FILE\n"
+    "             write every byte sent to and received from the radio to FILE,\n"
+    "             with the time since the start, line by line as it goes\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "The manual: man quindle. Memory files to and from CSV: quindle-mry.\n";
 
+// What was wrong, and where to look for what is right.
 EarlyExit usageError(const std::string& problem) {
-  return EarlyExit{kExitUsage, "", "quindle: " + problem + "\n" + kUsage};
+  return EarlyExit{kExitUsage, "",
+                   "quindle: " + problem + "\nTry 'quindle --help' for more information.\n"};
 }
 
 // An argument as it may be quoted in a message: control characters are
@@ -61,7 +67,15 @@ std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& argum
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     const bool listenWithValue = argument.rfind("--listen=", 0) == 0;
-    if (!optionsEnded && (argument == "--listen" || listenWithValue)) {
+    const bool traceWithValue = argument.rfind("--trace=", 0) == 0;
+    if (!optionsEnded && (argument == "--trace" || traceWithValue)) {
+      if (!traceWithValue && i + 1 == arguments.size()) {
+        return usageError("option '--trace' needs a FILE");
+      }
+      const std::string value = traceWithValue ? argument.substr(8) : arguments[++i];
+      if (value.empty()) return usageError("option '--trace' needs a FILE");
+      if (options != nullptr) options->trace = value;
+    } else if (!optionsEnded && (argument == "--listen" || listenWithValue)) {
       if (!listenWithValue && i + 1 == arguments.size()) {
         return usageError("option '--listen' needs [ADDRESS:]PORT");
       }
@@ -76,10 +90,12 @@ std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& argum
       if (options != nullptr) options->listen = address;
     } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
-      return EarlyExit{kExitHelp, kUsage, ""};
-    } else if (!optionsEnded && argument == "--version") {
-      return EarlyExit{kExitHelp, quindleVersionText(), ""};
+    } else if (!optionsEnded &&
+               (argument == "--help" || argument == "-h" || argument == "--version")) {
+      if (i + 1 < arguments.size()) {
+        return usageError("unexpected '" + printable(arguments[i + 1]) + "' after " + argument);
+      }
+      return EarlyExit{kExitHelp, argument == "--version" ? quindleVersionText() : kUsage, ""};
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
       return usageError("unknown option '" + printable(argument) + "'");
     } else {

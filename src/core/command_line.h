@@ -1,17 +1,20 @@
 // The command line, and what is settled before the program touches anything.
 //
-// quindle takes no arguments beyond --listen, --help and --version:
+// quindle takes no arguments beyond --listen, --trace, --help and --version:
 // everything it needs comes from quindle.def in the working directory.
 // --listen [ADDRESS:]PORT opens the rig-control port (ops/remote_control.h);
-// without it nothing listens. Help, the version,
-// a bad command line and a standard input or output that is not a terminal
-// are all answered before the terminal is set up, the serial port opened or
+// without it nothing listens. --trace FILE writes what goes over the serial
+// line to FILE (platform/serial_trace.h); without it nothing is written.
+// Help, the version, a bad command line and a standard input or output that
+// is not a terminal are all answered before the terminal is set up, the serial port opened or
 // any file read, so that `quindle --help > file` or a run from a script
 // changes nothing.
 //
 // The options are read in order and the first one that decides the answer
-// wins: `quindle --help --bogus` prints the help, `quindle --bogus --help`
-// the usage error.
+// wins: `quindle --bogus --help` is a usage error. --help and --version end
+// the command line: a word after them is a usage error too. A usage error
+// is two lines on standard error, what was wrong and a pointer to --help,
+// and exit status 2.
 #pragma once
 
 #include <optional>
@@ -42,6 +45,7 @@ std::string quindleVersionText();
 // What the command line asks of a run.
 struct RunOptions {
   std::optional<ListenAddress> listen;  // --listen: the rig-control port
+  std::optional<std::string> trace;     // --trace: the file the line is traced to
 };
 
 // `arguments` are the command line without the program's name. Nothing

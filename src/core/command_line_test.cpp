@@ -29,7 +29,29 @@ TEST(CommandLine, SettlesHelpVersionBadArgumentsAndNonTerminalsBeforeRunning) {
       {"help", {"--help"}, false, false, 0, "usage: quindle", ""},
       {"short help", {"-h"}, true, true, 0, "usage: quindle", ""},
       {"version", {"--version"}, false, false, 0, version, ""},
-      {"first deciding word wins", {"--help", "--bogus"}, true, true, 0, "usage: quindle", ""},
+      {"a word after help",
+       {"--help", "--bogus"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: unexpected '--bogus' after --help\n"},
+      {"a word after version",
+       {"--version", "extra"},
+       false,
+       false,
+       2,
+       "",
+       "quindle: unexpected 'extra' after --version\n"},
+      {"help after --trace", {"--trace", "t.log", "-h"}, true, true, 0, "usage: quindle", ""},
+      {"trace without its file",
+       {"--trace"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: option '--trace' needs a FILE\n"},
+      {"trace to an empty name", {"--trace="}, true, true, 2, "", "quindle: option '--trace'"},
       {"unknown option", {"--bogus"}, true, true, 2, "", "quindle: unknown option '--bogus'\n"},
       {"unknown before help", {"--bogus", "--help"}, true, true, 2, "", "quindle: unknown option"},
       {"single dash letter", {"-x"}, true, true, 2, "", "quindle: unknown option '-x'"},
@@ -93,10 +115,12 @@ TEST(CommandLine, SettlesHelpVersionBadArgumentsAndNonTerminalsBeforeRunning) {
   }
 }
 
-TEST(CommandLine, UsageErrorsCarryTheUsageAndTheNonTerminalMessageIsOneLine) {
+TEST(CommandLine, AUsageErrorIsTwoLinesPointingToHelpAndTheNonTerminalMessageOne) {
   const std::optional<EarlyExit> bad = settleCommandLine({"--verbose"}, true, true);
   ASSERT_TRUE(bad.has_value());
-  EXPECT_NE(bad->standardError.find(quindleUsage()), std::string::npos);
+  EXPECT_EQ(bad->standardError,
+            "quindle: unknown option '--verbose'\n"
+            "Try 'quindle --help' for more information.\n");
 
   const std::optional<EarlyExit> piped = settleCommandLine({}, true, false);
   ASSERT_TRUE(piped.has_value());
@@ -125,6 +149,26 @@ TEST(CommandLine, ListenNamesTheRigControlPortAndDefaultsToTheLoopbackAddress) {
   }
 }
 
+TEST(CommandLine, TraceNamesTheFileTheLineIsWrittenTo) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* file;  // "" when nothing is traced
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"--trace", "line.log"}, "line.log"},
+      {{"--trace=/tmp/line.log"}, "/tmp/line.log"},
+      {{"--trace", "--help"}, "--help"},  // the option takes the next word as its file
+      {{"--listen", "4532", "--trace", "a", "--trace", "b"}, "b"},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunOptions options;
+    EXPECT_FALSE(settleCommandLine(c.arguments, true, true, &options).has_value());
+    EXPECT_EQ(options.trace.value_or(""), c.file);
+  }
+}
+
 TEST(CommandLine, RunsOnATerminalWithNoArguments) {
   EXPECT_FALSE(settleCommandLine({}, true, true).has_value());
   EXPECT_FALSE(settleCommandLine({"--"}, true, true).has_value());
@@ -132,7 +176,8 @@ TEST(CommandLine, RunsOnATerminalWithNoArguments) {
 
 TEST(CommandLine, UsageNamesTheFilesTheLinkAndTheManualInEightyColumns) {
   const std::string usage = quindleUsage();
-  for (const char* topic : {"quindle.def", ".MRY", "scanmems.def", "COMn", "man quindle"}) {
+  for (const char* topic : {"quindle.def", ".MRY", "scanmems.def", "COMn", "/dev/serial/by-id",
+                            "--trace", "man quindle"}) {
     EXPECT_NE(usage.find(topic), std::string::npos) << topic;
   }
   std::size_t start = 0;

@@ -185,6 +185,7 @@ double entryNumericValue(std::string_view text) {
       number += c;
       digit = true;
     } else if (c == '.' && !point) {
+      if (!digit) number += '0';  // ".5" reads as "0.5"
       number += c;
       point = true;
     } else {
@@ -192,7 +193,6 @@ double entryNumericValue(std::string_view text) {
     }
   }
   if (!digit) return 0;
-  if (number.front() == '.') number.insert(0, "0");
   if (number.back() == '.') number.pop_back();
   double value = 0;
   std::from_chars(number.data(), number.data() + number.size(), value);

@@ -42,7 +42,10 @@ std::string upperCase(std::string_view text) {
 }
 
 std::string quoted(std::string_view text) {
-  return "'" + printableText(text) + "'";
+  std::string shown(1, '\'');
+  shown += printableText(text);
+  shown += '\'';
+  return shown;
 }
 
 // ---- From a record to a row ----
@@ -238,7 +241,10 @@ bool isHeader(std::string_view line) {
   std::string ignored;
   if (!splitFields(line, fields, ignored)) return false;
   std::string joined;
-  for (const std::string& field : fields) joined += (joined.empty() ? "" : ",") + lowerCase(field);
+  for (const std::string& field : fields) {
+    if (!joined.empty()) joined += ',';
+    joined += lowerCase(field);
+  }
   return fields.size() == kCsvFields && joined == kMemoryCsvHeader;
 }
 
@@ -287,8 +293,9 @@ bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
 
     if (lineNumber == 1) {
       if (!isHeader(line)) {
-        problems.push_back(
-            MemoryProblem{1, "the first line must be the header " + std::string(kMemoryCsvHeader)});
+        std::string message("the first line must be the header ");
+        message += kMemoryCsvHeader;
+        problems.push_back(MemoryProblem{1, message});
         return false;
       }
       continue;

@@ -16,7 +16,7 @@ constexpr std::size_t kCommandLetter = 1;
 
 // A channel 0-99 as two digits.
 std::string twoDigits(int channel) {
-  return (channel < 10 ? "0" : "") + std::to_string(channel);
+  return std::string{static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10)};
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ void Scan::scanRange(int k) {
   std::optional<std::string> record = link.exchange(commands::memoryRead(channel));
   if (!record) return;
   rig.function = kFunctionMemory;
-  rig.functionDigit = "2";
+  rig.functionDigit = std::to_string(kFunctionMemory);
 
   rangeChannel_ = beginChannel;
   beginDigits_ = beginDigits;

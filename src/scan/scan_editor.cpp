@@ -55,7 +55,7 @@ void editScanTable(Program& program, ScanTableKind kind) {
       writeAt(screen, 23, 3, blanks(21));
       modified = true;
       if (command == "L") {
-        entry.lock = entry.lock == "L" ? "U" : "L";
+        entry.lock.assign(1, entry.lock == "L" ? 'U' : 'L');
       } else {
         std::string label;
         std::string* field = fieldFor(entry, command[0], kind, label);

@@ -208,6 +208,13 @@ TEST(QuindleProcess, AnswersHelpVersionBadArgumentsAndNonTerminalsWithoutTouchin
        2,
        "",
        "quindle: unknown option '--bogus'"},
+      {"a word after the version",
+       {"--version", "extra"},
+       Attach::terminal,
+       Attach::file,
+       2,
+       "",
+       "quindle: unexpected 'extra' after --version"},
       {"an argument",
        {"DEMO.MRY"},
        Attach::terminal,
@@ -245,6 +252,9 @@ TEST(QuindleProcess, AnswersHelpVersionBadArgumentsAndNonTerminalsWithoutTouchin
     EXPECT_EQ(run.output.substr(0, c.outputStart.size()), c.outputStart);
     EXPECT_EQ(run.output.empty(), c.outputStart.empty()) << run.output;
     EXPECT_EQ(firstLine(run.errors), c.errorLine);
+    if (c.status == 2) {
+      EXPECT_EQ(run.errors, c.errorLine + "\nTry 'quindle --help' for more information.\n");
+    }
     EXPECT_EQ(run.onTerminal, "") << "nothing is drawn on the terminal";
     EXPECT_TRUE(run.terminalKept) << "the terminal's settings are not changed";
   }

@@ -1,6 +1,6 @@
 // What a user installs: `cmake --install` into a prefix, the Debian package
-// `cpack -G DEB` makes from the build, and the manual pages as man shows
-// them.
+// `cpack -G DEB` makes from the build (and what lintian says of it, where
+// lintian is installed), and the manual pages as man shows them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,10 +8,14 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kit/scratch_directory.h"
+#include "quindle_version.h"
 
 namespace quindle::testkit {
 namespace {
@@ -50,10 +54,50 @@ bool isExecutable(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
 }
 
-const char* const kPrograms[] = {"quindle", "ts440sim", "quindle-mry"};
-const char* const kManualPages[] = {"quindle.1", "quindle-mry.1"};
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
-TEST(Install, PutsTheProgramsUnderBinAndTheManualPagesUnderShareManMan1) {
+const char* const kPrograms[] = {"quindle", "ts440sim", "quindle-mry"};
+const char* const kManualPages[] = {"quindle.1", "quindle-mry.1", "ts440sim.1"};
+
+// What an installation under `root` (a prefix, or /usr of the package) holds
+// besides the programs: each manual page compressed and giving back its
+// source, the copyright file in the machine-readable form naming the
+// licence, and the changelog, compressed, in Debian's form with the version
+// being built on top.
+void expectManualPagesAndDocuments(const std::filesystem::path& root) {
+  for (const char* page : kManualPages) {
+    const std::filesystem::path compressed =
+        root / "share" / "man" / "man1" / (page + std::string(".gz"));
+    ASSERT_TRUE(std::filesystem::is_regular_file(compressed)) << compressed;
+    EXPECT_EQ(shell("gzip -dc " + quote(compressed.string())).output,
+              readFile(std::filesystem::path(QUINDLE_SOURCE_DIR) / "man" / page))
+        << page;
+  }
+  const std::filesystem::path doc = root / "share" / "doc" / "quindle";
+  const std::string copyright = readFile(doc / "copyright");
+  EXPECT_EQ(copyright.rfind(
+                "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+            0u)
+      << copyright;
+  EXPECT_NE(copyright.find("\nLicense: GPL-3+\n"), std::string::npos) << copyright;
+  EXPECT_NE(copyright.find("/usr/share/common-licenses/GPL-3"), std::string::npos);
+
+  const CommandResult changelog = shell("gzip -dc " + quote((doc / "changelog.gz").string()));
+  ASSERT_EQ(changelog.status, 0);
+  const std::string top = changelog.output.substr(0, changelog.output.find('\n'));
+  EXPECT_EQ(top, std::string("quindle (") + kQuindleVersion + ") unstable; urgency=medium");
+  // Each entry is signed " -- Name <address>  date".
+  EXPECT_TRUE(std::regex_search(changelog.output,
+                                std::regex("\n -- [^<\n]+ <[^@>\n]+@[^>\n]+>  [A-Z][a-z]{2}, ")))
+      << changelog.output;
+}
+
+TEST(Install, PutsTheProgramsManualPagesCopyrightAndChangelogUnderThePrefix) {
   ScratchDirectory prefix;
   const CommandResult install =
       shell(quote(QUINDLE_CMAKE_COMMAND) + " --install " + quote(QUINDLE_BINARY_DIR) +
@@ -62,14 +106,10 @@ TEST(Install, PutsTheProgramsUnderBinAndTheManualPagesUnderShareManMan1) {
   for (const char* program : kPrograms) {
     EXPECT_TRUE(isExecutable(std::filesystem::path(prefix.path()) / "bin" / program)) << program;
   }
-  for (const char* page : kManualPages) {
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(prefix.path()) / "share" /
-                                                 "man" / "man1" / page))
-        << page;
-  }
+  expectManualPagesAndDocuments(prefix.path());
 }
 
-TEST(Install, TheDebianPackageHoldsTheProgramsAndManualPagesAndNamesItsLibraries) {
+TEST(Install, TheDebianPackageHoldsTheInstallationNamesItsMaintainerAndLibrariesAndPassesLintian) {
   if (!available("dpkg-deb")) GTEST_SKIP() << "dpkg-deb is not installed";
   if (!std::filesystem::exists(QUINDLE_CPACK_COMMAND)) GTEST_SKIP() << "cpack is not installed";
   ScratchDirectory packages;
@@ -91,15 +131,31 @@ TEST(Install, TheDebianPackageHoldsTheProgramsAndManualPagesAndNamesItsLibraries
         << program << "\n"
         << contents.output;
   }
-  for (const char* page : kManualPages) {
-    EXPECT_NE(contents.output.find(std::string(" ./usr/share/man/man1/") + page + "\n"),
-              std::string::npos)
-        << page << "\n"
-        << contents.output;
-  }
+  ScratchDirectory unpacked;
+  ASSERT_EQ(shell("dpkg-deb -x " + quote(deb) + " " + quote(unpacked.path())).status, 0);
+  expectManualPagesAndDocuments(std::filesystem::path(unpacked.path()) / "usr");
+
   const CommandResult depends = shell("dpkg-deb -f " + quote(deb) + " Depends");
   EXPECT_NE(depends.output.find("libncursesw"), std::string::npos) << depends.output;
   EXPECT_NE(depends.output.find("libc6"), std::string::npos) << depends.output;
+  const CommandResult maintainer = shell("dpkg-deb -f " + quote(deb) + " Maintainer");
+  EXPECT_TRUE(std::regex_match(maintainer.output, std::regex("[^<\n]+ <[^@>\n]+@[^>\n]+>\n")))
+      << maintainer.output;
+  // The long description: every line as dpkg shows it fits 80 columns.
+  const CommandResult description = shell("dpkg-deb -f " + quote(deb) + " Description");
+  std::istringstream lines(description.output);
+  int lineCount = 0;
+  for (std::string line; std::getline(lines, line); ++lineCount) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_GT(lineCount, 2) << description.output;
+
+  if (!available("lintian")) GTEST_SKIP() << "lintian is not installed";
+  // lintian's own remark on running as root goes to standard error.
+  const CommandResult lintian =
+      shell("lintian --pedantic --fail-on error,warning " + quote(deb) + " 2>/dev/null");
+  EXPECT_EQ(lintian.status, 0) << lintian.output;
+  EXPECT_FALSE(std::regex_search(lintian.output, std::regex("(^|\n)[EW]: "))) << lintian.output;
 }
 
 TEST(ManualPages, RenderWithoutWarningsAndCoverTheirTopics) {
@@ -114,8 +170,14 @@ TEST(ManualPages, RenderWithoutWarningsAndCoverTheirTopics) {
   const Page pages[] = {
       {"quindle.1",
        {"quindle.def", ".MRY", "scanmems.def", "COM1", "/dev/serial/by-id", "dialout",
-        "transmit control", "PgDn", "F10", "Source Selection", "Memory Files", "4800 baud"}},
-      {"quindle-mry.1", {"export", "import", "--force", "channel,half,locked,frequency_hz,mode"}},
+        "transmit control", "PgDn", "F10", "Source Selection", "Memory Files", "4800 baud",
+        "--trace", "GNU General Public License"}},
+      {"quindle-mry.1",
+       {"export", "import", "--force", "channel,half,locked,frequency_hz,mode",
+        "GNU General Public License"}},
+      {"ts440sim.1",
+       {"COM1", "--memory-file", "--silent", "--trickle", "--log", "--version", "SIGUSR1",
+        "GNU General Public License"}},
   };
   for (const Page& page : pages) {
     SCOPED_TRACE(page.file);

@@ -1,0 +1,89 @@
+#include "platform/serial_trace.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace quindle {
+
+std::string traceEscaped(std::string_view bytes) {
+  std::string shown;
+  shown.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      shown += "\\\\";
+    } else if (c == '\r') {
+      shown += "\\r";
+    } else if (c == '\n') {
+      shown += "\\n";
+    } else if (c == '\t') {
+      shown += "\\t";
+    } else if (byte < 0x20 || byte >= 0x7f) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0x0f];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+SerialTrace::SerialTrace(SerialPort& port, std::FILE* file, Clock& clock)
+    : port_(port), file_(file), clock_(clock), start_(clock.now()) {}
+
+void SerialTrace::note(const std::string& text) {
+  if (file_ == nullptr || !writeError_.empty()) return;
+  const Micros since = clock_.now() - start_;
+  errno = 0;
+  std::fprintf(file_, "%6lld.%06lld %s\n", static_cast<long long>(since / kMicrosPerSecond),
+               static_cast<long long>(since % kMicrosPerSecond), text.c_str());
+  if (std::fflush(file_) != 0 || std::ferror(file_)) {
+    writeError_ = errno != 0 ? std::strerror(errno) : "write error";
+  }
+}
+
+void SerialTrace::noteIfLost() {
+  if (!lostNoted_ && port_.isOpen() && port_.lost()) {
+    lostNoted_ = true;
+    note("line lost: " + port_.device());
+  }
+}
+
+bool SerialTrace::open(char portDigit, std::string& error) {
+  const bool opened = port_.open(portDigit, error);
+  lostNoted_ = false;
+  const std::string port = std::string("port ") + portDigit;
+  note(opened ? "open " + port + ": " + port_.device()
+              : "open " + port + " failed: " + traceEscaped(error));
+  return opened;
+}
+
+void SerialTrace::close() {
+  const bool wasOpen = port_.isOpen();
+  port_.close();
+  if (wasOpen) note("close");
+}
+
+bool SerialTrace::write(std::string_view bytes) {
+  const bool written = port_.write(bytes);
+  note("-> " + traceEscaped(bytes) + (written ? "" : "  (not written)"));
+  noteIfLost();
+  return written;
+}
+
+int SerialTrace::available() {
+  const int waiting = port_.available();
+  noteIfLost();
+  return waiting;
+}
+
+std::string SerialTrace::read(int count) {
+  std::string bytes = port_.read(count);
+  if (!bytes.empty()) note("<- " + traceEscaped(bytes));
+  noteIfLost();
+  return bytes;
+}
+
+}  // namespace quindle

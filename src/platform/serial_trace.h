@@ -1,0 +1,73 @@
+// A trace of the serial line: a SerialPort that passes every call on to the
+// real port and writes what went over the line to a file, for finding out
+// why a radio does not answer.
+//
+// One line per event, written and flushed at once, so that the file is
+// complete up to the moment of a crash or a pulled cable:
+//
+//       0.000102 open port 1: /dev/ttyUSB0
+//       0.000420 -> if;
+//       0.086011 <- IF00014195000     +000000 0002000    ;
+//       3.512003 close
+//
+// The time is seconds since the trace began (the monotonic clock, to the
+// microsecond); "->" is what was written to the radio, "<-" what was read
+// from it. Bytes outside printable ASCII are written readably: \r, \n, \t,
+// \\ for a backslash and \xHH for the rest, so that every byte can be told
+// and the file never holds a terminal control sequence. Failed opens and
+// writes and a line that goes away are noted too.
+//
+// A trace file that cannot be written to (a full disk) stops the trace, not
+// the program: writeError() says what went wrong, for the program to report
+// once the terminal is its own again.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/serial_port.h"
+
+namespace quindle {
+
+// `bytes` with every byte outside printable ASCII escaped as described
+// above.
+std::string traceEscaped(std::string_view bytes);
+
+class SerialTrace : public SerialPort {
+ public:
+  // Traces `port` to `file`, which stays the caller's (open, and closed by
+  // the caller after the trace is gone). The times count from now on `clock`.
+  SerialTrace(SerialPort& port, std::FILE* file, Clock& clock);
+
+  bool open(char portDigit, std::string& error) override;
+  void close() override;
+  bool isOpen() const override { return port_.isOpen(); }
+  bool write(std::string_view bytes) override;
+  Micros timeUntilSent() override { return port_.timeUntilSent(); }
+  void drain() override { port_.drain(); }
+  void setLastWords(std::string bytes) override { port_.setLastWords(std::move(bytes)); }
+  int available() override;
+  std::string read(int count) override;
+  int descriptor() const override { return port_.descriptor(); }
+  std::string device() const override { return port_.device(); }
+  PortFault openFault() const override { return port_.openFault(); }
+  bool lost() const override { return port_.lost(); }
+
+  // Empty while the trace is written; otherwise why it stopped.
+  const std::string& writeError() const { return writeError_; }
+
+ private:
+  void note(const std::string& text);
+  void noteIfLost();
+
+  SerialPort& port_;
+  std::FILE* file_;
+  Clock& clock_;
+  Micros start_;
+  bool lostNoted_ = false;
+  std::string writeError_;
+};
+
+}  // namespace quindle

@@ -1,0 +1,130 @@
+#include "platform/serial_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "kit/fake_devices.h"
+#include "kit/fake_time.h"
+
+namespace quindle {
+namespace {
+
+using testkit::FakeClock;
+using testkit::FakeSerialPort;
+
+// The trace written to a memory stream, read back whole.
+class TraceFile {
+ public:
+  TraceFile() : file_(open_memstream(&data_, &size_)) {}
+  ~TraceFile() {
+    std::fclose(file_);
+    std::free(data_);
+  }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+  std::FILE* file() { return file_; }
+  // What is in the file so far: the trace flushes every line, so nothing
+  // more is needed to see it.
+  std::string text() const { return std::string(data_, size_); }
+
+ private:
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+};
+
+TEST(SerialTrace, WritesEachEventAsItHappensWithItsTimeAndDirection) {
+  FakeClock clock;
+  clock.advanceTo(5 * kMicrosPerSecond);  // the trace counts from its own start
+  FakeSerialPort port(clock);
+  port.deviceName = "/dev/ttyUSB0";
+  TraceFile file;
+  SerialTrace trace(port, file.file(), clock);
+
+  std::string error;
+  clock.advanceBy(102);
+  ASSERT_TRUE(trace.open('1', error));
+  clock.advanceBy(318);
+  ASSERT_TRUE(trace.write("if;"));
+  EXPECT_EQ(port.written, "if;") << "the bytes go on to the port unchanged";
+  EXPECT_EQ(file.text(),
+            "     0.000102 open port 1: /dev/ttyUSB0\n"
+            "     0.000420 -> if;\n")
+      << "each line is in the file as soon as it happens";
+
+  port.feed("IF00014195000     +000000 0002000    ;FA", clock.now());
+  clock.advanceBy(85'591);
+  ASSERT_EQ(trace.available(), 40);
+  EXPECT_EQ(trace.read(38), "IF00014195000     +000000 0002000    ;");
+  clock.advanceBy(1'500'000);
+  EXPECT_EQ(trace.read(2), "FA");
+  EXPECT_EQ(trace.read(10), "") << "an empty read is no event";
+  trace.close();
+  trace.close();  // a second close is no event either
+  EXPECT_EQ(file.text(),
+            "     0.000102 open port 1: /dev/ttyUSB0\n"
+            "     0.000420 -> if;\n"
+            "     0.086011 <- IF00014195000     +000000 0002000    ;\n"
+            "     1.586011 <- FA\n"
+            "     1.586011 close\n");
+}
+
+TEST(SerialTrace, NotesFailedOpensFailedWritesAndALostLine) {
+  FakeClock clock;
+  FakeSerialPort port(clock);
+  TraceFile file;
+  SerialTrace trace(port, file.file(), clock);
+
+  std::string error;
+  port.failOpen = true;
+  EXPECT_FALSE(trace.open('1', error));
+  EXPECT_EQ(trace.openFault(), PortFault::notFound) << "the port's answers are passed on";
+  port.failOpen = false;
+  ASSERT_TRUE(trace.open('1', error));
+  port.hangUp();
+  EXPECT_FALSE(trace.write("fa;"));
+  EXPECT_TRUE(trace.lost());
+  trace.available();  // the loss is noted once
+  EXPECT_EQ(file.text(),
+            "     0.000000 open port 1 failed: COM1: No such file or directory\n"
+            "     0.000000 open port 1: COM1\n"
+            "     0.000000 -> fa;  (not written)\n"
+            "     0.000000 line lost: COM1\n");
+}
+
+TEST(SerialTrace, EscapesEveryByteOutsidePrintableAsciiReadably) {
+  const struct {
+    std::string bytes;
+    const char* shown;
+  } cases[] = {
+      {"IF;", "IF;"},
+      {"a b", "a b"},
+      {"\r\n\t", "\\r\\n\\t"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("\0\x01\x1b[2J", 6), "\\x00\\x01\\x1b[2J"},
+      {"\x7f\x80\xff", "\\x7f\\x80\\xff"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(traceEscaped(c.bytes), c.shown) << c.shown;
+}
+
+TEST(SerialTrace, AFileThatCannotBeWrittenStopsTheTraceNotTheLine) {
+  FakeClock clock;
+  FakeSerialPort port(clock);
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  SerialTrace trace(port, full, clock);
+  std::string error;
+  ASSERT_TRUE(trace.open('1', error));
+  EXPECT_TRUE(trace.write("if;"));
+  EXPECT_EQ(port.written, "if;");
+  EXPECT_EQ(trace.writeError(), std::strerror(ENOSPC));
+  std::fclose(full);
+}
+
+}  // namespace
+}  // namespace quindle
