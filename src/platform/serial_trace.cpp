@@ -33,15 +33,38 @@ std::string traceEscaped(std::string_view bytes) {
 SerialTrace::SerialTrace(SerialPort& port, std::FILE* file, Clock& clock)
     : port_(port), file_(file), clock_(clock), start_(clock.now()) {}
 
-void SerialTrace::note(const std::string& text) {
+SerialTrace::~SerialTrace() {
+  endReceivedLine();
+}
+
+// Writes `text` and flushes it; the first failure stops the trace.
+void SerialTrace::put(const std::string& text) {
   if (file_ == nullptr || !writeError_.empty()) return;
-  const Micros since = clock_.now() - start_;
   errno = 0;
-  std::fprintf(file_, "%6lld.%06lld %s\n", static_cast<long long>(since / kMicrosPerSecond),
-               static_cast<long long>(since % kMicrosPerSecond), text.c_str());
-  if (std::fflush(file_) != 0 || std::ferror(file_)) {
+  if (std::fputs(text.c_str(), file_) == EOF || std::fflush(file_) != 0 || std::ferror(file_)) {
     writeError_ = errno != 0 ? std::strerror(errno) : "write error";
   }
+}
+
+// Seconds since the start, to the microsecond, and a blank.
+std::string SerialTrace::timeStamp() {
+  const Micros since = clock_.now() - start_;
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%6lld.%06lld ",
+                static_cast<long long>(since / kMicrosPerSecond),
+                static_cast<long long>(since % kMicrosPerSecond));
+  return stamp;
+}
+
+void SerialTrace::endReceivedLine() {
+  if (!receiving_) return;
+  receiving_ = false;
+  put("\n");
+}
+
+void SerialTrace::note(const std::string& text) {
+  endReceivedLine();
+  put(timeStamp() + text + "\n");
 }
 
 void SerialTrace::noteIfLost() {
@@ -81,7 +104,19 @@ int SerialTrace::available() {
 
 std::string SerialTrace::read(int count) {
   std::string bytes = port_.read(count);
-  if (!bytes.empty()) note("<- " + traceEscaped(bytes));
+  std::string text;
+  for (const char c : bytes) {
+    if (!receiving_) {
+      text += timeStamp() + "<- ";
+      receiving_ = true;
+    }
+    text += traceEscaped(std::string_view(&c, 1));
+    if (c == ';') {
+      text += '\n';
+      receiving_ = false;
+    }
+  }
+  if (!text.empty()) put(text);
   noteIfLost();
   return bytes;
 }

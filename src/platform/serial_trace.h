@@ -2,17 +2,21 @@
 // real port and writes what went over the line to a file, for finding out
 // why a radio does not answer.
 //
-// One line per event, written and flushed at once, so that the file is
-// complete up to the moment of a crash or a pulled cable:
+// One line per event, each written and flushed as it happens, so that the
+// file is complete up to the moment of a crash or a pulled cable:
 //
 //       0.000102 open port 1: /dev/ttyUSB0
 //       0.000420 -> if;
-//       0.086011 <- IF00014195000     +000000 0002000    ;
+//       0.003011 <- IF00014195000     +000000 0002000    ;
 //       3.512003 close
 //
 // The time is seconds since the trace began (the monotonic clock, to the
-// microsecond); "->" is what was written to the radio, "<-" what was read
-// from it. Bytes outside printable ASCII are written readably: \r, \n, \t,
+// microsecond); "->" is one write to the radio, "<-" what came from it. The
+// program reads a reply as its characters arrive, so a received line is one
+// reply: it starts, with the time of its first character, when that is read,
+// grows as the rest is read (flushed each time, so a reply that stops half
+// way shows as far as it came) and ends with the reply's ";" or at the next
+// event. Bytes outside printable ASCII are written readably: \r, \n, \t,
 // \\ for a backslash and \xHH for the rest, so that every byte can be told
 // and the file never holds a terminal control sequence. Failed opens and
 // writes and a line that goes away are noted too.
@@ -40,6 +44,9 @@ class SerialTrace : public SerialPort {
   // Traces `port` to `file`, which stays the caller's (open, and closed by
   // the caller after the trace is gone). The times count from now on `clock`.
   SerialTrace(SerialPort& port, std::FILE* file, Clock& clock);
+  ~SerialTrace() override;  // ends a received line left open
+  SerialTrace(const SerialTrace&) = delete;
+  SerialTrace& operator=(const SerialTrace&) = delete;
 
   bool open(char portDigit, std::string& error) override;
   void close() override;
@@ -59,6 +66,9 @@ class SerialTrace : public SerialPort {
   const std::string& writeError() const { return writeError_; }
 
  private:
+  void put(const std::string& text);
+  std::string timeStamp();
+  void endReceivedLine();
   void note(const std::string& text);
   void noteIfLost();
 
@@ -67,6 +77,7 @@ class SerialTrace : public SerialPort {
   Clock& clock_;
   Micros start_;
   bool lostNoted_ = false;
+  bool receiving_ = false;  // a received line is open
   std::string writeError_;
 };
 

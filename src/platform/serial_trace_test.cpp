@@ -57,21 +57,31 @@ TEST(SerialTrace, WritesEachEventAsItHappensWithItsTimeAndDirection) {
             "     0.000420 -> if;\n")
       << "each line is in the file as soon as it happens";
 
-  port.feed("IF00014195000     +000000 0002000    ;FA", clock.now());
-  clock.advanceBy(85'591);
-  ASSERT_EQ(trace.available(), 40);
-  EXPECT_EQ(trace.read(38), "IF00014195000     +000000 0002000    ;");
+  // A reply read as it arrives, a few characters at a time, is one line
+  // from the time of its first character; the next reply starts a new one.
+  port.feed("IF00014195000  ", clock.now());
+  clock.advanceBy(2'591);
+  EXPECT_EQ(trace.read(38), "IF00014195000  ");
+  EXPECT_EQ(file.text(),
+            "     0.000102 open port 1: /dev/ttyUSB0\n"
+            "     0.000420 -> if;\n"
+            "     0.003011 <- IF00014195000  ")
+      << "a reply that stops half way shows as far as it came";
+  port.feed("   +000000 0002000    ;FA00014", clock.now());
   clock.advanceBy(1'500'000);
-  EXPECT_EQ(trace.read(2), "FA");
+  ASSERT_EQ(trace.available(), 30);
+  EXPECT_EQ(trace.read(23), "   +000000 0002000    ;");
+  EXPECT_EQ(trace.read(10), "FA00014");
   EXPECT_EQ(trace.read(10), "") << "an empty read is no event";
   trace.close();
   trace.close();  // a second close is no event either
   EXPECT_EQ(file.text(),
             "     0.000102 open port 1: /dev/ttyUSB0\n"
             "     0.000420 -> if;\n"
-            "     0.086011 <- IF00014195000     +000000 0002000    ;\n"
-            "     1.586011 <- FA\n"
-            "     1.586011 close\n");
+            "     0.003011 <- IF00014195000     +000000 0002000    ;\n"
+            "     1.503011 <- FA00014\n"
+            "     1.503011 close\n")
+      << "the next event ends a reply cut short";
 }
 
 TEST(SerialTrace, NotesFailedOpensFailedWritesAndALostLine) {
@@ -110,6 +120,22 @@ TEST(SerialTrace, EscapesEveryByteOutsidePrintableAsciiReadably) {
       {"\x7f\x80\xff", "\\x7f\\x80\\xff"},
   };
   for (const auto& c : cases) EXPECT_EQ(traceEscaped(c.bytes), c.shown) << c.shown;
+}
+
+TEST(SerialTrace, EndsAReceivedLineLeftOpenWhenItGoes) {
+  FakeClock clock;
+  FakeSerialPort port(clock);
+  TraceFile file;
+  {
+    SerialTrace trace(port, file.file(), clock);
+    std::string error;
+    ASSERT_TRUE(trace.open('1', error));
+    port.feed("\x01\xfe", 0);
+    EXPECT_EQ(trace.read(2), "\x01\xfe");
+  }
+  EXPECT_EQ(file.text(),
+            "     0.000000 open port 1: COM1\n"
+            "     0.000000 <- \\x01\\xfe\n");
 }
 
 TEST(SerialTrace, AFileThatCannotBeWrittenStopsTheTraceNotTheLine) {

@@ -223,6 +223,13 @@ TEST(QuindleProcess, AnswersHelpVersionBadArgumentsAndNonTerminalsWithoutTouchin
        "",
        "quindle: unexpected argument 'DEMO.MRY' (the program reads quindle.def in the current "
        "directory)"},
+      {"a trace that cannot be made",
+       {"--trace", "no-such-directory/line.txt"},
+       Attach::terminal,
+       Attach::terminal,
+       1,
+       "",
+       "quindle: cannot write the trace to no-such-directory/line.txt: No such file or directory"},
       {"output to a file",
        {},
        Attach::terminal,
