@@ -74,9 +74,9 @@ void expectManualPagesAndDocuments(const std::filesystem::path& root) {
     const std::filesystem::path compressed =
         root / "share" / "man" / "man1" / (page + std::string(".gz"));
     ASSERT_TRUE(std::filesystem::is_regular_file(compressed)) << compressed;
-    EXPECT_EQ(shell("gzip -dc " + quote(compressed.string())).output,
-              readFile(std::filesystem::path(QUINDLE_SOURCE_DIR) / "man" / page))
-        << page;
+    const bool same = shell("gzip -dc " + quote(compressed.string())).output ==
+                      readFile(std::filesystem::path(QUINDLE_SOURCE_DIR) / "man" / page);
+    EXPECT_TRUE(same) << compressed << " does not give back man/" << page;
   }
   const std::filesystem::path doc = root / "share" / "doc" / "quindle";
   const std::string copyright = readFile(doc / "copyright");
