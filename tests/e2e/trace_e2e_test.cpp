@@ -95,5 +95,20 @@ TEST(TraceE2e, HoldsEveryByteToAndFromTheRadioInOrderWithTimes) {
       << "the trace spans the start-up and the key press";
 }
 
+TEST(TraceE2e, ATraceThatCannotBeWrittenIsSaidWhenTheProgramEndsAndTheRadioIsServedMeanwhile) {
+  QuindleE2eOptions options = demoOptions();
+  options.programArguments = {"--trace", "/dev/full"};
+  options.afterProgram = "echo \"after: exit=$?\"";
+  QuindleE2e run(options);
+  ASSERT_TRUE(run.started()) << run.failure();
+  ASSERT_TRUE(reachMainScreen(run));
+  run.sendKeys("F10");
+  EXPECT_TRUE(run.waitForText(
+      "quindle: the trace to /dev/full is incomplete: No space left on device", 10'000))
+      << run.screenText();
+  EXPECT_TRUE(run.waitForText("after: exit=0", 5'000)) << run.screenText();
+  EXPECT_TRUE(run.waitForCommand("rx;", 1'000)) << run.simulatorLog();
+}
+
 }  // namespace
 }  // namespace quindle::testkit
