@@ -3,147 +3,38 @@
 #include <array>
 #include <optional>
 
-#include "screen/frequency_forms.h"
+#include "mry_tool/chirp_csv.h"
+#include "mry_tool/csv_records.h"
 
 namespace quindle {
 namespace {
 
-constexpr std::string_view kNoMode = "   ";
-constexpr std::size_t kCsvFields = 5;
 constexpr int kListingRows = 22;
 constexpr int kListingColumns = 5;
+constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
+constexpr std::array<std::string_view, 5> kColumnNames = {"channel", "half", "locked",
+                                                          "frequency_hz", "mode"};
+enum Column { kChannel, kHalf, kLocked, kFrequency, kMode };
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
 }
 
 std::string twoDigits(int number) {
   return std::string{static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
 }
 
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
+// ---- From an entry to a row ----
 
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
-std::string quoted(std::string_view text) {
-  std::string shown(1, '\'');
-  shown += printableText(text);
-  shown += '\'';
-  return shown;
-}
-
-// ---- From a record to a row ----
-
-// The mode of a record's three-character name: empty for none, nothing for a
-// name the program does not know.
-std::optional<std::string> modeOfName(std::string_view name) {
-  if (name == kNoMode) return std::string();
-  const char digit = modeDigitOf(name);
-  if (digit == '0' || modeName(digit) != name) return std::nullopt;
-  std::string mode(name);
-  while (!mode.empty() && mode.back() == ' ') mode.pop_back();
-  return mode;
-}
-
-// The CSV row of the entry at `index`; false with the reason when its
-// record holds something a row cannot give back. The fields are those of a
-// record kept as it stood, or those the program writes for the entry.
-bool rowOfEntry(int index, const MemoryEntry& entry, std::string& row, std::string& reason) {
+std::string rowOf(int index, const EntryValues& values) {
   const int channel = channelOfIndex(index);
-  const std::string place = twoDigits(channel) + kindLetterOf(index);
-  const MemoryRecordFields fields = fieldsOf(index, entry);
-  const std::string held = fields.channel + fields.kind;
-  if (held != place) {
-    reason = "holds " + quoted(held) + " where channel and kind '" + place + "' belong";
-    return false;
-  }
-  if (fields.lockMark != '.' && fields.lockMark != ' ') {
-    reason = "lock mark " + quoted(std::string(1, fields.lockMark)) + " is neither '.' nor a blank";
-    return false;
-  }
-  const std::optional<long> hertz = frequencyOfField(fields.frequency);
-  if (!hertz) {
-    reason = "frequency " + quoted(fields.frequency) + " is not in the form MM.KKK.HH";
-    return false;
-  }
-  if (*hertz != 0 && (*hertz < kLowestEntryHertz || *hertz > kHighestEntryHertz)) {
-    reason = "frequency " + std::to_string(*hertz) + " Hz is outside 30000-29999999 Hz";
-    return false;
-  }
-  const std::optional<std::string> mode = modeOfName(fields.mode);
-  if (!mode) {
-    reason = "mode " + quoted(fields.mode) + " is not one of LSB, USB, CW, FM, AM, FSK";
-    return false;
-  }
   const char* half = channel < kFirstSplitChannel ? "" : isTransmitHalf(index) ? "tx" : "rx";
-  row = twoDigits(channel) + "," + half + "," + (fields.lockMark == '.' ? "1" : "0") + "," +
-        (*hertz == 0 ? std::string() : std::to_string(*hertz)) + "," + *mode + "\n";
-  return true;
+  return twoDigits(channel) + "," + half + "," + (values.locked ? "1" : "0") + "," +
+         (values.hertz == 0 ? std::string() : std::to_string(values.hertz)) + "," +
+         (values.hertz == 0 ? std::string() : modeWord(values.modeDigit)) + "\n";
 }
 
-// ---- From a row to a record ----
-
-// The fields of one CSV line, blanks around them removed; a field in double
-// quotes keeps its blanks and reads "" as one quote. False with the reason
-// when a quote is not closed or text follows a closing quote.
-bool splitFields(std::string_view line, std::vector<std::string>& fields, std::string& reason) {
-  fields.clear();
-  std::size_t i = 0;
-  for (;;) {
-    while (i < line.size() && isBlank(line[i])) ++i;
-    std::string field;
-    if (i < line.size() && line[i] == '"') {
-      bool closed = false;
-      for (++i; i < line.size(); ++i) {
-        if (line[i] != '"') {
-          field += line[i];
-        } else if (i + 1 < line.size() && line[i + 1] == '"') {
-          field += '"';
-          ++i;
-        } else {
-          closed = true;
-          ++i;
-          break;
-        }
-      }
-      if (!closed) {
-        reason = "a quoted field is not closed";
-        return false;
-      }
-      while (i < line.size() && isBlank(line[i])) ++i;
-      if (i < line.size() && line[i] != ',') {
-        reason = "text follows a closing quote";
-        return false;
-      }
-    } else {
-      std::size_t end = line.find(',', i);
-      if (end == std::string_view::npos) end = line.size();
-      std::size_t last = end;
-      while (last > i && isBlank(line[last - 1])) --last;
-      field = std::string(line.substr(i, last - i));
-      i = end;
-    }
-    fields.push_back(field);
-    if (i >= line.size()) return true;
-    ++i;  // the comma
-  }
-}
+// ---- From a row to an entry ----
 
 // A whole number of digits only, at most `limit` in value (a larger one
 // reads as limit + 1); nothing when the text is not such a number.
@@ -158,28 +49,38 @@ std::optional<long long> wholeNumber(std::string_view text, long long limit) {
   return value;
 }
 
+// The mode digit of a mode cell: '0' for an empty one, nothing for a name
+// the set does not know. RTTY is the set's FSK.
+std::optional<char> modeOfCell(const std::string& cell) {
+  if (cell.empty()) return '0';
+  const std::string word = upperCase(cell);
+  if (word == "RTTY") return '6';
+  for (char digit = '1'; digit <= '6'; ++digit) {
+    if (word == modeWord(digit)) return digit;
+  }
+  return std::nullopt;
+}
+
 struct ParsedRow {
   int index = 0;
-  MemoryEntry entry;
+  EntryValues values;
 };
 
+// The fields of a row in the order of kColumnNames, by the header's columns.
+using RowCells = std::array<std::string, kColumnNames.size()>;
+
 // One data row; false with the reason it is refused.
-bool parseRow(const std::vector<std::string>& fields, ParsedRow& row, std::string& reason) {
-  if (fields.size() != kCsvFields) {
-    reason = std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
-             ", a row has 5: " + std::string(kMemoryCsvHeader);
-    return false;
-  }
-  const std::string& channelText = fields[0];
+bool parseRow(const RowCells& cells, ParsedRow& row, std::string& reason) {
+  const std::string& channelText = cells[kChannel];
   const std::optional<long long> channel = wholeNumber(channelText, 99);
   if (channelText.size() > 2 || !channel || *channel > 99) {
-    reason = "unknown channel " + quoted(channelText) + " (00-99)";
+    reason = "unknown channel " + quotedText(channelText) + " (00-99)";
     return false;
   }
   const int number = static_cast<int>(*channel);
-  const std::string half = lowerCase(fields[1]);
+  const std::string half = lowerCase(cells[kHalf]);
   if (!half.empty() && half != "rx" && half != "tx") {
-    reason = "unknown half " + quoted(fields[1]) + " (rx or tx for channels 90-99)";
+    reason = "unknown half " + quotedText(cells[kHalf]) + " (rx or tx for channels 90-99)";
     return false;
   }
   if (number < kFirstSplitChannel && !half.empty()) {
@@ -190,62 +91,121 @@ bool parseRow(const std::vector<std::string>& fields, ParsedRow& row, std::strin
     reason = "channel " + twoDigits(number) + " is a split channel; half must be rx or tx";
     return false;
   }
-  const std::string& locked = fields[2];
-  if (locked != "0" && locked != "1") {
-    reason = "locked must be 1 or 0, not " + quoted(locked);
+  const std::string& locked = cells[kLocked];
+  if (!locked.empty() && locked != "0" && locked != "1") {
+    reason = "locked must be 1, 0 or empty, not " + quotedText(locked);
     return false;
   }
-  std::optional<long> frequency;
-  const std::string& frequencyText = fields[3];
+  long long hertz = 0;
+  const std::string& frequencyText = cells[kFrequency];
   if (!frequencyText.empty()) {
-    const std::optional<long long> hertz = wholeNumber(frequencyText, kHighestEntryHertz);
-    if (!hertz) {
-      reason = "frequency " + quoted(frequencyText) + " is not a whole number of hertz";
+    const std::optional<long long> value = wholeNumber(frequencyText, kHighestEntryHertz);
+    if (!value) {
+      reason = "frequency " + quotedText(frequencyText) + " is not a whole number of hertz";
       return false;
     }
-    if (*hertz < kLowestEntryHertz || *hertz > kHighestEntryHertz) {
+    if (*value < kLowestEntryHertz || *value > kHighestEntryHertz) {
       reason = "frequency " + printableText(frequencyText) + " Hz is outside 30000-29999999 Hz";
       return false;
     }
-    if (*hertz % 10 != 0) {
-      reason = "frequency " + std::to_string(*hertz) + " Hz is not in steps of 10 Hz";
+    if (*value % 10 != 0) {
+      reason = "frequency " + std::to_string(*value) + " Hz is not in steps of 10 Hz";
       return false;
     }
-    frequency = static_cast<long>(*hertz);
+    hertz = *value;
   }
-  std::string mode(kNoMode);
-  if (!fields[4].empty()) {
-    mode = upperCase(fields[4]);
-    mode.resize(3, ' ');
-    if (fields[4].size() > 3 || mode == kNoMode || !modeOfName(mode)) {
-      reason = "unknown mode " + quoted(fields[4]) + " (LSB, USB, CW, FM, AM, FSK or empty)";
-      return false;
-    }
+  const std::optional<char> mode = modeOfCell(cells[kMode]);
+  if (!mode) {
+    reason = "unknown mode " + quotedText(cells[kMode]) +
+             " (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)";
+    return false;
+  }
+  if (*mode != '0' && hertz == 0) {
+    reason =
+        "mode " + modeWord(*mode) + " without a frequency; give frequency_hz or leave mode empty";
+    return false;
   }
   row.index = memoryIndexOf(number, half == "tx");
-  row.entry.frequencyHertz = frequency;
-  row.entry.mode = modeOfField(mode).value_or(0);
-  row.entry.lockedOut = locked == "1";
+  row.values = EntryValues{hertz, *mode, locked == "1"};
   return true;
 }
 
-bool isBlankLine(std::string_view line) {
-  for (char c : line) {
-    if (!isBlank(c)) return false;
+// The header's columns in the order of kColumnNames; false with the reason
+// when one is missing or given twice. Columns of other names are noted and
+// left out.
+bool ownColumns(const CsvRecord& header, std::array<int, kColumnNames.size()>& columns,
+                std::string& reason, std::vector<std::string>& notes) {
+  const std::string repeated = repeatedColumn(header);
+  if (!repeated.empty()) {
+    reason = "the header names the column " + quotedText(repeated) + " twice";
+    return false;
+  }
+  std::string missing;
+  for (std::size_t i = 0; i < kColumnNames.size(); ++i) {
+    columns[i] = columnOf(header, kColumnNames[i]);
+    if (columns[i] < 0) missing += (missing.empty() ? "" : ", ") + std::string(kColumnNames[i]);
+  }
+  if (!missing.empty()) {
+    reason = "the header lacks " + missing + " (its columns are " + std::string(kMemoryCsvHeader) +
+             ", in any order)";
+    return false;
+  }
+  for (const std::string& name : header.fields) {
+    bool known = name.empty();
+    for (std::string_view column : kColumnNames) known = known || lowerCase(name) == column;
+    if (!known) notes.push_back("column " + quotedText(name) + " left out");
   }
   return true;
 }
 
-bool isHeader(std::string_view line) {
-  std::vector<std::string> fields;
-  std::string ignored;
-  if (!splitFields(line, fields, ignored)) return false;
-  std::string joined;
-  for (const std::string& field : fields) {
-    if (!joined.empty()) joined += ',';
-    joined += lowerCase(field);
+// Whether a header is meant as the tool's own: it names one of its columns.
+bool isOwnHeader(const CsvRecord& header) {
+  for (std::string_view column : kColumnNames) {
+    if (columnOf(header, column) >= 0) return true;
   }
-  return fields.size() == kCsvFields && joined == kMemoryCsvHeader;
+  return false;
+}
+
+bool tableFromOwnRows(const CsvRecord& header, const std::vector<CsvRecord>& rows, char separator,
+                      MemoryTable& table, std::vector<MemoryProblem>& problems,
+                      std::vector<std::string>& notes) {
+  std::array<int, kColumnNames.size()> columns{};
+  std::string reason;
+  if (!ownColumns(header, columns, reason, notes)) {
+    problems.push_back(MemoryProblem{header.line, reason});
+    return false;
+  }
+  MemoryTable built = emptyMemoryTable();
+  std::array<int, kMemoryEntries> givenOnLine{};
+  for (const CsvRecord& record : rows) {
+    CsvRecord fitted = record;
+    reason = record.problem;
+    if (reason.empty()) reason = fitToHeader(fitted, header.fields.size(), separator);
+    ParsedRow row;
+    if (reason.empty()) {
+      RowCells cells;
+      for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = fitted.fields[static_cast<std::size_t>(columns[i])];
+      }
+      parseRow(cells, row, reason);
+    }
+    if (!reason.empty()) {
+      problems.push_back(MemoryProblem{record.line, reason});
+      continue;
+    }
+    int& first = givenOnLine[static_cast<std::size_t>(row.index)];
+    if (first != 0) {
+      problems.push_back(MemoryProblem{record.line, "channel " + entryPlace(row.index) +
+                                                        " is given twice (first on line " +
+                                                        std::to_string(first) + ")"});
+      continue;
+    }
+    first = record.line;
+    setEntryValues(built, row.index, row.values);
+  }
+  if (!problems.empty()) return false;
+  table = built;
+  return true;
 }
 
 }  // namespace
@@ -257,74 +217,56 @@ MemoryTable emptyMemoryTable() {
 }
 
 bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
-                      std::vector<MemoryProblem>& problems) {
+                      std::vector<MemoryProblem>& problems, std::vector<std::string>* notes) {
   problems.clear();
   std::string text = std::string(kMemoryCsvHeader) + "\n";
   for (int index = 0; index < kMemoryEntries; ++index) {
-    std::string row;
+    EntryValues values;
     std::string reason;
-    if (rowOfEntry(index, entryAt(table, index), row, reason)) {
-      text += row;
-    } else {
+    if (!entryValuesOf(table, index, values, reason)) {
       problems.push_back(MemoryProblem{index + 1, reason});
+      continue;
     }
+    if (values.hertz == 0 && values.modeDigit != '0' && notes != nullptr) {
+      notes->push_back("record " + std::to_string(index + 1) + " (channel " + entryPlace(index) +
+                       ") has the mode " + modeWord(values.modeDigit) +
+                       " but no frequency; written as an empty entry");
+    }
+    text += rowOf(index, values);
   }
   csv = problems.empty() ? text : std::string();
   return problems.empty();
 }
 
 bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
-                        std::vector<MemoryProblem>& problems) {
+                        std::vector<MemoryProblem>& problems, std::vector<std::string>* notes) {
   problems.clear();
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (csv.substr(0, kByteOrderMark.size()) == kByteOrderMark) csv.remove_prefix(3);
-
-  MemoryTable built = emptyMemoryTable();
-  std::array<int, kMemoryEntries> givenOnLine{};
-  int lineNumber = 0;
-  std::size_t start = 0;
-  while (start < csv.size() || lineNumber == 0) {
-    std::size_t end = csv.find('\n', start);
-    if (end == std::string_view::npos) end = csv.size();
-    std::string_view line = csv.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    start = end + 1;
-    ++lineNumber;
-
-    if (lineNumber == 1) {
-      if (!isHeader(line)) {
-        std::string message("the first line must be the header ");
-        message += kMemoryCsvHeader;
-        problems.push_back(MemoryProblem{1, message});
-        return false;
-      }
+  std::vector<std::string> said;
+  const std::string_view text = withoutByteOrderMark(csv);
+  for (char separator : kSeparators) {
+    std::vector<CsvRecord> records = csvRecords(text, separator);
+    std::erase_if(records, isCommentRecord);
+    if (records.empty()) break;
+    const CsvRecord& header = records.front();
+    if (!header.problem.empty()) break;
+    const std::vector<CsvRecord> rows(records.begin() + 1, records.end());
+    bool read = false;
+    if (isChirpHeader(header)) {
+      read = memoryTableFromChirpRows(header, rows, separator, table, problems, said);
+    } else if (isOwnHeader(header)) {
+      read = tableFromOwnRows(header, rows, separator, table, problems, said);
+    } else {
       continue;
     }
-    if (isBlankLine(line)) continue;
-    std::vector<std::string> fields;
-    std::string reason;
-    ParsedRow row;
-    if (!splitFields(line, fields, reason) || !parseRow(fields, row, reason)) {
-      problems.push_back(MemoryProblem{lineNumber, reason});
-      continue;
-    }
-    int& first = givenOnLine[static_cast<std::size_t>(row.index)];
-    if (first != 0) {
-      const int channel = channelOfIndex(row.index);
-      const std::string half = channel < kFirstSplitChannel ? ""
-                               : isTransmitHalf(row.index)  ? " tx"
-                                                            : " rx";
-      problems.push_back(MemoryProblem{lineNumber, "channel " + twoDigits(channel) + half +
-                                                       " is given twice (first on line " +
-                                                       std::to_string(first) + ")"});
-      continue;
-    }
-    first = lineNumber;
-    setEntry(built, row.index, row.entry);
+    if (notes != nullptr) *notes = said;
+    return read;
   }
-  if (!problems.empty()) return false;
-  table = built;
-  return true;
+  const std::vector<CsvRecord> records = csvRecords(text, ',');
+  problems.push_back(
+      MemoryProblem{records.empty() ? 1 : records.front().line,
+                    "the first line must be the header " + std::string(kMemoryCsvHeader) +
+                        " (in any order) or CHIRP's, which begins Location,Name,Frequency"});
+  return false;
 }
 
 std::string memoryListing(const MemoryTable& table) {
@@ -354,6 +296,13 @@ std::string printableText(std::string_view text, std::size_t limit) {
     if (byte < 0x20 || byte >= 0x7f) c = '?';
   }
   return text.size() > limit ? shown + "..." : shown;
+}
+
+std::string quotedText(std::string_view text) {
+  std::string shown(1, '\'');
+  shown += printableText(text);
+  shown += '\'';
+  return shown;
 }
 
 }  // namespace quindle

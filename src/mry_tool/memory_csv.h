@@ -1,14 +1,20 @@
 // Memory tables as CSV text, and as the listing of quindle-mry show.
 //
-// The CSV has the header "channel,half,locked,frequency_hz,mode" and a row
-// for each of the 110 entries, in memory-file order:
+// The tool's own CSV has the header "channel,half,locked,frequency_hz,mode"
+// and a row for each of the 110 entries, in memory-file order:
 //   channel       00-99, two digits (one digit is read too, as a spreadsheet
 //                 writes 05)
 //   half          rx or tx for the split channels 90-99, empty for 00-89
-//   locked        1 when the entry is locked out of scanning, else 0
+//   locked        1 when the entry is locked out of scanning, else 0 (an
+//                 empty cell is read as 0)
 //   frequency_hz  whole hertz, 30000-29999999 in steps of 10 Hz; empty for an
 //                 empty entry (the record's frequency " 0.000.00")
-//   mode          LSB, USB, CW, FM, AM, FSK, or empty for none
+//   mode          LSB, USB, CW, FM, AM, FSK (RTTY is read as FSK), or empty
+//                 for none; a mode needs a frequency
+//
+// The reader takes the columns in any order and letter case, separated by
+// commas, semicolons or tabs, and recognises CHIRP's CSV by its header
+// (chirp_csv.h).
 //
 // The records the program writes come back from CSV byte for byte: channel,
 // kind and lock mark from the row's place and lock flag, the frequency in
@@ -22,12 +28,11 @@
 #include <vector>
 
 #include "memfiles/memory_table.h"
+#include "mry_tool/entry_values.h"
 
 namespace quindle {
 
 constexpr std::string_view kMemoryCsvHeader = "channel,half,locked,frequency_hz,mode";
-constexpr long long kLowestEntryHertz = 30000;
-constexpr long long kHighestEntryHertz = 29999999;
 
 // Why a record (from 1) or a CSV line (from 1) was refused.
 struct MemoryProblem {
@@ -40,16 +45,23 @@ struct MemoryProblem {
 MemoryTable emptyMemoryTable();
 
 // The table as CSV with LF line ends. False with a problem for each record
-// that CSV cannot carry; `csv` is then left empty.
+// that CSV cannot carry; `csv` is then left empty. `notes` gets what the
+// reader should know: an entry with a mode but no frequency is written as
+// the empty entry it is to the transceiver.
 bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
-                      std::vector<MemoryProblem>& problems);
+                      std::vector<MemoryProblem>& problems,
+                      std::vector<std::string>* notes = nullptr);
 
-// Fills `table` from CSV text (LF or CR LF line ends, an optional UTF-8 byte
-// order mark, blank lines skipped, fields optionally in double quotes).
-// Rows may come in any order; entries without a row are empty. False with a
-// problem for each refused line; `table` is then left as it was.
+// Fills `table` from CSV text in the tool's own columns or in CHIRP's (LF or
+// CR LF line ends, an optional UTF-8 byte order mark, fields separated by
+// commas, semicolons or tabs and optionally in double quotes; blank lines,
+// empty rows and lines beginning with "#" skipped). Rows may come in any
+// order; entries without a row are empty. False with a problem for each
+// refused line; `table` is then left as it was. `notes` gets what was read
+// but has no place on the transceiver, once each.
 bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
-                        std::vector<MemoryProblem>& problems);
+                        std::vector<MemoryProblem>& problems,
+                        std::vector<std::string>* notes = nullptr);
 
 // The entries as the full memory list shows them (their short forms), in
 // five columns of 22 read downwards, separated by "|"; a byte that is not
@@ -59,5 +71,7 @@ std::string memoryListing(const MemoryTable& table);
 // `text` cut to `limit` characters with control and non-ASCII bytes shown
 // as "?", for quoting outside input in a message.
 std::string printableText(std::string_view text, std::size_t limit = 40);
+// The same in single quotes: "'SSB'".
+std::string quotedText(std::string_view text);
 
 }  // namespace quindle

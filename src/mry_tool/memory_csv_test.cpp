@@ -33,14 +33,14 @@ std::string fileWith(const std::vector<std::pair<int, std::string>>& records) {
 }
 
 // Every kind of entry: each mode, the ends of the frequency range, locked and
-// unlocked, empty entries with and without a lock mark or a mode, a
-// frequency without a mode, and both halves of split channels.
+// unlocked, empty entries with and without a lock mark, a frequency without
+// a mode, and both halves of split channels.
 const std::vector<std::pair<int, std::string>> kEveryKind = {
-    {0, "00f 14.074.00 USB"},   {1, "01f. 7.030.00 CW "},   {2, "02f  0.030.00 LSB"},
-    {3, "03f 29.999.99 FM "},   {4, "04f  3.700.00 AM "},   {5, "05f 14.080.00 FSK"},
-    {6, "06f. 0.000.00    "},   {7, "07f 10.000.00    "},   {8, "08f  0.000.00 USB"},
-    {89, "89f 28.000.01 USB"},  {90, "90r 14.195.00 USB"},  {91, "90t.14.225.00 USB"},
-    {108, "99r  0.000.00    "}, {109, "99t 21.300.00 CW "},
+    {0, "00f 14.074.00 USB"},   {1, "01f. 7.030.00 CW "},  {2, "02f  0.030.00 LSB"},
+    {3, "03f 29.999.99 FM "},   {4, "04f  3.700.00 AM "},  {5, "05f 14.080.00 FSK"},
+    {6, "06f. 0.000.00    "},   {7, "07f 10.000.00    "},  {89, "89f 28.000.01 USB"},
+    {90, "90r 14.195.00 USB"},  {91, "90t.14.225.00 USB"}, {108, "99r  0.000.00    "},
+    {109, "99t 21.300.00 CW "},
 };
 
 MemoryTable loaded(const std::string& file) {
@@ -60,10 +60,10 @@ std::string exported(const std::string& file) {
 }
 
 // The memory file a CSV text imports to, or a problem's text.
-std::string imported(const std::string& csv) {
+std::string imported(const std::string& csv, std::vector<std::string>* notes = nullptr) {
   MemoryTable table;
   std::vector<MemoryProblem> problems;
-  if (!memoryTableFromCsv(csv, table, problems)) {
+  if (!memoryTableFromCsv(csv, table, problems, notes)) {
     return "line " + std::to_string(problems.at(0).number) + ": " + problems.at(0).reason;
   }
   return memoryFileContents(table);
@@ -89,8 +89,7 @@ TEST(MemoryCsv, ExportsEveryKindOfEntryAsRowsInFileOrder) {
       {5, "05,,0,14080000,FSK"},
       {6, "06,,1,,"},
       {7, "07,,0,10000000,"},
-      {8, "08,,0,,USB"},
-      {9, "09,,0,,"},
+      {8, "08,,0,,"},
       {90, "90,rx,0,14195000,USB"},
       {91, "90,tx,1,14225000,USB"},
       {107, "98,tx,0,,"},
@@ -143,7 +142,27 @@ TEST(MemoryCsv, ImportTakesRowsInAnyOrderAndWhatSpreadsheetsWrite) {
                                     "41,,0,7040000,FSK\r\n"),
        41, "41f  7.040.00 FSK"},
       {"header in capitals, no line end at the end",
-       "Channel,Half,Locked,Frequency_Hz,Mode\n00,,0,,USB", 0, "00f  0.000.00 USB"},
+       "Channel,Half,Locked,Frequency_Hz,Mode\n00,,0,5000000,USB", 0, "00f  5.000.00 USB"},
+      {"columns in another order", "MODE,frequency_hz,Channel,locked,half\nLSB,7100000,12,1,\n", 12,
+       "12f. 7.100.00 LSB"},
+      {"RTTY is the set's FSK", header + "07,,0,14080000,RTTY\n", 7, "07f 14.080.00 FSK"},
+      {"an empty lock cell is not locked", header + "07,,,14080000,rtty\n", 7, "07f 14.080.00 FSK"},
+      {"a lock mark on an empty entry", header + "06,,1,,\n", 6, "06f. 0.000.00    "},
+      {"separated by semicolons",
+       "channel;half;locked;frequency_hz;mode\r\n90;rx;1;14195000;USB\r\n", 90,
+       "90r.14.195.00 USB"},
+      {"separated by tabs", "channel\thalf\tlocked\tfrequency_hz\tmode\n90\ttx\t\t14225000\tUSB\n",
+       91, "90t 14.225.00 USB"},
+      {"tabs with empty cells at the end",
+       "channel\thalf\tlocked\tfrequency_hz\tmode\n03\t\t\t\t\n", 3, "03f  0.000.00    "},
+      {"tabs, empty cells at the end left out",
+       "channel\thalf\tlocked\tfrequency_hz\tmode\n44\t\t\t7040000\n", 44, "44f  7.040.00    "},
+      {"a column of notes, quoted across lines",
+       header.substr(0, header.size() - 1) + ",notes\n11,,0,3573000,USB,\"FT8, 80 m\nevenings\"\n"
+                                             "12,,0,7074000,USB,\n",
+       12, "12f  7.074.00 USB"},
+      {"rows a spreadsheet left empty, comments",
+       header + ",,,,\n# 20 m\n , , , , \n20,,0,14074000,USB\n", 20, "20f 14.074.00 USB"},
       {"rows out of order", header + "99,tx,0,21300000,CW\n00,,0,5000000,AM\n99,rx,0,,\n", 109,
        "99t 21.300.00 CW "},
       {"left out is empty", header + "00,,0,5000000,AM\n", 1, "01f  0.000.00    "},
@@ -159,6 +178,14 @@ TEST(MemoryCsv, ImportTakesRowsInAnyOrderAndWhatSpreadsheetsWrite) {
   EXPECT_EQ(imported(header), testkit::emptyMemoryFile()) << "a header alone: all empty";
 }
 
+TEST(MemoryCsv, ImportSaysOnceWhichColumnsItLeftOut) {
+  std::vector<std::string> notes;
+  const std::string file = imported(
+      "channel,half,locked,frequency_hz,mode,notes,\n11,,0,3573000,USB,FT8,\n12,,0,,,x,\n", &notes);
+  ASSERT_EQ(file.size(), 1870u) << file;
+  EXPECT_EQ(notes, std::vector<std::string>{"column 'notes' left out"});
+}
+
 TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
   const std::string header = "channel,half,locked,frequency_hz,mode\n";
   struct Refused {
@@ -167,10 +194,22 @@ TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
   };
   const Refused cases[] = {
       {"", "line 1: the first line must be the header channel,half,locked,frequency_hz,mode"},
-      {"channel,half,locked,frequency,mode\n", "line 1: the first line must be the header"},
+      {"channel,half,locked,frequency,mode\n",
+       "line 1: the header lacks frequency_hz (its columns are "
+       "channel,half,locked,frequency_hz,mode, in any order)"},
+      {"channel,Mode,locked,frequency_hz\n", "line 1: the header lacks half"},
+      {"channel,half,locked,frequency_hz,mode,MODE\n",
+       "line 1: the header names the column 'MODE' twice"},
       {"00,,0,14074000,USB\n", "line 1: the first line must be the header"},
-      {header + "00,,0,14074000\n", "line 2: 4 fields, a row has 5"},
-      {header + "00,,0,14074000,USB,\n", "line 2: 6 fields, a row has 5"},
+      {"channel|half|locked|frequency_hz|mode\n", "line 1: the first line must be the header"},
+      {"# made by hand\nchannel,half\n", "line 2: the header lacks locked, frequency_hz, mode"},
+      {header + "00,,0,14074000\n", "line 2: 4 fields where the header has 5"},
+      {header + "00,,0,14074000,USB,\n", "line 2: 6 fields where the header has 5"},
+      {header + "00;;0;14074000;USB\n",
+       "line 2: 1 field where the header has 5 (this line is separated by ';', the header by ',')"},
+      {"channel;half;locked;frequency_hz;mode\n00\t\t0\t14074000\tUSB\n",
+       "line 2: 1 field where the header has 5 (this line is separated by a tab, the header by "
+       "';')"},
       {header + "100,,0,,\n", "line 2: unknown channel '100' (00-99)"},
       {header + "ab,,0,,\n", "line 2: unknown channel 'ab'"},
       {header + "-1,,0,,\n", "line 2: unknown channel '-1'"},
@@ -178,8 +217,10 @@ TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
       {header + "05,rx,0,,\n", "line 2: channel 05 has no halves; half must be empty"},
       {header + "95,,0,,\n", "line 2: channel 95 is a split channel; half must be rx or tx"},
       {header + "95,up,0,,\n", "line 2: unknown half 'up'"},
-      {header + "05,,yes,,\n", "line 2: locked must be 1 or 0, not 'yes'"},
-      {header + "05,,,,\n", "line 2: locked must be 1 or 0, not ''"},
+      {header + "05,,yes,,\n", "line 2: locked must be 1, 0 or empty, not 'yes'"},
+      {header + "05,,0,,USB\n",
+       "line 2: mode USB without a frequency; give frequency_hz or leave mode empty"},
+      {header + "95,tx,,,rtty\n", "line 2: mode FSK without a frequency"},
       {header + "05,,0,29999,\n", "line 2: frequency 29999 Hz is outside 30000-29999999 Hz"},
       {header + "05,,0,30000000,\n", "line 2: frequency 30000000 Hz is outside"},
       {header + "05,,0,0,\n", "line 2: frequency 0 Hz is outside"},
@@ -187,14 +228,15 @@ TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
       {header + "05,,0,14074005,\n", "line 2: frequency 14074005 Hz is not in steps of 10 Hz"},
       {header + "05,,0,14.074,\n", "line 2: frequency '14.074' is not a whole number of hertz"},
       {header + "05,,0,-14074000,\n", "line 2: frequency '-14074000' is not a whole number"},
-      {header + "05,,0,,SSB\n", "line 2: unknown mode 'SSB' (LSB, USB, CW, FM, AM, FSK or empty)"},
+      {header + "05,,0,,SSB\n",
+       "line 2: unknown mode 'SSB' (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)"},
       {header + "05,,0,,C\n", "line 2: unknown mode 'C'"},
       {header + "05,,0,,USBX\n", "line 2: unknown mode 'USBX'"},
       {header + "05,,0,,\n5,,1,7000000,CW\n",
        "line 3: channel 05 is given twice (first on line 2)"},
       {header + "95,rx,0,,\n95,tx,0,,\n95,RX,0,,\n",
        "line 4: channel 95 rx is given twice (first on line 2)"},
-      {header + "\"05,,0,,\n", "line 2: a quoted field is not closed"},
+      {header + "\"05,,0,,\n00,,0,,\n", "line 2: a quoted field is not closed"},
       {header + "\"05\"x,,0,,\n", "line 2: text follows a closing quote"},
       {header + "05,,0,,\x1b[2J\n", "line 2: unknown mode '?[2J'"},
       {"channel,half,locked,frequency_hz,mode\r\n00,,0,,\r\n\r\n05,,0,,XX\r\n",
@@ -254,8 +296,27 @@ TEST(MemoryCsv, ExportRefusesRecordsThatARowCannotGiveBack) {
   }
 }
 
-TEST(MemoryCsv, ABlankFrequencyExportsAsAnEmptyEntry) {
-  EXPECT_EQ(rowOf(exported(fileWith({{12, "12f.          LSB"}})), 12), "12,,1,,LSB");
+TEST(MemoryCsv, AModeWithoutAFrequencyExportsAsTheEmptyEntryItIsWithANote) {
+  // The transceiver gets such an entry as an empty channel; a row with the
+  // mode would not be read back.
+  const std::pair<int, const char*> cases[][2] = {
+      {{12, "12f.          LSB"}, {12, "12,,1,,"}},
+      {{8, "08f  0.000.00 USB"}, {8, "08,,0,,"}},
+      {{101, "95t  0.000.00 CW "}, {101, "95,tx,0,,"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0].second);
+    std::string csv;
+    std::vector<MemoryProblem> problems;
+    std::vector<std::string> notes;
+    ASSERT_TRUE(memoryTableToCsv(loaded(fileWith({c[0]})), csv, problems, &notes));
+    EXPECT_EQ(rowOf(csv, c[1].first), c[1].second);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("record " + std::to_string(c[0].first + 1) + " (channel "),
+              std::string::npos)
+        << notes[0];
+    EXPECT_NE(notes[0].find("but no frequency; written as an empty entry"), std::string::npos);
+  }
 }
 
 TEST(MemoryCsv, ListingShowsTheShortFormsInFiveColumnsOfTwentyTwo) {

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "memfiles/memory_table.h"
+#include "mry_tool/chirp_csv.h"
 #include "mry_tool/memory_csv.h"
 #include "platform/files.h"
 #include "quindle_version.h"
@@ -18,7 +19,7 @@ namespace quindle {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quindle-mry export FILE.MRY\n"
+    "usage: quindle-mry export [--chirp] FILE.MRY\n"
     "       quindle-mry import [--force] FILE.CSV FILE.MRY\n"
     "       quindle-mry show FILE.MRY\n"
     "       quindle-mry --help | --version\n"
@@ -26,10 +27,12 @@ constexpr const char* kUsage =
     "Quindle's memory files (110 entries, 1870 bytes) to and from CSV.\n"
     "\n"
     "  export   writes the entries of FILE.MRY as CSV on standard output, a row\n"
-    "           each in file order: channel,half,locked,frequency_hz,mode\n"
-    "  import   builds FILE.MRY from FILE.CSV (- reads standard input); rows may\n"
-    "           come in any order, entries left out are empty. An existing\n"
-    "           FILE.MRY is replaced only with --force (-f), and only as a whole.\n"
+    "           each in file order: channel,half,locked,frequency_hz,mode;\n"
+    "           with --chirp as CHIRP writes its CSV, a row per channel in use\n"
+    "  import   builds FILE.MRY from FILE.CSV (- reads standard input), in the\n"
+    "           columns export writes or in CHIRP's; rows may come in any order,\n"
+    "           entries left out are empty. An existing FILE.MRY is replaced\n"
+    "           only with --force (-f), and only as a whole.\n"
     "  show     prints the entries as Quindle's full memory list shows them\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read, written or used, 2 a bad\n"
@@ -82,6 +85,11 @@ void listProblems(Streams& io, const std::string& where, const std::string& unit
     io.errors << "quindle-mry: " << where << ": " << problems.size() - kProblemsListed
               << " more problems\n";
   }
+}
+
+void listNotes(Streams& io, const std::string& where, const std::vector<std::string>& notes) {
+  for (const std::string& note : notes)
+    io.errors << "quindle-mry: " << where << ": " << note << "\n";
 }
 
 // The memory file at `path`, which must be a file of exactly 1870 bytes as
@@ -153,16 +161,20 @@ bool readCsv(Streams& io, const std::string& path, std::string& text, std::strin
   return true;
 }
 
-int exportFile(Streams& io, const std::string& path) {
+int exportFile(Streams& io, const std::string& path, bool chirp) {
   MemoryTable table;
   std::string reason;
   if (!readMemoryFile(path, table, reason)) return fail(io, reason);
   std::string csv;
   std::vector<MemoryProblem> problems;
-  if (!memoryTableToCsv(table, csv, problems)) {
+  std::vector<std::string> notes;
+  const bool written = chirp ? memoryTableToChirpCsv(table, csv, problems, notes)
+                             : memoryTableToCsv(table, csv, problems, &notes);
+  if (!written) {
     listProblems(io, shownPath(path), "record", problems);
     return fail(io, shownPath(path) + ": records that CSV cannot hold as they are; not exported");
   }
+  listNotes(io, shownPath(path), notes);
   return writeOutput(io, csv);
 }
 
@@ -190,13 +202,16 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
   if (!readCsv(io, csvPath, text, reason)) return fail(io, reason);
   MemoryTable table;
   std::vector<MemoryProblem> problems;
-  if (!memoryTableFromCsv(text, table, problems)) {
-    listProblems(io, csvPath == "-" ? "standard input" : shownPath(csvPath), "line", problems);
+  std::vector<std::string> notes;
+  const std::string source = csvPath == "-" ? "standard input" : shownPath(csvPath);
+  if (!memoryTableFromCsv(text, table, problems, &notes)) {
+    listProblems(io, source, "line", problems);
     return fail(io, shownTarget + " not written");
   }
   if (!replaceFile(target, memoryFileContents(table), reason)) {
     return fail(io, shownPath(reason) + "; " + shownTarget + " not written");
   }
+  listNotes(io, source, notes);
   return kMryExitDone;
 }
 
@@ -228,6 +243,7 @@ int runMryTool(const std::vector<std::string>& arguments, std::istream& input, s
                               printableText(command) + "'");
   }
   bool force = false;
+  bool chirp = false;
   bool optionsEnded = false;
   std::vector<std::string> operands;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -237,6 +253,8 @@ int runMryTool(const std::vector<std::string>& arguments, std::istream& input, s
     } else if (!optionsEnded && command == "import" &&
                (argument == "--force" || argument == "-f")) {
       force = true;
+    } else if (!optionsEnded && command == "export" && argument == "--chirp") {
+      chirp = true;
     } else if (!optionsEnded && isOption(argument)) {
       return usageError(io, "unknown option '" + printableText(argument) + "' for " + command);
     } else {
@@ -249,7 +267,7 @@ int runMryTool(const std::vector<std::string>& arguments, std::istream& input, s
     return usageError(
         io, command + " takes " + (wanted == 2 ? "a CSV file and a memory file" : "a memory file"));
   }
-  if (command == "export") return exportFile(io, operands[0]);
+  if (command == "export") return exportFile(io, operands[0], chirp);
   if (command == "show") return showFile(io, operands[0]);
   if (operands[1] == "-") return usageError(io, "import writes a memory file, not standard output");
   return importFile(io, operands[0], operands[1], force);

@@ -66,6 +66,35 @@ TEST(MryTool, ExportImportAndShowThroughFiles) {
   EXPECT_EQ(shown.output.substr(0, 16), "00  5.000.00 AM|");
 }
 
+TEST(MryTool, ExportForChirpAndImportItBack) {
+  testkit::ScratchDirectory directory;
+  directory.write("DEMO.MRY", demoFile());
+  const ToolRun exported = runTool({"export", "--chirp", directory.file("DEMO.MRY")});
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  EXPECT_EQ(exported.errors, "");
+  EXPECT_EQ(exported.output.substr(0, 10), "Location,N");
+  EXPECT_NE(exported.output.find("\r\n90,,14.195000,split,14.225000,"), std::string::npos);
+  directory.write("demo.csv", exported.output);
+
+  const ToolRun imported =
+      runTool({"import", directory.file("demo.csv"), directory.file("BACK.MRY")});
+  ASSERT_EQ(imported.status, 0) << imported.errors;
+  EXPECT_EQ(imported.output + imported.errors, "");
+  EXPECT_EQ(directory.read("BACK.MRY"), demoFile());
+}
+
+TEST(MryTool, ImportOfAChirpListSaysOnceWhatWasLeftOut) {
+  testkit::ScratchDirectory directory;
+  directory.write("nets.csv",
+                  "Location,Name,Frequency,Duplex,Offset,Tone,Mode,Comment\n"
+                  "1,Net A,7.074000,,0.6,Tone,USB,Sundays\n2,Net B,3.573000,,0.6,,USB,\n");
+  const ToolRun run = runTool({"import", directory.file("nets.csv"), directory.file("NETS.MRY")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "quindle-mry: " + directory.file("nets.csv") +
+                            ": names, tones and comments have no place on the TS-440S; left out\n");
+  EXPECT_EQ(directory.read("NETS.MRY").substr(17, 34), "01f  7.074.00 USB02f  3.573.00 USB");
+}
+
 TEST(MryTool, ImportReplacesAnExistingFileOnlyWithForce) {
   testkit::ScratchDirectory directory;
   directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
@@ -98,9 +127,22 @@ TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {
        {"--force"},
        "new.csv, line 3: unknown mode 'SSB'"},
       {"a bad header",
-       "channel;half;locked;frequency_hz;mode\n",
+       "channel|half|locked|frequency_hz|mode\n",
        {"--force"},
        "new.csv, line 1: the first line must be the header"},
+      {"a mode without a frequency",
+       kHeader + "05,,0,,USB\n",
+       {"--force"},
+       "new.csv, line 2: mode USB without a frequency"},
+      {"a CHIRP list for 2 m",
+       "Location,Name,Frequency,Duplex,Offset,Mode\n1,,146.520000,,0.600000,FM\n",
+       {"--force"},
+       "new.csv, line 2: frequency 146.520000 MHz is outside what the TS-440S tunes"},
+      {"a CHIRP split on a channel without a transmit half",
+       "Location,Name,Frequency,Duplex,Offset,Mode\n90,,14.195000,split,14.225000,USB\n"
+       "5,,14.195000,split,14.225000,USB\n",
+       {"--force"},
+       "new.csv, line 3: channel 5 has no transmit half"},
       {"no force", kHeader, {}, "exists; give --force"},
       {"read-only target", kHeader, {"-f"}, "Permission denied; not replaced", true},
   };
@@ -185,7 +227,7 @@ TEST(MryTool, CommandLine) {
     const char* errorStart;
   };
   const LineCase cases[] = {
-      {{"--help"}, 0, "usage: quindle-mry export FILE.MRY", ""},
+      {{"--help"}, 0, "usage: quindle-mry export [--chirp] FILE.MRY", ""},
       {{"export", "--help"}, 0, "usage: quindle-mry", ""},
       {{"--version"}, 0, "quindle-mry ", ""},
       {{}, 2, "", "quindle-mry: no command given\nusage:"},
@@ -195,6 +237,12 @@ TEST(MryTool, CommandLine) {
       {{"export", "A.MRY", "B.MRY"}, 2, "", "quindle-mry: export takes a memory file"},
       {{"export", "--force", "A.MRY"}, 2, "", "quindle-mry: unknown option '--force' for export"},
       {{"show", "-x", "A.MRY"}, 2, "", "quindle-mry: unknown option '-x' for show"},
+      {{"export", "--chirp"}, 2, "", "quindle-mry: export takes a memory file"},
+      {{"show", "--chirp", "A.MRY"}, 2, "", "quindle-mry: unknown option '--chirp' for show"},
+      {{"import", "--chirp", "A.CSV", "B.MRY"},
+       2,
+       "",
+       "quindle-mry: unknown option '--chirp' for import"},
       {{"import", "A.CSV"}, 2, "", "quindle-mry: import takes a CSV file and a memory file"},
       {{"import", "A.CSV", "-"}, 2, "", "quindle-mry: import writes a memory file"},
       {{"import", "--", "--help"}, 2, "", "quindle-mry: import takes a CSV file"},

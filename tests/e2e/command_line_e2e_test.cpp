@@ -280,7 +280,7 @@ TEST(MryProcess, ExitStatusesAndFilesOfTheBuiltTool) {
   const ProcessRun help =
       runProcess(kMry, {"--help"}, work.path(), Attach::nullDevice, Attach::file);
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(firstLine(help.output), "usage: quindle-mry export FILE.MRY");
+  EXPECT_EQ(firstLine(help.output), "usage: quindle-mry export [--chirp] FILE.MRY");
   EXPECT_EQ(help.errors, "");
 
   const ProcessRun version =

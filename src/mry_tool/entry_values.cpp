@@ -1,0 +1,68 @@
+#include "mry_tool/entry_values.h"
+
+#include <optional>
+
+#include "mry_tool/memory_csv.h"
+#include "screen/frequency_forms.h"
+
+namespace quindle {
+namespace {
+
+std::string channelDigits(int channel) {
+  return std::string{static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10)};
+}
+
+}  // namespace
+
+bool entryValuesOf(const MemoryTable& table, int index, EntryValues& values, std::string& reason) {
+  const MemoryRecordFields fields = fieldsOf(index, entryAt(table, index));
+  const std::string place = channelDigits(channelOfIndex(index)) + kindLetterOf(index);
+  const std::string held = fields.channel + fields.kind;
+  if (held != place) {
+    reason = "holds " + quotedText(held) + " where channel and kind '" + place + "' belong";
+    return false;
+  }
+  if (fields.lockMark != '.' && fields.lockMark != ' ') {
+    reason =
+        "lock mark " + quotedText(std::string(1, fields.lockMark)) + " is neither '.' nor a blank";
+    return false;
+  }
+  const std::optional<long> hertz = frequencyOfField(fields.frequency);
+  if (!hertz) {
+    reason = "frequency " + quotedText(fields.frequency) + " is not in the form MM.KKK.HH";
+    return false;
+  }
+  if (*hertz != 0 && (*hertz < kLowestEntryHertz || *hertz > kHighestEntryHertz)) {
+    reason = "frequency " + std::to_string(*hertz) + " Hz is outside 30000-29999999 Hz";
+    return false;
+  }
+  const std::optional<int> mode = modeOfField(fields.mode);
+  if (!mode) {
+    reason = "mode " + quotedText(fields.mode) + " is not one of LSB, USB, CW, FM, AM, FSK";
+    return false;
+  }
+  values = EntryValues{*hertz, static_cast<char>('0' + *mode), fields.lockMark == '.'};
+  return true;
+}
+
+void setEntryValues(MemoryTable& table, int index, const EntryValues& values) {
+  MemoryEntry entry;
+  if (values.hertz != 0) entry.frequencyHertz = static_cast<long>(values.hertz);
+  entry.mode = values.modeDigit - '0';
+  entry.lockedOut = values.locked;
+  setEntry(table, index, entry);
+}
+
+std::string modeWord(char modeDigit) {
+  std::string word = modeName(modeDigit);
+  while (!word.empty() && word.back() == ' ') word.pop_back();
+  return word;
+}
+
+std::string entryPlace(int index) {
+  const int channel = channelOfIndex(index);
+  if (channel < kFirstSplitChannel) return channelDigits(channel);
+  return channelDigits(channel) + (isTransmitHalf(index) ? " tx" : " rx");
+}
+
+}  // namespace quindle

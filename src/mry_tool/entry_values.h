@@ -1,0 +1,37 @@
+// What one memory entry holds, as the CSV formats read and write it: its
+// frequency, mode and lock-out; its channel and half follow from its index.
+// This is the one place where the CSV formats meet the memory table.
+#pragma once
+
+#include <string>
+
+#include "memfiles/memory_table.h"
+
+namespace quindle {
+
+constexpr long long kLowestEntryHertz = 30000;
+constexpr long long kHighestEntryHertz = 29999999;
+
+struct EntryValues {
+  long long hertz = 0;   // 0 for an entry without a frequency; steps of 10 Hz
+  char modeDigit = '0';  // the transceiver's mode digit, '0' for none
+  bool locked = false;   // locked out of scanning
+  bool operator==(const EntryValues&) const = default;
+};
+
+// The values of the entry at `index`; false with the reason when its record
+// holds something the values cannot give back as it stands (a garbled
+// frequency, an unknown mode or lock mark, a channel or kind out of place).
+bool entryValuesOf(const MemoryTable& table, int index, EntryValues& values, std::string& reason);
+
+// Sets the entry at `index` to the values. The record the memory file gets is
+// the one the program writes for them.
+void setEntryValues(MemoryTable& table, int index, const EntryValues& values);
+
+// The mode's name as the CSV writes it ("USB", "CW", ...), empty for none.
+std::string modeWord(char modeDigit);
+
+// Channel and half as a message names them: "05", "95 rx", "95 tx".
+std::string entryPlace(int index);
+
+}  // namespace quindle
