@@ -90,7 +90,7 @@ Micros nextClockChange(Program& program) {
 }
 
 bool leavingTheLoop(const Program& program) {
-  return program.core.quitRequested || program.core.shellDone || program.link.linkFailed;
+  return program.core.quitRequested || program.core.shellDone || program.link.failed();
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ Flow mainLoop(Program& program) {
     events.bindReceive([&program] { onInformationReply(program); });
     events.setReceiveState(BindingState::enabled);
     events.setReceiveState(BindingState::held);
-    if (program.link.linkFailed || core.shellDone) return core.ending ? Flow::end : Flow::restart;
+    if (program.link.failed() || core.shellDone) return core.ending ? Flow::end : Flow::restart;
     if (!program.rig.transmitting) {
       for (const MainBinding& b : kMainBindings) {
         if (!b.normalDisplayOnly || normalDisplay(screen)) renew(program, b);

@@ -183,7 +183,7 @@ Flow mainInit(Program& program) {
   core.shellDone = false;
   core.autoInfoOn = false;
   core.loopsPerSecond = 0;
-  program.link.linkFailed = false;
+  program.link.clearFailure();
   resetRigStatus(program.rig);
   forgetClockTexts(program.clockState);
 

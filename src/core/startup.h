@@ -1,7 +1,7 @@
 // Start-up, the restart path and shutdown.
 //
 // runProgram runs programStart again and again: a failed exchange that the
-// operator chose to retry (linkFailed) and the return from the command shell
+// operator chose to retry (the link failed) and the return from the command shell
 // (shellDone) come back to it, and everything is closed, read and opened anew.
 // A keyboard whose input ends makes the waiting point throw TerminalClosed;
 // runProgram catches it and ends the program as Quit does.

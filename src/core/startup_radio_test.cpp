@@ -106,7 +106,7 @@ TEST(StartupRadioTest, ReplyTricklingInJustUnderTheTimeOutIsAccepted) {
   w.writeFiles();
   w.radio.setTrickle(2'900'000 / 38);
   EXPECT_THROW(runProgram(w.program), WorldStalled);
-  EXPECT_FALSE(w.program.link.linkFailed);
+  EXPECT_FALSE(w.program.link.failed());
   EXPECT_EQ(w.world.console.beeps, 1) << "only the prompt's beep, no error box";
   EXPECT_EQ(testkit::cellsText(w.world.shownPage(), 23, 2, 79), kPressAnyKeyLine);
 }
@@ -119,7 +119,7 @@ TEST(StartupRadioTest, ReportsArrivingAheadOfEachReplyDoNotShiftTheReplies) {
   RadioWorld w(s, /*reportsAhead=*/true);
   w.writeFiles();
   EXPECT_THROW(runProgram(w.program), WorldStalled);
-  EXPECT_FALSE(w.program.link.linkFailed);
+  EXPECT_FALSE(w.program.link.failed());
   EXPECT_EQ(w.program.rig.currentVfo, 1);
   EXPECT_EQ(w.program.rig.vfoMode[0], "3");
   EXPECT_EQ(w.program.rig.vfoMode[1], "6");

@@ -76,27 +76,26 @@ void RigLink::waitUntilSent() {
 bool RigLink::write(std::string_view command) {
   if (!port_.isOpen()) return false;
   if (port_.write(command)) return true;
-  if (!linkFailed) fail(port_.lost() ? kDisconnected : kWriteFailed);
+  if (!failed_) fail(port_.lost() ? kDisconnected : kWriteFailed);
   return false;
 }
 
 std::optional<std::string> RigLink::exchange(const Query& query) {
-  if (linkFailed) return std::nullopt;
+  if (failed_) return std::nullopt;
   // The line first, so that what arrives while it empties counts as having
   // come before the command.
   if (port_.isOpen()) waitUntilSent();
-  if (linkFailed) return std::nullopt;
-  lastCommand = query.command;
-  expectedReplyLength = query.replyLength;
+  if (failed_) return std::nullopt;
+  expectedReplyLength_ = query.replyLength;
   // What came before the command is not its reply: complete reports go
   // aside now, and one still arriving is passed over when it is complete.
   takeFromPort();
   setReportsAside(received_, setAsideReport_);
   skipReport_ = startsLikeReport(received_);
   commandSent_ = true;
-  if (write(lastCommand)) {
+  if (write(query.command)) {
     collectReply();
-  } else if (!linkFailed) {
+  } else if (!failed_) {
     fail(kDisconnected);  // the port is closed: no answer can come
   }
   commandSent_ = false;
@@ -105,25 +104,25 @@ std::optional<std::string> RigLink::exchange(const Query& query) {
 }
 
 std::optional<std::string> RigLink::collectReport() {
-  if (linkFailed) return std::nullopt;
-  expectedReplyLength = kInformationReplyLength;
+  if (failed_) return std::nullopt;
+  expectedReplyLength_ = kInformationReplyLength;
   collectReply();
   return checkedReply(ReplyShape::information);
 }
 
 std::optional<std::string> RigLink::checkedReply(ReplyShape shape) {
-  if (linkFailed) return std::nullopt;
-  if (!hasReplyShape(replyText, shape)) {
+  if (failed_) return std::nullopt;
+  if (!hasReplyShape(replyText_, shape)) {
     // Nothing may be built from a reply the set cannot have sent.
     fail(kGarbled);
     return std::nullopt;
   }
-  return replyText;
+  return replyText_;
 }
 
 void RigLink::fail(std::string_view detail) {
   if (failureHook_) failureHook_(detail);
-  linkFailed = true;
+  failed_ = true;
 }
 
 bool RigLink::hasInput() {
@@ -164,7 +163,7 @@ void RigLink::collectReply() {
       kNoDeadline, /*serial=*/true);
   events_.stopTimer();
   if (gone) fail(kDisconnected);
-  if (scanActive && clockUpdate_) events_.startTimer(1, clockUpdate_);
+  if (betweenExchanges_) betweenExchanges_();
 }
 
 void RigLink::takeFromPort() {
@@ -188,7 +187,7 @@ void RigLink::timeOut() {
 
 // Takes the awaited reply out of what was received, once it is complete.
 bool RigLink::extractReply() {
-  auto length = static_cast<std::size_t>(expectedReplyLength);
+  auto length = static_cast<std::size_t>(expectedReplyLength_);
   bool awaitingReport = length == kInformationReplyLength;
   if (skipReport_) {
     // The report that was on its way when the command went out is older
@@ -203,7 +202,7 @@ bool RigLink::extractReply() {
     // The receive event: the newest report that has come.
     setReportsAside(received_, setAsideReport_);
     if (awaitingReport && !setAsideReport_.empty()) {
-      replyText = setAsideReport_;
+      replyText_ = setAsideReport_;
       setAsideReport_.clear();
       return true;
     }
@@ -217,7 +216,7 @@ bool RigLink::extractReply() {
     }
   }
   if (received_.size() < length) return false;
-  replyText = received_.substr(0, length);
+  replyText_ = received_.substr(0, length);
   received_.erase(0, length);
   return true;
 }

@@ -35,13 +35,16 @@
 // shape of its kind (letters and digits where the set sends them), when the
 // port will not take a command or the device goes away, the failure hook runs
 // (the operator answers the error box there) and the link is failed:
-// `linkFailed` stays set until start-up clears it, and every exchange returns
+// failed() stays true until start-up clears it, and every exchange returns
 // nothing until then. Callers leave at once when an exchange returns nothing;
 // the main loop restarts the program. A device that goes away while the link
 // is idle makes the receive event pending, so its handler finds out at once.
 //
-// During a scan (`scanActive`) the one-second clock update is re-armed after
-// every exchange, since the exchange used the one timer for its time-out.
+// Between exchanges. An exchange uses the one timer for its time-out and
+// leaves it stopped. Whoever needs something running between exchanges (the
+// scan keeps the one-second clock going) installs it as the between-exchanges
+// hook, which runs after every collected reply, timed out or not, until it is
+// taken away again.
 //
 // Calls
 //
@@ -79,8 +82,9 @@ class RigLink {
   RigLink& operator=(const RigLink&) = delete;
 
   void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
-  // The clock update that a scan keeps running between exchanges.
-  void setClockUpdate(EventHandler update) { clockUpdate_ = std::move(update); }
+  // What runs after every exchange until it is replaced; an empty hook
+  // takes it away.
+  void setBetweenExchanges(EventHandler hook) { betweenExchanges_ = std::move(hook); }
 
   SerialPort& port() { return port_; }
 
@@ -94,13 +98,10 @@ class RigLink {
   void discardReceivedReplies();
   void discardInput();
 
-  // The command the last exchange sent; keyboard tuning sends it again.
-  std::string lastCommand;
-  int expectedReplyLength = 0;
-  // What the last exchange collected; unchanged by one that failed.
-  std::string replyText;
-  bool linkFailed = false;
-  bool scanActive = false;
+  // An exchange failed or the port went away: every exchange returns nothing
+  // until start-up clears it.
+  bool failed() const { return failed_; }
+  void clearFailure() { failed_ = false; }
 
  private:
   bool write(std::string_view command);
@@ -114,7 +115,13 @@ class RigLink {
   SerialPort& port_;
   EventHub& events_;
   FailureHook failureHook_;
-  EventHandler clockUpdate_;
+  EventHandler betweenExchanges_;
+  bool failed_ = false;
+
+  // The reply awaited and what the last exchange collected; the collected
+  // text is unchanged by an exchange that failed.
+  int expectedReplyLength_ = 0;
+  std::string replyText_;
 
   // Characters taken from the port and not yet part of a reply.
   std::string received_;
@@ -123,6 +130,20 @@ class RigLink {
   bool timedOut_ = false;
   bool commandSent_ = false;  // the reply awaited answers a command just sent
   bool skipReport_ = false;   // a report was arriving when the command went out
+};
+
+// A between-exchanges hook installed for the guard's lifetime.
+class BetweenExchanges {
+ public:
+  BetweenExchanges(RigLink& link, EventHandler hook) : link_(link) {
+    link_.setBetweenExchanges(std::move(hook));
+  }
+  ~BetweenExchanges() { link_.setBetweenExchanges(nullptr); }
+  BetweenExchanges(const BetweenExchanges&) = delete;
+  BetweenExchanges& operator=(const BetweenExchanges&) = delete;
+
+ private:
+  RigLink& link_;
 };
 
 // Character `position` (from 1) of a reply; a blank beyond its end.

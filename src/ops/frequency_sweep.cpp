@@ -122,7 +122,7 @@ void frequencySweep(Program& program, int direction) {
                             });
     events.pollKey();
     useAccentColours(screen);
-    while (!sweep.done && !link.linkFailed) {
+    while (!sweep.done && !link.failed()) {
       const FrequencyStepResult step = frequencyStep(link, rig, function, working, sweep.stepSize);
       moved = moved || step.sent;
       if (step.atRangeEnd || step.display.empty()) sweep.done = true;
@@ -156,7 +156,7 @@ void frequencySweep(Program& program, int direction) {
     writeAt(screen, 4, 21, " ");
     if (splitOff) writeAt(screen, 8, 21, " ");
   }
-  if (!link.linkFailed) {
+  if (!link.failed()) {
     if (function == kFunctionMemory) {
       if (sweep.restore) {
         link.send(commands::memoryWriteOf(starting));

@@ -57,7 +57,7 @@ bool storeMemoryFileBase(Program& program, const std::string& baseName) {
 }
 
 bool sendCommand(Program& program, const std::string& command) {
-  return program.link.send(command) || !program.link.linkFailed;
+  return program.link.send(command) || !program.link.failed();
 }
 
 }  // namespace quindle

@@ -159,7 +159,7 @@ void offsetSweep(Program& program, int direction) {
                             });
     std::string& report = rig.informationReply;
     report.resize(kInformationReplyLength, ' ');
-    while (!sweep.done && !link.linkFailed) {
+    while (!sweep.done && !link.failed()) {
       const int offset = offsetHertz(report);
       if (std::abs(offset) >= kOffsetLimit) {
         sweep.done = true;
@@ -207,7 +207,7 @@ void offsetSweep(Program& program, int direction) {
     if (rig.ritOn) writeAt(screen, 4, 21, " ");
     if (rig.xitOn) writeAt(screen, 8, 21, " ");
   }
-  if (!link.linkFailed) link.send(commands::autoInformation(false));
+  if (!link.failed()) link.send(commands::autoInformation(false));
   screen.reverseHighlight = false;
   // On hold, as the main loop's pass left it: a report that came meanwhile
   // is taken at the loop's next pass.

@@ -99,12 +99,12 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
     onInformationReply(program);
     world.events().discardKeys();
     const RigStatus& rig = program.rig;
-    if (program.link.linkFailed) {
+    if (program.link.failed()) {
       // A garbled reply was refused with the error box; start-up would clear
       // the failure and begin again.
       ++refused;
       ASSERT_EQ(world.console.beeps, beeps + 3);
-      program.link.linkFailed = false;
+      program.link.clearFailure();
       program.link.discardInput();
     } else {
       ++accepted;

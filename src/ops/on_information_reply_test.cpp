@@ -77,7 +77,7 @@ TEST(InformationReplyQueries, SplitChannelsAreReadOnBothSides) {
     RadioWorld fresh;
     startRadio(fresh, onChannel(2, c.channel));
     EXPECT_EQ(quindle::handleReport(fresh), c.heard) << c.channel;
-    EXPECT_FALSE(fresh.program.link.linkFailed);
+    EXPECT_FALSE(fresh.program.link.failed());
   }
 }
 
@@ -125,7 +125,7 @@ TEST_F(InformationReplyTest, TimeOutInTheMiddleLeavesThePanelsUndrawn) {
   w.radio.setSilent(true);  // the report came; the radio says nothing more
   w.radio.receive("", w.clock.now());
   std::vector<std::string> heard = handleReport();
-  EXPECT_TRUE(program.link.linkFailed);
+  EXPECT_TRUE(program.link.failed());
   EXPECT_EQ(heard, std::vector<std::string>{"fa;"}) << "nothing more is asked";
   EXPECT_EQ(row(2, 23, 41), std::string(19, ' ')) << "no panels";
   EXPECT_EQ(w.world.console.beeps, 3);
@@ -136,7 +136,7 @@ TEST_F(InformationReplyTest, ReportsAheadOfEachReplyLeaveEveryValueRight) {
   startRadio(ahead, onChannel(2, 95));
   onInformationReply(ahead.program);
   const RigStatus& rig = ahead.program.rig;
-  EXPECT_FALSE(ahead.program.link.linkFailed);
+  EXPECT_FALSE(ahead.program.link.failed());
   EXPECT_EQ(rig.lastReply[kSourceA], ahead.radio.frequencyReply(0));
   EXPECT_EQ(rig.lastReply[kSourceB], ahead.radio.frequencyReply(1));
   EXPECT_EQ(rig.lastReply[kSourceM], ahead.radio.memoryReply(0, 95));

@@ -196,7 +196,7 @@ bool RemoteControl::alreadySo(const SetRequest& set) const {
 std::optional<int> RemoteControl::settle(int client, const SetRequest& set, ServiceMoment moment) {
   if (alreadySo(set)) return rigctl::kOk;
   if (std::optional<int> refused = refusal(set)) return refused;
-  if (program_.link.linkFailed) return rigctl::kBusy;
+  if (program_.link.failed()) return rigctl::kBusy;
   if (moment == ServiceMoment::other) {
     const Micros now = program_.platform.clock.now();
     const Micros since = heldSince_.emplace(client, now).first->second;

@@ -12,7 +12,6 @@ Program::Program(Platform services, std::string directory)
   events.attachSerial(&platform.serial);
   events.setReceiveTest([this] { return link.hasInput(); });
   events.setBeforeBlock([this] { presentScreen(*this); });
-  link.setClockUpdate([this] { refreshClock(*this); });
 }
 
 void presentScreen(Program& program) {

@@ -56,7 +56,7 @@ class Scan {
   void drawTable(ScanTableKind table);
   void restore();
   void keepWhereStopped();
-  bool linkFailed() const { return program_.link.linkFailed; }
+  bool linkFailed() const { return program_.link.failed(); }
 
   Program& program_;
   ScanKind kind_;
@@ -82,7 +82,12 @@ void Scan::run() {
   Screen& screen = program_.screen;
   writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
   writeAt(screen, kScreenRows, 1, kPauseHint);
-  program_.link.scanActive = true;
+  // Every exchange stops the one timer: the clock is started again after
+  // each, so that it keeps going through the scan.
+  Program& program = program_;
+  BetweenExchanges clockKeepsGoing(program.link, [&program] {
+    program.events.startTimer(1, [&program] { refreshClock(program); });
+  });
   savedChannel_ = program_.rig.memoryChannel;
   savedFunction_ = program_.rig.function;
   const bool groups = kind_ != ScanKind::ranges;
@@ -109,7 +114,6 @@ void Scan::run() {
       keepWhereStopped();
     }
   }
-  program_.link.scanActive = false;
 }
 
 void Scan::drawTable(ScanTableKind table) {

@@ -32,7 +32,7 @@ void scanMenu(Program& program) {
       runScan(program, choice == "G"   ? ScanKind::groups
                        : choice == "R" ? ScanKind::ranges
                                        : ScanKind::both);
-      if (program.link.linkFailed) return;
+      if (program.link.failed()) return;
     }
     positionCursorHidden(program.screen);
     if (choice.empty() || choice == "Q") break;
