@@ -78,61 +78,54 @@ std::string_view openFailureDetail(PortFault fault) {
   return "would not open";
 }
 
-// A memory channel with no frequency or no mode. Only the frequency digits
-// 3-13 are read: the radio's characters 14-16 are not part of it.
-bool emptyChannel(const std::string& reply) {
-  bool zeroFrequency = numericValue(reply.substr(2, 11)) == 0;
-  return replyChar(reply, 31) == '2' && (zeroFrequency || replyChar(reply, 30) == '0');
+// A memory channel with no frequency or no mode.
+bool emptyChannel(const InformationReport& report) {
+  return report.function == kFunctionMemory && (report.frequencyHertz == 0 || report.mode == 0);
 }
 
 // Switches to `function` and asks "if;". A report the radio sent on its own
 // before it switched may still come first; the answer that shows the new
 // function is the one wanted, so the question is repeated a few times.
-std::optional<std::string> reportAfterSwitch(RigLink& link, int function) {
+std::optional<InformationReport> reportAfterSwitch(RigLink& link, int function) {
   link.send(commands::selectFunction(function));
-  std::optional<std::string> reply;
+  std::optional<InformationReport> report;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    reply = link.exchange(commands::information());
-    if (!reply || replyChar(*reply, 31) == '0' + function) break;
+    report = link.readInformation();
+    if (!report || report->function == function) break;
   }
-  return reply;
+  return report;
 }
 
 // Learns the function, split and both VFO modes; false when an exchange failed.
 bool discoverModes(RigLink& link, RigStatus& rig) {
-  std::optional<std::string> reply = link.exchange(commands::information());
-  if (!reply) return false;
-  if (emptyChannel(*reply)) {
-    reply = reportAfterSwitch(link, kFunctionVfoA);
-    if (!reply) return false;
+  std::optional<InformationReport> report = link.readInformation();
+  if (!report) return false;
+  if (emptyChannel(*report)) {
+    report = reportAfterSwitch(link, kFunctionVfoA);
+    if (!report) return false;
   }
-  const std::string kept = *reply;
-  rig.informationReply = kept;
-  rig.memoryChannel = kept.substr(26, 2);
-  rig.functionDigit = std::string(1, replyChar(kept, 31));
-  rig.function = numericValue(rig.functionDigit);
-  auto modeOf = [](const std::string& text) { return std::string(1, replyChar(text, 30)); };
-  auto splitOf = [](const std::string& text) {
-    return numericValue(std::string(1, replyChar(text, 33))) != 0;
-  };
+  const InformationReport kept = *report;
+  rig.report = kept;
+  rig.memoryChannel = kept.memoryChannel;
+  rig.function = kept.function;
   if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
     int start = rig.function;
-    rig.split = splitOf(kept);
+    rig.split = kept.split;
     rig.currentVfo = start;
-    rig.vfoMode[start] = modeOf(kept);
-    reply = reportAfterSwitch(link, 1 - start);
-    if (!reply) return false;
-    rig.vfoMode[1 - start] = modeOf(*reply);
+    rig.vfoMode[start] = kept.mode;
+    report = reportAfterSwitch(link, 1 - start);
+    if (!report) return false;
+    rig.vfoMode[1 - start] = report->mode;
     link.send(commands::selectFunction(start));
   } else {
-    reply = reportAfterSwitch(link, kFunctionVfoB);
-    if (!reply) return false;
-    rig.vfoMode[1] = modeOf(*reply);
-    reply = reportAfterSwitch(link, kFunctionVfoA);
-    if (!reply) return false;
-    rig.split = splitOf(kept);
+    report = reportAfterSwitch(link, kFunctionVfoB);
+    if (!report) return false;
+    rig.vfoMode[1] = report->mode;
+    report = reportAfterSwitch(link, kFunctionVfoA);
+    if (!report) return false;
+    rig.split = kept.split;
     rig.currentVfo = 0;
-    rig.vfoMode[0] = modeOf(*reply);
+    rig.vfoMode[0] = report->mode;
     link.send(commands::selectFunction(kFunctionMemory));
   }
   return true;

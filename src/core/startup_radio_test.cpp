@@ -81,8 +81,8 @@ TEST(StartupRadioTest, ModeDiscoveryFromEachStartingSource) {
     EXPECT_EQ(w.heard(), c.wire);
     EXPECT_EQ(w.program.rig.split, c.split_);
     EXPECT_EQ(w.program.rig.currentVfo, c.currentVfo);
-    EXPECT_EQ(w.program.rig.vfoMode[0], c.modeA);
-    EXPECT_EQ(w.program.rig.vfoMode[1], c.modeB);
+    EXPECT_EQ(std::to_string(w.program.rig.vfoMode[0]), c.modeA);
+    EXPECT_EQ(std::to_string(w.program.rig.vfoMode[1]), c.modeB);
     EXPECT_EQ(w.radio.state().function, c.channelEmpty ? 0 : c.function)
         << "the radio ends on the source it started on";
     EXPECT_EQ(testkit::cellsText(w.world.shownPage(), 23, 2, 79), kPressAnyKeyLine);
@@ -121,8 +121,8 @@ TEST(StartupRadioTest, ReportsArrivingAheadOfEachReplyDoNotShiftTheReplies) {
   EXPECT_THROW(runProgram(w.program), WorldStalled);
   EXPECT_FALSE(w.program.link.failed());
   EXPECT_EQ(w.program.rig.currentVfo, 1);
-  EXPECT_EQ(w.program.rig.vfoMode[0], "3");
-  EXPECT_EQ(w.program.rig.vfoMode[1], "6");
+  EXPECT_EQ(std::to_string(w.program.rig.vfoMode[0]), "3");
+  EXPECT_EQ(std::to_string(w.program.rig.vfoMode[1]), "6");
 }
 
 }  // namespace

@@ -30,23 +30,13 @@
 #include <string>
 #include <string_view>
 
-namespace quindle {
+#include "link/replies.h"
 
-constexpr int kInformationReplyLength = 38;
-constexpr int kFrequencyReplyLength = 14;
-constexpr int kMemoryReplyLength = 24;
+namespace quindle {
 
 // The frequencies the set takes, in hertz: 30 kHz to 29.999999 MHz.
 constexpr long long kLowestFrequencyHertz = 30'000;
 constexpr long long kHighestFrequencyHertz = 29'999'999;
-
-// What a reply must look like to be taken: the set sends digits in these
-// places, and a reply with anything else there is garbled.
-enum class ReplyShape {
-  information,  // "IF", frequency, offset, channel, mode, function, split, ";"
-  frequency,    // "FA" or "FB", 11 digits, ";"
-  memory,       // "MR", side, channel, frequency, mode, ";"
-};
 
 // A command and the number of characters its reply has.
 struct Query {
@@ -55,20 +45,19 @@ struct Query {
   ReplyShape shape = ReplyShape::information;
 };
 
-// Whether `reply` has the shape of its kind: the right length, the letters
-// it starts with (in either case) and digits wherever the set sends them.
-bool hasReplyShape(std::string_view reply, ReplyShape shape);
-
 namespace commands {
+
+// A channel 0-99 as two digits.
+std::string channelDigits(int channel);
 
 // Queries.
 Query information();
 // `vfo` 0 is VFO A, 1 VFO B.
 Query vfoFrequency(int vfo);
-// Memory channel `channel` (two digits), receive side or transmit side.
-Query memoryRead(std::string_view channel, bool transmitSide = false);
+// Memory channel `channel`, receive side or transmit side.
+Query memoryRead(int channel, bool transmitSide = false);
 // "MR00" + cc + ";": the receive side's read in upper case, as Tog Lock sends it.
-Query memoryReadUpperCase(std::string_view channel);
+Query memoryReadUpperCase(int channel);
 
 // Commands without a reply.
 std::string autoInformation(bool on);
@@ -80,16 +69,18 @@ std::string xit(bool on);
 std::string clearOffset();
 std::string offsetDown();
 std::string offsetUp();
-// `vfo` 'A' or 'B'; `hertz` 11 digits.
-std::string setVfoFrequency(char vfo, std::string_view hertz);
-std::string setMode(char modeDigit);
+// "f" + "A" or "B" + 11 digits + ";"; `vfo` 0 is VFO A, 1 VFO B.
+std::string setVfoFrequency(int vfo, long long hertz);
+// `mode` 0-6.
+std::string setMode(int mode);
 // "MC0" + cc + ";" with `upperCase`, else "mc0" + cc + ";".
-std::string selectChannel(std::string_view channel, bool upperCase);
-std::string writeMemory(bool transmitSide, std::string_view channel, std::string_view hertz,
-                        char modeDigit);
-std::string clearMemory(std::string_view channel);
+std::string selectChannel(int channel, bool upperCase);
+// "mw" + side + "0" + cc + f11 + mode + lock-out digit + "0000;"; a lock-out
+// digit "0" takes part in scans.
+std::string writeMemory(bool transmitSide, int channel, long long hertz, int mode,
+                        char lockOut = '0');
 // "mw00" or, for the transmit half, "mw10" + cc + seventeen zeros + ";".
-std::string clearMemory(std::string_view channel, bool transmitSide);
+std::string clearMemory(int channel, bool transmitSide = false);
 std::string transmit();
 // "RX;" with `upperCase`, else "rx;".
 std::string receive(bool upperCase = false);
@@ -97,8 +88,13 @@ std::string receive(bool upperCase = false);
 std::string lastWords();
 // `command` followed by a line end (a carriage return), as some commands go.
 std::string withLineEnd(std::string_view command);
-// A memory reply sent back as the write of its channel: character 2 made "w".
-std::string memoryWriteOf(std::string_view memoryReply);
+// A VFO reply sent back: "FA" or "FB" + 11 digits + ";" gives the VFO that
+// frequency.
+std::string vfoWriteBack(const VfoReply& reply);
+// A memory reply sent back as the write of its channel: "Mw" and the rest as
+// read, with the reply's frequency, mode and lock-out digit. `lockChanged`
+// makes it "MW", the form Tog Lock sends when only the lock-out digit changed.
+std::string memoryWriteBack(const MemoryReply& reply, bool lockChanged = false);
 
 }  // namespace commands
 }  // namespace quindle

@@ -40,12 +40,6 @@ void setReportsAside(std::string& received, std::string& setAside) {
 
 }  // namespace
 
-char replyChar(std::string_view reply, int position) {
-  return position >= 1 && position <= static_cast<int>(reply.size())
-             ? reply[static_cast<std::size_t>(position - 1)]
-             : ' ';
-}
-
 RigLink::RigLink(SerialPort& port, EventHub& events) : port_(port), events_(events) {
   // A program ended by a signal leaves the radio as Quit leaves it.
   port_.setLastWords(commands::lastWords());
@@ -103,11 +97,32 @@ std::optional<std::string> RigLink::exchange(const Query& query) {
   return checkedReply(query.shape);
 }
 
-std::optional<std::string> RigLink::collectReport() {
+std::optional<InformationReport> RigLink::collectReport() {
   if (failed_) return std::nullopt;
   expectedReplyLength_ = kInformationReplyLength;
   collectReply();
-  return checkedReply(ReplyShape::information);
+  std::optional<std::string> reply = checkedReply(ReplyShape::information);
+  return reply ? parseInformationReport(*reply) : std::nullopt;
+}
+
+std::optional<InformationReport> RigLink::readInformation() {
+  std::optional<std::string> reply = exchange(commands::information());
+  return reply ? parseInformationReport(*reply) : std::nullopt;
+}
+
+std::optional<VfoReply> RigLink::readVfo(int vfo) {
+  std::optional<std::string> reply = exchange(commands::vfoFrequency(vfo));
+  return reply ? parseVfoReply(*reply) : std::nullopt;
+}
+
+std::optional<MemoryReply> RigLink::readMemory(int channel, bool transmitSide) {
+  std::optional<std::string> reply = exchange(commands::memoryRead(channel, transmitSide));
+  return reply ? parseMemoryReply(*reply) : std::nullopt;
+}
+
+std::optional<MemoryReply> RigLink::readMemoryUpperCase(int channel) {
+  std::optional<std::string> reply = exchange(commands::memoryReadUpperCase(channel));
+  return reply ? parseMemoryReply(*reply) : std::nullopt;
 }
 
 std::optional<std::string> RigLink::checkedReply(ReplyShape shape) {

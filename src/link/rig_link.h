@@ -53,6 +53,7 @@
 //                          port took none
 //   waitUntilSent()        waits until what was written has left the line
 //   exchange(query)        sends and collects; the reply, or nothing on failure
+//   readInformation(), readVfo(), readMemory()  the same, the reply read
 //   collectReport()        collects a report the radio sent of its own
 //   fail(detail)           reports a failure through the hook; the link is failed
 //   hasInput()             whether characters or a set-aside report wait
@@ -91,7 +92,13 @@ class RigLink {
   bool send(std::string_view command);
   void waitUntilSent();
   [[nodiscard]] std::optional<std::string> exchange(const Query& query);
-  [[nodiscard]] std::optional<std::string> collectReport();
+  // The exchanges of each kind, their replies read into values.
+  [[nodiscard]] std::optional<InformationReport> readInformation();
+  [[nodiscard]] std::optional<VfoReply> readVfo(int vfo);
+  [[nodiscard]] std::optional<MemoryReply> readMemory(int channel, bool transmitSide = false);
+  // The receive side's read in upper case, as Tog Lock sends it.
+  [[nodiscard]] std::optional<MemoryReply> readMemoryUpperCase(int channel);
+  [[nodiscard]] std::optional<InformationReport> collectReport();
   void fail(std::string_view detail);
 
   bool hasInput();
@@ -145,8 +152,5 @@ class BetweenExchanges {
  private:
   RigLink& link_;
 };
-
-// Character `position` (from 1) of a reply; a blank beyond its end.
-char replyChar(std::string_view reply, int position);
 
 }  // namespace quindle

@@ -1,6 +1,6 @@
 #include "link/rig_status.h"
 
-#include "link/rig_link.h"
+#include "link/commands.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle {
@@ -15,25 +15,34 @@ void setColumns(std::string& line, int first, const std::string& text) {
 
 void resetRigStatus(RigStatus& rig) {
   rig.split = false;
-  rig.lastMemoryChannelRead = "zz";
+  rig.lastMemoryChannelRead.reset();
   rig.sourceLine[kSourceA] = std::string(14, ' ') + "VA";
   rig.sourceLine[kSourceB] = std::string(14, ' ') + "VB";
   rig.sourceLine[kSourceM] = std::string(16, ' ');
   rig.sourceLine[kSourceMT] = std::string(16, ' ');
   rig.sourceLine[kSourceRule] = std::string(16, '\xC4');
   for (int s = 0; s < 4; ++s) {
-    rig.lastReply[s].clear();
-    rig.shownMode[s].clear();
+    rig.shownMode[s].reset();
     rig.lineChanged[s] = false;
+  }
+  for (int s = 0; s < 2; ++s) {
+    rig.lastVfo[s].reset();
+    rig.lastMemory[s].reset();
   }
   rig.changes = ChangeMarks{};
 }
 
-void takeVfoReply(RigStatus& rig, int source, const std::string& reply) {
-  if (reply != rig.lastReply[source]) {
-    rig.lastReply[source] = reply;
+void keepOffset(RigStatus& rig, int hertz) {
+  const int magnitude = (hertz < 0 ? -hertz : hertz) % 10000;
+  rig.report.offsetNegative = hertz < 0;
+  rig.report.offsetHertz = hertz < 0 ? -magnitude : magnitude;
+}
+
+void takeVfoReply(RigStatus& rig, int source, const VfoReply& reply) {
+  if (reply != rig.lastVfo[source]) {
+    rig.lastVfo[source] = reply;
     rig.lineChanged[source] = true;
-    setColumns(rig.sourceLine[source], 1, formatFrequency(reply, 6));
+    setColumns(rig.sourceLine[source], 1, displayFrequency(reply.hertz));
   }
 }
 
@@ -41,24 +50,23 @@ void showVfoMode(RigStatus& rig, int source) {
   if (rig.vfoMode[source] != rig.shownMode[source]) {
     rig.shownMode[source] = rig.vfoMode[source];
     rig.lineChanged[source] = true;
-    setColumns(rig.sourceLine[source], 11, modeName(rig.vfoMode[source][0]));
+    setColumns(rig.sourceLine[source], 11, modeNameOf(rig.vfoMode[source]));
   }
 }
 
-void takeMemoryReply(RigStatus& rig, int source, const std::string& reply) {
-  if (reply == rig.lastReply[source] && rig.memoryChannel != rig.lastMemoryChannelRead) return;
-  char mode = replyChar(reply, 18);
-  if (validModeDigit(mode)) rig.modeDigit = std::string(1, mode);  // else as the last good one
-  rig.modeNumber = rig.modeDigit[0] - '0';
+void takeMemoryReply(RigStatus& rig, int source, const MemoryReply& reply) {
+  std::optional<MemoryReply>& last = rig.lastMemory[source - kSourceM];
+  if (reply == last && rig.memoryChannel != rig.lastMemoryChannelRead) return;
+  rig.mode = reply.mode;
   rig.lastMemoryChannelRead = rig.memoryChannel;
   rig.lineChanged[source] = true;
-  rig.lastReply[source] = reply;
-  setColumns(rig.sourceLine[source], 1, formatFrequency(reply, 10));
-  setColumns(rig.sourceLine[source], 15, rig.memoryChannel);
-  if (rig.modeDigit != rig.shownMode[source]) {
-    rig.shownMode[source] = rig.modeDigit;
+  last = reply;
+  setColumns(rig.sourceLine[source], 1, displayFrequency(reply.hertz));
+  setColumns(rig.sourceLine[source], 15, commands::channelDigits(rig.memoryChannel));
+  if (rig.mode != rig.shownMode[source]) {
+    rig.shownMode[source] = rig.mode;
     rig.lineChanged[source] = true;
-    setColumns(rig.sourceLine[source], 11, modeName(rig.modeDigit[0]));
+    setColumns(rig.sourceLine[source], 11, modeNameOf(rig.mode));
   }
 }
 

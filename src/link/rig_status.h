@@ -1,7 +1,10 @@
 // What the program knows of the transceiver's state, from its replies.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "link/replies.h"
 
 namespace quindle {
 
@@ -29,24 +32,32 @@ struct ChangeMarks {
 };
 
 struct RigStatus {
-  std::string informationReply;
-  std::string functionDigit = "0";
+  // The last information report taken: start-up's, then each one the radio
+  // sends (its offset follows the steps that the offset keys send).
+  InformationReport report;
   int function = kFunctionVfoA;
-  std::string splitDigit = "0";
+  // Split as the last report marks it, whatever the function.
+  bool reportedSplit = false;
+  // The VFOs' split: taken from a report only while the function is a VFO,
+  // so that on memory it keeps what the VFOs last had.
   bool split = false;
   int currentVfo = 0;  // the VFO last worked from: 0 A, 1 B
-  std::string modeDigit = "0";
-  int modeNumber = 0;
+  // The mode (0-6) of the last report, overwritten by each memory read taken.
+  int mode = 0;
   bool ritOn = false;
   bool xitOn = false;
   bool transmitting = false;
-  std::string memoryChannel = "00";
+  int memoryChannel = 0;
   bool memorySplitChannel = false;  // channel 90-99: a separate transmit side
-  std::string vfoMode[2] = {"0", "0"};
-  // Last replies to "fa;", "fb;" and the receive and transmit memory reads.
-  std::string lastReply[4];
-  std::string shownMode[4];
-  std::string lastMemoryChannelRead = "zz";
+  int vfoMode[2] = {0, 0};
+  // What the radio last said of each source: the replies to "fa;" and
+  // "fb;", and the receive and transmit memory reads (M, MT).
+  std::optional<VfoReply> lastVfo[2];
+  std::optional<MemoryReply> lastMemory[2];
+  // The mode last written into each source line; none at start-up.
+  std::optional<int> shownMode[4];
+  // The channel of the last memory read taken; none at start-up.
+  std::optional<int> lastMemoryChannelRead;
   // Columns 1-9 frequency, 11-13 mode name, 15-16 "VA", "VB" or the channel.
   std::string sourceLine[5];
   bool lineChanged[4] = {};
@@ -59,13 +70,17 @@ struct RigStatus {
 // The start-up values: source lines, last channel read, no replies yet.
 void resetRigStatus(RigStatus& rig);
 
+// The offset the offset keys stepped to, kept in the last report as a
+// report carries it: a sign and four digits of hertz.
+void keepOffset(RigStatus& rig, int hertz);
+
 // Source line updates from the replies: each rewrites the line's columns
 // only when what they show changed, and marks the line changed then.
 // A reply to "fa;" or "fb;" for VFO `source`.
-void takeVfoReply(RigStatus& rig, int source, const std::string& reply);
+void takeVfoReply(RigStatus& rig, int source, const VfoReply& reply);
 // The VFO's mode name, when its mode digit changed.
 void showVfoMode(RigStatus& rig, int source);
 // A memory read of the receive (M) or transmit (MT) side.
-void takeMemoryReply(RigStatus& rig, int source, const std::string& reply);
+void takeMemoryReply(RigStatus& rig, int source, const MemoryReply& reply);
 
 }  // namespace quindle

@@ -385,7 +385,7 @@ TEST_F(MemoryTableTest, StoreRedrawsTheEntryOnlyWhereTheListShowsIt) {
     ASSERT_TRUE(loadMemoryTable(w.program.memory, memoryFilePath(w.program)));
     w.program.screen.displayMode = testkit::displayModeOf(c.displayMode);
     w.program.memoryList.half = c.half;
-    w.program.rig.memoryChannel = "00";
+    w.program.rig.memoryChannel = std::stoi("00");
     Page before = w.screen().pages[0];
     setFrequencyAndMode(w.program.memory, c.index, 3'123'000, 2);
 
@@ -424,7 +424,7 @@ TEST_F(MemoryTableTest, RedrawTakesTheTransmitHalfAlongOnlyFromTheReceiveHalf) {
       setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
     for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
     w.program.memoryList.half = 1;
-    w.program.rig.memoryChannel = c.currentChannel;
+    w.program.rig.memoryChannel = std::stoi(c.currentChannel);
     redrawMemoryEntry(memoryListView(w.program), c.index);
     const Page& page = w.shownPage();
     int changed = 0;

@@ -17,8 +17,9 @@ constexpr const char* kLineEnd = "\r";
 struct CopySlot {
   std::string source;  // "A", "B" or a memory index as the entry gives it
   bool memory = false;
-  std::string frequency;  // 11 digits of hertz
-  char modeDigit = '0';
+  // Hertz; nothing while a VFO's line shows no frequency yet.
+  std::optional<long long> hertz;
+  int mode = 0;
 };
 
 CopySlot readCopySource(const Program& program, const std::string& source) {
@@ -27,13 +28,16 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
   slot.memory = source != "A" && source != "B";
   if (slot.memory) {
     const MemoryEntry& entry = entryAt(program.memory, numericValue(source));
-    slot.frequency = hertzText(entry.frequencyHertz.value_or(0));
-    slot.modeDigit = static_cast<char>('0' + entry.mode);
+    slot.hertz = entry.frequencyHertz.value_or(0);
+    slot.mode = entry.mode;
   } else {
     std::string line = program.rig.sourceLine[source == "A" ? kSourceA : kSourceB];
     line.resize(16, ' ');
-    slot.frequency = frequencyDigits(line.substr(0, 9));
-    slot.modeDigit = modeDigitOf(line.substr(10, 3));
+    const std::string digits = frequencyDigits(line.substr(0, 9));
+    if (digits.find_first_not_of("0123456789") == std::string::npos) {
+      slot.hertz = std::stoll(digits);
+    }
+    slot.mode = modeDigitOf(line.substr(10, 3)) - '0';
   }
   return slot;
 }
@@ -41,16 +45,15 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
 void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
   RigLink& link = program.link;
   RigStatus& rig = program.rig;
-  const char letter = to.source[0];
-  const int vfo = letter == 'A' ? kFunctionVfoA : kFunctionVfoB;
-  link.send(commands::setVfoFrequency(letter, from.frequency) + kLineEnd);
+  const int vfo = to.source[0] == 'A' ? kFunctionVfoA : kFunctionVfoB;
+  link.send(commands::setVfoFrequency(vfo, *from.hertz) + kLineEnd);
   if (rig.function == vfo) {
-    link.send(commands::setMode(from.modeDigit));
+    link.send(commands::setMode(from.mode));
     return;
   }
   link.send(commands::selectFunction(vfo));
-  link.send(commands::setMode(from.modeDigit));
-  rig.vfoMode[vfo] = std::string(1, from.modeDigit);
+  link.send(commands::setMode(from.mode));
+  rig.vfoMode[vfo] = from.mode;
   link.send(commands::selectFunction(rig.function));
 }
 
@@ -58,18 +61,20 @@ void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
 // in the radio nor in the table or the file. Then the radio, then the table
 // and the file.
 [[nodiscard]] bool copyToMemory(Program& program, const CopySlot& from, const CopySlot& to) {
-  std::optional<std::string> reply = readMemorySlot(program, memorySlotOf(to.source));
+  std::optional<MemoryReply> reply = readMemorySlot(program, memorySlotOf(to.source));
   if (!reply) return false;
-  std::string r = *reply;
-  r.replace(6, 11, from.frequency);
-  r[17] = from.modeDigit;
+  MemoryReply r = *reply;
+  r.hertz = *from.hertz;
+  r.mode = from.mode;
   writeMemoryReply(program, r);
-  storeFrequencyAndMode(program, numericValue(to.source), numericValue(from.frequency),
-                        from.modeDigit - '0');
+  storeFrequencyAndMode(program, numericValue(to.source), static_cast<long>(*from.hertz),
+                        from.mode);
   return true;
 }
 
 [[nodiscard]] bool copyBetween(Program& program, const CopySlot& from, const CopySlot& to) {
+  // A VFO whose line shows no frequency yet has nothing to copy.
+  if (!from.hertz) return true;
   if (to.memory) return copyToMemory(program, from, to);
   copyToVfo(program, from, to);
   return true;

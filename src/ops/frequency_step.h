@@ -2,13 +2,11 @@
 // number of hertz and sent to the radio. The keyboard's frequency sweep runs
 // one step a pass; the scan engine steps its ranges with it too.
 //
-// The step works on a copy of the source's last reply (a reply to "fa;" or
-// "fb;", 14 characters, or to a memory read, 24), the working reply: its
-// 11-digit frequency field (characters 3-13, or 7-17 for a memory reply)
-// takes the new frequency, the reply becomes the source's last reply in the
-// transceiver's state, and it goes to the radio as it stands (a VFO reply
-// sets that VFO) or with "w" as its second character (a memory reply writes
-// its channel back).
+// The step works on a copy of what the radio last said of the source (its
+// reply to "fa;" or "fb;", or its memory read), the working reply: it takes
+// the new frequency, becomes the source's last reply in the transceiver's
+// state, and goes back to the radio (a VFO reply sets that VFO; a memory
+// reply, as its write-back, writes its channel).
 //
 // The step never leaves the frequencies the set takes (30 kHz to 29.999999
 // MHz): one that would pass an end stops at that end, and says so, so that a
@@ -17,12 +15,27 @@
 // already (an empty memory channel reads as zero) is not stepped at all.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <variant>
+
+#include "link/replies.h"
 
 namespace quindle {
 
 class RigLink;
 struct RigStatus;
+
+// What the radio said of a source: a VFO reply or a memory read.
+using SourceReply = std::variant<VfoReply, MemoryReply>;
+
+long long hertzOf(const SourceReply& reply);
+// The command that gives the radio `reply` back: the VFO reply itself, or
+// the memory read as the write of its channel.
+std::string writeBackOf(const SourceReply& reply);
+// The last reply of source `function` (0 VFO A, 1 VFO B, 2 the memory
+// channel's receive side); none before the first one.
+std::optional<SourceReply> lastReplyOf(const RigStatus& rig, int function);
 
 struct FrequencyStepResult {
   // The frequency now in the working reply, in the 9-character display form.
@@ -37,15 +50,14 @@ struct FrequencyStepResult {
 };
 
 // Moves the frequency of `workingReply` by `stepSize` hertz, keeps it as the
-// last reply of source `function` (0 VFO A, 1 VFO B, 2 the memory channel's
-// receive side) in `rig`, and sends it through `link`.
+// last reply of source `function` in `rig`, and sends it through `link`.
 FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
-                                  std::string& workingReply, int stepSize);
+                                  SourceReply& workingReply, int stepSize);
 
 // Keeps `reply` as the last reply of source `function` and puts its
 // frequency into the source's panel line, so that the next report, which
 // finds the set at that frequency, does not take the line for unchanged
 // while it still shows the frequency from before.
-void keepAsLastReply(RigStatus& rig, int function, const std::string& reply);
+void keepAsLastReply(RigStatus& rig, int function, const SourceReply& reply);
 
 }  // namespace quindle

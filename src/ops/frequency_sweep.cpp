@@ -69,7 +69,7 @@ void frequencySweep(Program& program, int direction) {
   showArrow(direction);
   events.pollKey();  // one keystroke that waited is dropped
   // Split off: the transmit frequency is the same one, and moves too.
-  const bool splitOff = rig.splitDigit == "0";
+  const bool splitOff = !rig.reportedSplit;
   if (normal) {
     writeAt(screen, 4, 21, std::string(1, tuning_glyphs::kMarker));
     if (splitOff) {
@@ -81,8 +81,11 @@ void frequencySweep(Program& program, int direction) {
 
   const int function =
       rig.function >= kFunctionVfoA && rig.function <= kFunctionMemory ? rig.function : 0;
-  std::string working = rig.lastReply[function];
-  const std::string starting = working;
+  // Before the radio's first reply there is nothing to sweep from.
+  std::optional<SourceReply> working = lastReplyOf(rig, function);
+  FrequencyStepResult nothingToStep;
+  nothingToStep.atRangeEnd = true;
+  const std::optional<SourceReply> starting = working;
   std::string base;  // the frequency the sweep reached, display form
   long long reachedHertz = 0;
   bool moved = false;
@@ -123,7 +126,8 @@ void frequencySweep(Program& program, int direction) {
     events.pollKey();
     useAccentColours(screen);
     while (!sweep.done && !link.failed()) {
-      const FrequencyStepResult step = frequencyStep(link, rig, function, working, sweep.stepSize);
+      const FrequencyStepResult step =
+          working ? frequencyStep(link, rig, function, *working, sweep.stepSize) : nothingToStep;
       moved = moved || step.sent;
       if (step.atRangeEnd || step.display.empty()) sweep.done = true;
       if (!step.display.empty()) {
@@ -131,11 +135,7 @@ void frequencySweep(Program& program, int direction) {
         reachedHertz = step.hertz;
         writeAt(screen, normal ? 2 : 1, normal ? 26 : 4, base);
         std::string offsetFrequency = base;
-        if (rig.ritOn || rig.xitOn) {
-          std::string report = rig.informationReply;
-          report.resize(kInformationReplyLength, ' ');
-          offsetFrequency = applyOffset(base, report.substr(18, 5));
-        }
+        if (rig.ritOn || rig.xitOn) offsetFrequency = applyOffset(base, rig.report.offsetHertz);
         writeAt(screen, normal ? 3 : 7, normal ? 5 : 4, rig.ritOn ? offsetFrequency : base);
         if (splitOff) {
           useNormalColours(screen);
@@ -158,21 +158,21 @@ void frequencySweep(Program& program, int direction) {
   }
   if (!link.failed()) {
     if (function == kFunctionMemory) {
-      if (sweep.restore) {
-        link.send(commands::memoryWriteOf(starting));
-        keepAsLastReply(rig, function, starting);
-      } else if (moved) {
+      if (sweep.restore && starting) {
+        link.send(writeBackOf(*starting));
+        keepAsLastReply(rig, function, *starting);
+      } else if (moved && !sweep.restore) {
         // The program's copy of the channel (its receive half for 90-99)
         // takes the new frequency, and so does the memory file.
-        const int index = memoryIndexOf(numericValue(rig.memoryChannel));
+        const int index = memoryIndexOf(rig.memoryChannel);
         if (index >= 0) {
           setFrequency(program.memory, index, static_cast<long>(reachedHertz));
           storeMemoryEntry(program, index);
         }
       }
-    } else if (sweep.restore) {
-      link.send(commands::withLineEnd(starting));
-      keepAsLastReply(rig, function, starting);
+    } else if (sweep.restore && starting) {
+      link.send(commands::withLineEnd(writeBackOf(*starting)));
+      keepAsLastReply(rig, function, *starting);
     }
   }
   screen.reverseHighlight = false;

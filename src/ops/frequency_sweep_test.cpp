@@ -136,7 +136,7 @@ TEST(FrequencySweepTest, APausedSweepEndsKeepingItsFrequencyOrGoingBack) {
     const long long expected = c.back ? 14'275'000 : steps.back().hertz;
     EXPECT_EQ(s.w.radio.state().vfo[0].frequency, expected);
     EXPECT_EQ(s.row(2, 26, 34), shown(expected)) << "the panels after the radio's report";
-    EXPECT_EQ(s.program.rig.lastReply[kSourceA].substr(2, 11),
+    EXPECT_EQ(hertzText(s.program.rig.lastVfo[kSourceA]->hertz),
               s.w.radio.frequencyReply(0).substr(2, 11));
   }
 }

@@ -11,23 +11,6 @@
 namespace quindle {
 namespace {
 
-// The offset characters 19-23 of the report: sign and four digits of hertz.
-constexpr std::size_t kOffsetAt = 18;
-constexpr std::size_t kOffsetLength = 5;
-
-int offsetHertz(const std::string& report) {
-  std::string text = report.substr(kOffsetAt, kOffsetLength);
-  int magnitude = numericValue(text.substr(1));
-  return text[0] == '-' ? -magnitude : magnitude;
-}
-
-// The offset as the stored report holds it: '+0120', '-0050', "+0000".
-std::string storedOffset(int hertz) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%04d", hertz < 0 ? '-' : '+', std::abs(hertz) % 10000);
-  return text;
-}
-
 // The offset in kilohertz as the increment line shows it: ' 0.12K', '-0.05K'.
 std::string incrementText(int steps) {
   char text[16];
@@ -56,10 +39,8 @@ void showStep(Program& program, int steps, int direction) {
   }
   writeAt(screen, incrementRow(program), normal ? 36 : 10, incrementText(steps));
 
-  std::string& report = rig.informationReply;
-  report.resize(kInformationReplyLength, ' ');
-  report.replace(kOffsetAt, kOffsetLength, storedOffset(10 * direction + offsetHertz(report)));
-  const std::string offset = report.substr(kOffsetAt, kOffsetLength);
+  keepOffset(rig, 10 * direction + rig.report.offsetHertz);
+  const int offset = rig.report.offsetHertz;
 
   panels.receiveText = panels.receiveBase;
   panels.transmitText = panels.transmitBase;
@@ -86,19 +67,20 @@ void stepOffsetTo(Program& program, int current, int target) {
 void incrementTune(Program& program) {
   beginMenuOperation(program);
   RigStatus& rig = program.rig;
-  rig.informationReply.resize(kInformationReplyLength, ' ');
-  const int current = static_cast<int>(std::floor(offsetHertz(rig.informationReply) / 10.0));
+  const int current = static_cast<int>(std::floor(rig.report.offsetHertz / 10.0));
   const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::incrementTune, "RTCQ",
                                                    "Change", 3, EntryKind::frequencyStep});
   RigLink& link = program.link;
-  const std::string& report = rig.informationReply;
+  // On when the report marks it off; a report that marks it neither way
+  // has it switched off.
+  const InformationReport& report = rig.report;
   if (choice == "R") {
-    link.send(commands::rit(report[23] == '0'));
+    link.send(commands::rit(report.rit == false));
   } else if (choice == "T") {
-    link.send(commands::xit(report[24] == '0'));
+    link.send(commands::xit(report.xit == false));
   } else if (choice == "C") {
     link.send(commands::clearOffset());
-    rig.informationReply.replace(kOffsetAt, kOffsetLength, "+0000");
+    keepOffset(rig, 0);
   } else if (!choice.empty() && choice != "Q") {
     stepOffsetTo(program, current, program.menu.stepCount);
   }

@@ -2,6 +2,7 @@
 // offset cleared, or stepped 10 Hz at a time to a typed value.
 #include <gtest/gtest.h>
 
+#include "kit/offset_text.h"
 #include "kit/operator_session.h"
 #include "ops/operations.h"
 #include "program/program.h"
@@ -76,7 +77,7 @@ TEST(IncrementTuneTest, StepsShowTheOffsetAndTheReceiveFrequencyAtOnce) {
   s.at(kAtMainScreen + kSecond / 2, [&] {
     increment = s.row(s.program.panels.sourceEntries + 4, 36, 41);
     receive = s.row(3, 5, 13);
-    stored = s.program.rig.informationReply.substr(18, 5);
+    stored = testkit::offsetText(s.program.rig.report);
   });
   s.runUntil(kAtMainScreen + kSecond);
   EXPECT_EQ(increment, " 0.12K");
@@ -91,11 +92,14 @@ TEST(IncrementTuneTest, AnOffsetBetweenStepsCountsAsTheStepBelow) {
   Program& program = world.program;
   std::string error;
   program.link.port().open('1', error);
-  program.rig.informationReply = "IF00014195000     -01251000000020000 ;";
+  program.rig.report.offsetHertz = -125;
+  program.rig.report.offsetNegative = true;
+  program.rig.report.rit = true;
+  program.rig.report.xit = false;
   world.keyboard.type("-120\r");
   incrementTune(program);
   EXPECT_EQ(world.fakeSerial.written, "ai0;ru;");
-  EXPECT_EQ(program.rig.informationReply.substr(18, 5), "-0115");
+  EXPECT_EQ(testkit::offsetText(program.rig.report), "-0115");
 }
 
 }  // namespace

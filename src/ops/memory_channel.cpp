@@ -5,46 +5,28 @@
 #include "screen/frequency_forms.h"
 
 namespace quindle {
-namespace {
-
-constexpr std::size_t kShownFrequencyAt = 9;  // of a memory reply: tens of MHz
-constexpr std::size_t kShownFrequencyDigits = 7;
-constexpr std::size_t kModeDigitAt = 17;
-constexpr std::size_t kLockDigitAt = 18;
-
-char replyAt(const std::string& reply, std::size_t at) {
-  return at < reply.size() ? reply[at] : '0';
-}
-
-}  // namespace
-
 MemorySlot memorySlotOf(const std::string& typed) {
   const int index = numericValue(typed);
-  if (index <= kFirstSplitChannel) return MemorySlot{typed, false};
-  return MemorySlot{std::to_string(kFirstSplitChannel + (index - kFirstSplitChannel) / 2),
-                    index % 2 == 1};
+  if (index <= kFirstSplitChannel) return MemorySlot{index, false};
+  return MemorySlot{kFirstSplitChannel + (index - kFirstSplitChannel) / 2, index % 2 == 1};
 }
 
-std::optional<std::string> readMemorySlot(Program& program, const MemorySlot& slot) {
-  return program.link.exchange(commands::memoryRead(slot.channel, slot.transmitSide));
+std::optional<MemoryReply> readMemorySlot(Program& program, const MemorySlot& slot) {
+  return program.link.readMemory(slot.channel, slot.transmitSide);
 }
 
-void writeMemoryReply(Program& program, std::string reply) {
-  reply[1] = 'w';
-  program.link.send(reply);
+void writeMemoryReply(Program& program, const MemoryReply& reply) {
+  program.link.send(commands::memoryWriteBack(reply));
 }
 
-MemoryEntry memoryEntryOfReply(const std::string& reply) {
+MemoryEntry memoryEntryOfReply(const MemoryReply& reply) {
+  // The display form shows the tens of megahertz to the tens of hertz.
+  constexpr long long kShown = 100'000'000;
   MemoryEntry entry;
-  long tens = 0;
-  for (std::size_t i = kShownFrequencyAt; i < kShownFrequencyAt + kShownFrequencyDigits; ++i) {
-    const char c = replyAt(reply, i);
-    tens = tens * 10 + (c >= '0' && c <= '9' ? c - '0' : 0);
-  }
+  const long tens = static_cast<long>(reply.hertz % kShown / 10);
   if (tens > 0) entry.frequencyHertz = tens * 10;
-  const char mode = replyAt(reply, kModeDigitAt);
-  entry.mode = validModeDigit(mode) ? mode - '0' : 0;
-  entry.lockedOut = replyAt(reply, kLockDigitAt) != '0';
+  entry.mode = reply.mode;
+  entry.lockedOut = reply.lockedOut();
   return entry;
 }
 

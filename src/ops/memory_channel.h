@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "link/replies.h"
+
 namespace quindle {
 
 struct Program;
@@ -16,23 +18,21 @@ struct MemoryEntry;
 // channel as typed (two digits) and its receive side; above 90, channel
 // 90 + (index - 90) / 2, the transmit half for an odd index.
 struct MemorySlot {
-  std::string channel;
+  int channel = 0;
   bool transmitSide = false;
 };
 MemorySlot memorySlotOf(const std::string& typed);
 
-// Reads the slot from the radio: its 24-character reply, or nothing when the
+// Reads the slot from the radio: its memory reply, or nothing when the
 // exchange failed.
-[[nodiscard]] std::optional<std::string> readMemorySlot(Program& program, const MemorySlot& slot);
-// Sends a memory reply back as the write of its channel: character 2 becomes
-// "w", the rest goes as it stands.
-void writeMemoryReply(Program& program, std::string reply);
+[[nodiscard]] std::optional<MemoryReply> readMemorySlot(Program& program, const MemorySlot& slot);
+// Sends a memory reply back as the write of its channel.
+void writeMemoryReply(Program& program, const MemoryReply& reply);
 
-// The entry a 24-character memory reply holds: its frequency in steps of
-// 10 Hz (characters 10-16, tens of MHz to tens of Hz; zero is an empty
-// channel), the mode of its digit (character 18; none for a digit outside
-// 0-6) and locked out when character 19 is not "0".
-MemoryEntry memoryEntryOfReply(const std::string& reply);
+// The entry a memory reply holds: its frequency in steps of 10 Hz (tens of
+// MHz to tens of Hz, as the display form shows it; zero is an empty
+// channel), its mode, and locked out for any lock-out digit but "0".
+MemoryEntry memoryEntryOfReply(const MemoryReply& reply);
 // Puts frequency and mode into the entry at `index` (its lock-out stays),
 // then writes it to the memory file and redraws it.
 void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode);

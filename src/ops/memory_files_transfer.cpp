@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* kExtension = ".MRY";
 
-std::string twoDigits(int number) {
-  return std::string{static_cast<char>('0' + number / 10 % 10),
-                     static_cast<char>('0' + number % 10)};
-}
-
 void showFileNotFound(Program& program) {
   Screen& screen = program.screen;
   beep(program, 3);
@@ -43,21 +38,20 @@ void showFileNotFound(Program& program) {
 }  // namespace
 
 std::string memoryWriteOf(int index, const MemoryEntry& entry) {
-  std::string hertz(11, '0');
-  char modeDigit = '0';
+  long long hertz = 0;
+  int mode = 0;
   if (entry.frequencyHertz && *entry.frequencyHertz >= kLowestFrequencyHertz &&
       *entry.frequencyHertz <= kHighestFrequencyHertz) {
-    hertz = hertzText(*entry.frequencyHertz);
-    modeDigit = static_cast<char>('0' + entry.mode);
+    hertz = *entry.frequencyHertz;
+    mode = entry.mode;
   }
-  return commands::writeMemory(isTransmitHalf(index), twoDigits(channelOfIndex(index)), hertz,
-                               modeDigit);
+  return commands::writeMemory(isTransmitHalf(index), channelOfIndex(index), hertz, mode);
 }
 
 bool readTransceiverMemories(Program& program, MemoryTable& table) {
   for (int index = 0; index < kMemoryEntries; ++index) {
-    std::optional<std::string> reply = program.link.exchange(
-        commands::memoryRead(twoDigits(channelOfIndex(index)), isTransmitHalf(index)));
+    std::optional<MemoryReply> reply =
+        program.link.readMemory(channelOfIndex(index), isTransmitHalf(index));
     if (!reply) return false;
     setEntry(table, index, memoryEntryOfReply(*reply));
     showTransferProgress(program, index + 1);
@@ -119,10 +113,10 @@ FileItemOutcome clearTransceiverMemories(Program& program, const std::string& ba
 
   std::vector<std::string> clears;
   for (int channel = 0; channel <= 99; ++channel) {
-    clears.push_back(commands::clearMemory(twoDigits(channel), false));
+    clears.push_back(commands::clearMemory(channel, false));
   }
   for (int channel = kFirstSplitChannel; channel <= 99; ++channel) {
-    clears.push_back(commands::clearMemory(twoDigits(channel), true));
+    clears.push_back(commands::clearMemory(channel, true));
   }
   return sendCounted(program, clears) ? FileItemOutcome::done : FileItemOutcome::linkFailed;
 }

@@ -29,9 +29,6 @@ constexpr int kFastestToShorten = 20;
 constexpr int kSlowestToLengthen = 6000;
 constexpr int kOffsetLimit = 1290;
 constexpr int kStepHertz = 10;
-// The offset characters 19-23 of the report: sign and four digits of hertz.
-constexpr std::size_t kOffsetAt = 18;
-constexpr std::size_t kOffsetLength = 5;
 
 struct OffsetSweep {
   int offsetStep = kStepHertz;  // hertz a pass, signed
@@ -39,25 +36,6 @@ struct OffsetSweep {
   bool paused = false;
   bool done = false;
 };
-
-int offsetHertz(const std::string& report) {
-  const std::string text = report.substr(kOffsetAt, kOffsetLength);
-  const int magnitude = numericValue(text.substr(1));
-  return text[0] == '-' ? -magnitude : magnitude;
-}
-
-// '+0120', '-0050', "+0000".
-std::string storedOffset(int hertz) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%04d", hertz < 0 ? '-' : '+', std::abs(hertz) % 10000);
-  return text;
-}
-
-// The stored offset as the sweep shows it: '+0120' as ' 0.12', '-0050' as
-// '-0.05'.
-std::string offsetFigure(const std::string& stored) {
-  return std::string(1, stored[0] == '-' ? '-' : ' ') + stored[1] + "." + stored.substr(2, 2);
-}
 
 // The frequency of a panel line, nine characters however short the line.
 std::string frequencyOf(std::string line) {
@@ -81,7 +59,7 @@ Places placesOf(const Program& program) {
     const int incrementRow = program.panels.sourceEntries + 4;
     return {incrementRow, 25, incrementRow, 36};
   }
-  const int row = numericValue(program.rig.memoryChannel) >= 90 ? 5 : 4;
+  const int row = program.rig.memoryChannel >= 90 ? 5 : 4;
   return {row, 3, row, 10};
 }
 
@@ -157,33 +135,29 @@ void offsetSweep(Program& program, int direction) {
                                 [&] { changeOffsetDirection(+1); },
                                 [&] { sweep.sweepDelay = kStartDelay; },
                             });
-    std::string& report = rig.informationReply;
-    report.resize(kInformationReplyLength, ' ');
     while (!sweep.done && !link.failed()) {
-      const int offset = offsetHertz(report);
+      const int offset = rig.report.offsetHertz;
       if (std::abs(offset) >= kOffsetLimit) {
         sweep.done = true;
       } else {
         link.send(sweep.offsetStep > 0 ? commands::offsetUp()
                                        : commands::withLineEnd(commands::offsetDown()));
-        report.replace(kOffsetAt, kOffsetLength, storedOffset(offset + sweep.offsetStep));
+        keepOffset(rig, offset + sweep.offsetStep);
         offsetColours();
-        writeAt(screen, at.figureRow, at.figureColumn,
-                offsetFigure(report.substr(kOffsetAt, kOffsetLength)));
+        writeAt(screen, at.figureRow, at.figureColumn, offsetFigure(rig.report));
       }
       events.pause(static_cast<Micros>(sweep.sweepDelay) * kMicrosPerLoopPass);
       // The step has left the line before the next one, or a pause, comes.
       link.waitUntilSent();
 
-      const std::string offsetText = report.substr(kOffsetAt, kOffsetLength);
+      const int offsetNow = rig.report.offsetHertz;
       panels.receiveText.resize(16, ' ');
       panels.transmitText.resize(16, ' ');
       if (rig.ritOn) {
-        panels.receiveText.replace(0, 9, applyOffset(frequencyOf(panels.receiveBase), offsetText));
+        panels.receiveText.replace(0, 9, applyOffset(frequencyOf(panels.receiveBase), offsetNow));
       }
       if (rig.xitOn) {
-        panels.transmitText.replace(0, 9,
-                                    applyOffset(frequencyOf(panels.transmitBase), offsetText));
+        panels.transmitText.replace(0, 9, applyOffset(frequencyOf(panels.transmitBase), offsetNow));
       }
       if (rig.ritOn) {
         useAccentColours(screen);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "kit/offset_text.h"
 #include "kit/operator_session.h"
 #include "program/program.h"
 
@@ -77,7 +78,7 @@ TEST(OffsetSweepTest, TheSweepEndsByItselfAtOnePointTwoNineKilohertz) {
     EXPECT_EQ(occurrences(s.written(), c.step), 129u);
     EXPECT_EQ(stepTimes(s).size(), 129u);
     EXPECT_EQ(s.w.radio.state().offset, c.offset);
-    EXPECT_EQ(s.program.rig.informationReply.substr(18, 5),
+    EXPECT_EQ(testkit::offsetText(s.program.rig.report),
               std::string(c.offset > 0 ? "+" : "-") + "1290");
     EXPECT_EQ(s.row(incrementRow(s), 36, 41), c.increment);
     EXPECT_EQ(s.row(3, 5, 13), c.receive);

@@ -13,11 +13,10 @@ void onInformationReply(Program& program) {
   program.events.setReceiveState(BindingState::off);
   // A report that never came leaves nothing to parse: the last reply text
   // belongs to another command.
-  std::optional<std::string> report = program.link.collectReport();
+  std::optional<InformationReport> report = program.link.collectReport();
   if (!report) return;
-  rig.informationReply = *report;
   rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
-  if (!refreshSources(program.link, rig)) return;
+  if (!refreshSources(program.link, rig, *report)) return;
   ++rig.reportsTaken;
   drawStatusPanels(screen, rig, program.panels);
   for (bool& changed : rig.lineChanged) changed = false;

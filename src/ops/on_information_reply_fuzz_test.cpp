@@ -113,9 +113,10 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
     }
     ASSERT_GE(rig.function, 0);
     ASSERT_LE(rig.function, 2);
-    ASSERT_EQ(rig.memoryChannel.size(), 2u);
-    ASSERT_GE(rig.modeDigit[0], '0');
-    ASSERT_LE(rig.modeDigit[0], '6');
+    ASSERT_GE(rig.memoryChannel, 0);
+    ASSERT_LE(rig.memoryChannel, 99);
+    ASSERT_GE(rig.mode, 0);
+    ASSERT_LE(rig.mode, 6);
     for (const std::string& line : rig.sourceLine) ASSERT_EQ(line.size(), 16u);
   }
   EXPECT_GT(accepted, 100);

@@ -97,11 +97,11 @@ TEST_F(InformationReplyTest, ModeChangeOnVfoATouchesOnlyLineA) {
   handleReport();
   EXPECT_EQ(program.rig.sourceLine[kSourceA], "14.195.00 USB VA");
   std::string lineB = program.rig.sourceLine[kSourceB];
-  std::string modeB = program.rig.vfoMode[kSourceB];
+  const int modeB = program.rig.vfoMode[kSourceB];
   turnRadio([](sim::RadioState& s) { s.vfo[0].mode = 3; });
   handleReport();
   EXPECT_EQ(program.rig.sourceLine[kSourceA], "14.195.00 CW  VA");
-  EXPECT_EQ(program.rig.vfoMode[kSourceA], "3");
+  EXPECT_EQ(std::to_string(program.rig.vfoMode[kSourceA]), "3");
   EXPECT_EQ(program.rig.vfoMode[kSourceB], modeB);
   EXPECT_EQ(program.rig.sourceLine[kSourceB], lineB);
   EXPECT_EQ(row(2, 23, 41), "TR 14.195.00 CW  VA");
@@ -137,10 +137,10 @@ TEST_F(InformationReplyTest, ReportsAheadOfEachReplyLeaveEveryValueRight) {
   onInformationReply(ahead.program);
   const RigStatus& rig = ahead.program.rig;
   EXPECT_FALSE(ahead.program.link.failed());
-  EXPECT_EQ(rig.lastReply[kSourceA], ahead.radio.frequencyReply(0));
-  EXPECT_EQ(rig.lastReply[kSourceB], ahead.radio.frequencyReply(1));
-  EXPECT_EQ(rig.lastReply[kSourceM], ahead.radio.memoryReply(0, 95));
-  EXPECT_EQ(rig.lastReply[kSourceMT], ahead.radio.memoryReply(1, 95));
+  EXPECT_EQ(rig.lastVfo[kSourceA], parseVfoReply(ahead.radio.frequencyReply(0)));
+  EXPECT_EQ(rig.lastVfo[kSourceB], parseVfoReply(ahead.radio.frequencyReply(1)));
+  EXPECT_EQ(rig.lastMemory[0], parseMemoryReply(ahead.radio.memoryReply(0, 95)));
+  EXPECT_EQ(rig.lastMemory[1], parseMemoryReply(ahead.radio.memoryReply(1, 95)));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::string ask(Program& program, const Question& question) {
   request.entryKind = question.kind;
   request.trSuffixForbidden = question.suffixForbidden;
   std::string answer = readEntry(program.screen, program.events, program.platform.console, request,
-                                 program.rig.memoryChannel);
+                                 commands::channelDigits(program.rig.memoryChannel));
   request.trSuffixForbidden = false;
   return answer;
 }

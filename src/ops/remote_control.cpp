@@ -18,20 +18,6 @@ using Kind = SetRequest::Kind;
 
 constexpr char kVfoNames[] = {'A', 'B'};
 
-bool digitsOnly(std::string_view text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
-long long numberOf(std::string_view digits) {
-  long long value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
-
 bool onVfo(const RigStatus& rig) {
   return rig.function == kFunctionVfoA || rig.function == kFunctionVfoB;
 }
@@ -52,7 +38,8 @@ std::optional<std::string> entryHertz(double hertz, const RigStatus& rig) {
   std::string fraction = std::to_string(whole % 1'000'000);
   fraction.insert(0, 6 - fraction.size(), '0');
   const std::string megahertz = std::to_string(whole / 1'000'000) + "." + fraction;
-  EntryCheck check = checkEntry(EntryKind::frequency, megahertz, "", false, rig.memoryChannel);
+  EntryCheck check = checkEntry(EntryKind::frequency, megahertz, "", false,
+                                commands::channelDigits(rig.memoryChannel));
   if (!check.error.empty()) return std::nullopt;
   return check.result;
 }
@@ -61,16 +48,9 @@ std::optional<std::string> entryHertz(double hertz, const RigStatus& rig) {
 
 rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig) {
   rigctl::RigSnapshot state;
-  const std::string& report = rig.informationReply;
-  if (report.size() >= kInformationReplyLength) {
-    const std::string_view text(report);
-    if (digitsOnly(text.substr(2, 11))) state.frequency = numberOf(text.substr(2, 11));
-    if (digitsOnly(text.substr(19, 4))) {
-      const int offset = static_cast<int>(numberOf(text.substr(19, 4)));
-      state.offset = text[18] == '-' ? -offset : offset;
-    }
-    if (text[29] >= '0' && text[29] <= '6') state.mode = text[29] - '0';
-  }
+  state.frequency = rig.report.frequencyHertz;
+  state.offset = rig.report.offsetHertz;
+  state.mode = rig.report.mode;
   state.vfo = vfoOfFunction(rig.function);
   if (onVfo(rig)) {
     state.split = rig.split;

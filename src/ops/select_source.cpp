@@ -19,14 +19,13 @@ void selectSource(Program& program) {
   } else if (choice == "S") {
     // Split belongs to the VFOs; from memory it is left alone.
     if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
-      link.send(commands::split(rig.splitDigit == "0"));
+      link.send(commands::split(!rig.reportedSplit));
     }
   } else if (!choice.empty() && choice != "Q") {
-    const std::string channel = choice.size() == 1 ? "0" + choice : choice;
+    const int channel = numericValue(choice);
     link.send(commands::selectChannel(channel, /*upperCase=*/true));
     link.send(commands::selectFunction(kFunctionMemory));
-    moveMemoryHighlight(memoryListView(program), numericValue(rig.memoryChannel),
-                        numericValue(channel));
+    moveMemoryHighlight(memoryListView(program), rig.memoryChannel, channel);
   }
   finishOperation(program);
 }

@@ -60,36 +60,39 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   if (source != "A" && source != "B") return writeMemoryValue(program, what, source, value);
   const int vfo = vfoOf(source);
   if (what == SourceValue::frequency) {
-    link.send(commands::setVfoFrequency(source[0], value));
+    link.send(commands::setVfoFrequency(vfo, std::stoll(value)));
     setLineColumns(rig.sourceLine[vfo], 1, formatFrequency(value, 4));
     return true;
   }
+  const int mode = value[0] - '0';
   if (rig.function == vfo) {
-    link.send(commands::setMode(value[0]));
-    setLineColumns(rig.sourceLine[rig.function], 11, modeName(value[0]));
+    link.send(commands::setMode(mode));
+    setLineColumns(rig.sourceLine[rig.function], 11, modeNameOf(mode));
     return true;
   }
   // The other VFO, or any VFO while the set works from memory: switch to
   // it, set the mode, and go back to where the set was.
   link.send(commands::selectFunction(vfo) + kLineEnd);
-  link.send(commands::setMode(value[0]));
-  setLineColumns(rig.sourceLine[vfo], 11, modeName(value[0]));
+  link.send(commands::setMode(mode));
+  setLineColumns(rig.sourceLine[vfo], 11, modeNameOf(mode));
   link.send(commands::selectFunction(rig.function) + kLineEnd);
   return true;
 }
 
 bool writeMemoryValue(Program& program, SourceValue what, const std::string& source,
                       const std::string& value) {
-  std::optional<std::string> reply = readMemorySlot(program, memorySlotOf(source));
+  std::optional<MemoryReply> reply = readMemorySlot(program, memorySlotOf(source));
   if (!reply) return false;  // nothing is written anywhere
-  std::string r = *reply;
+  MemoryReply r = *reply;
   if (what == SourceValue::frequency) {
-    if (r[17] == '0') r[17] = '2';  // an empty channel's mode: USB
-    r.replace(6, 11, value);
+    if (r.mode == 0) r.mode = 2;  // an empty channel's mode: USB
+    r.hertz = std::stoll(value);
   } else {
-    // A channel without a frequency gets 14.275 MHz with its new mode.
-    if (numericValue(r.substr(9, 7)) == 0) r.replace(9, 5, "14275");
-    r[17] = value[0];
+    // A channel without a frequency (nothing from the megahertz to the tens
+    // of hertz) gets 14.275 MHz with its new mode.
+    constexpr long long kShown = 100'000'000;  // the digits the display form shows
+    if (r.hertz % kShown / 10 == 0) r.hertz = r.hertz / kShown * kShown + 14'275'000 + r.hertz % 10;
+    r.mode = value[0] - '0';
   }
   writeMemoryReply(program, r);
   const MemoryEntry stored = memoryEntryOfReply(r);

@@ -9,17 +9,6 @@
 #include "scan/scan_menu.h"
 
 namespace quindle {
-namespace {
-
-constexpr std::size_t kLockDigit = 18;  // of a memory reply: "1" locked out
-constexpr std::size_t kCommandLetter = 1;
-
-// A channel 0-99 as two digits.
-std::string twoDigits(int channel) {
-  return std::string{static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10)};
-}
-
-}  // namespace
 
 bool toggleChannelLock(Program& program) {
   Screen& screen = program.screen;
@@ -32,18 +21,16 @@ bool toggleChannelLock(Program& program) {
 
   // The radio's channel is read before anything changes: when the read
   // fails, the table and the file keep the mark they had, as the radio does.
-  std::optional<std::string> reply =
-      program.link.exchange(commands::memoryReadUpperCase(twoDigits(channel)));
+  std::optional<MemoryReply> reply = program.link.readMemoryUpperCase(channel);
   if (!reply) return false;
 
   const bool wasLocked = entryAt(program.memory, index).lockedOut;
   setLockedOut(program.memory, index, !wasLocked);
   storeMemoryEntry(program, index);
 
-  std::string write = *reply;
-  write[kLockDigit] = wasLocked ? '0' : '1';
-  write[kCommandLetter] = 'W';
-  program.link.send(write);
+  MemoryReply write = *reply;
+  write.lockOut = wasLocked ? '0' : '1';
+  program.link.send(commands::memoryWriteBack(write, /*lockChanged=*/true));
   return true;
 }
 

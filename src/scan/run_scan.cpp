@@ -32,10 +32,6 @@ MemoryRecordFields fieldsOfChannel(const MemoryTable& memory, int channel) {
   return fieldsOf(index, entryAt(memory, index));
 }
 
-long frequencyOf(const std::string& elevenDigits) {
-  return static_cast<long>(numericValue(elevenDigits));
-}
-
 // One run of the scan engine.
 class Scan {
  public:
@@ -65,15 +61,15 @@ class Scan {
   bool dwellEnded_ = false;
   Drawn drawn_ = Drawn::none;
   ScanTableKind current_ = ScanTableKind::groups;
-  std::string savedChannel_;
+  int savedChannel_ = 0;
   int savedFunction_ = kFunctionVfoA;
   // Where a stopped group left the radio.
   int groupChannel_ = 0;
-  // The range being swept: channel begin, its reply rewritten at each step,
-  // the begin frequency as 11 digits, the frequency reached.
+  // The range being swept: channel begin, its memory read with the
+  // frequency of each step, the begin frequency, the frequency reached.
   int rangeChannel_ = 0;
-  std::string workingRecord_;
-  std::string beginDigits_;
+  std::optional<SourceReply> workingRecord_;
+  long long beginHertz_ = 0;
   std::string reached_;
   long reachedHertz_ = 0;
 };
@@ -136,7 +132,7 @@ void Scan::scanGroup(int k) {
     if (stop_ || linkFailed()) continue;
     if (channelLockedOut(program_.memory, c)) continue;
     const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
-    link.send(commands::selectChannel(twoDigits(c), /*upperCase=*/false));
+    link.send(commands::selectChannel(c, /*upperCase=*/false));
     groupChannel_ = c;
     writeAt(screen, 21, 2, kRule);
     writeAt(screen, 22, 8, "Memory: " + fields.channel + fields.kind);
@@ -169,18 +165,18 @@ void Scan::scanRange(int k) {
   const std::string mode = fieldsOfChannel(program_.memory, beginChannel).mode;
 
   const std::string channel = twoDigits(beginChannel);
-  if (!link.exchange(commands::memoryRead(channel))) return;
-  link.send(commands::selectChannel(channel, /*upperCase=*/false));
+  if (!link.readMemory(beginChannel)) return;
+  link.send(commands::selectChannel(beginChannel, /*upperCase=*/false));
   link.send(commands::selectFunction(kFunctionMemory));
-  std::optional<std::string> record = link.exchange(commands::memoryRead(channel));
+  std::optional<MemoryReply> record = link.readMemory(beginChannel);
   if (!record) return;
   rig.function = kFunctionMemory;
-  rig.functionDigit = std::to_string(kFunctionMemory);
 
   rangeChannel_ = beginChannel;
-  beginDigits_ = beginDigits;
-  workingRecord_ = *record;
-  workingRecord_.replace(6, 11, beginDigits);
+  beginHertz_ = begin;
+  MemoryReply working = *record;
+  working.hertz = begin;
+  workingRecord_ = working;
   reached_ = formatFrequency(beginDigits, 4);
   reachedHertz_ = begin;
   const int step = begin < end ? 10 : begin > end ? -10 : 0;
@@ -191,14 +187,14 @@ void Scan::scanRange(int k) {
   long current = begin;
   while (!stop_ && !linkFailed() && ((step > 0 && current < end) || (step < 0 && current > end))) {
     const FrequencyStepResult result =
-        frequencyStep(link, rig, kFunctionMemory, workingRecord_, step);
+        frequencyStep(link, rig, kFunctionMemory, *workingRecord_, step);
     if (!result.sent) {
       // The set's range ends here. The wait still comes, so that Esc is
       // heard even by a scan whose only range cannot step.
       stepWait(range);
       break;
     }
-    current = frequencyOf(workingRecord_.substr(6, 11));
+    current = static_cast<long>(hertzOf(*workingRecord_));
     reached_ = result.display;
     reachedHertz_ = static_cast<long>(result.hertz);
     writeAt(screen, 23, 8, result.display + " " + mode);
@@ -239,11 +235,10 @@ void Scan::pauseScan() {
 // then the radio goes back to the channel and function it had.
 void Scan::restore() {
   RigLink& link = program_.link;
-  if (current_ == ScanTableKind::ranges && !workingRecord_.empty()) {
-    std::string record = workingRecord_;
-    record.replace(6, 11, beginDigits_);
-    record[1] = 'w';
-    link.send(record);
+  if (current_ == ScanTableKind::ranges && workingRecord_) {
+    MemoryReply record = std::get<MemoryReply>(*workingRecord_);
+    record.hertz = beginHertz_;
+    link.send(commands::memoryWriteBack(record));
   }
   link.send(commands::selectChannel(savedChannel_, /*upperCase=*/false));
   link.send(commands::selectFunction(savedFunction_));
@@ -256,9 +251,9 @@ void Scan::keepWhereStopped() {
   const RigStatus& rig = program_.rig;
   if (current_ == ScanTableKind::groups) {
     const int c = groupChannel_;
-    moveMemoryHighlight(memoryListView(program_), numericValue(rig.memoryChannel), c);
+    moveMemoryHighlight(memoryListView(program_), rig.memoryChannel, c);
     useAccentColours(screen);
-    const int row = rig.function == kFunctionMemory ? 2 : rig.splitDigit != "0" ? 5 : 4;
+    const int row = rig.function == kFunctionMemory ? 2 : rig.reportedSplit ? 5 : 4;
     writeAt(screen, row, 23, c >= kFirstSplitChannel ? "RX" : "TR");
     const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
     writeAt(screen, row, 26, fields.frequency + " " + fields.mode + " " + twoDigits(c));

@@ -50,7 +50,7 @@ std::string readAnswerAt(Program& program, int row, int column, EntryKind kind,
   moveTo(screen, row, column);
   positionCursorShown(screen);
   return readEntry(screen, program.events, program.platform.console, request,
-                   program.rig.memoryChannel);
+                   commands::channelDigits(program.rig.memoryChannel));
 }
 
 void reportScanFileError(Program& program, const std::string& what, const std::string& reason) {

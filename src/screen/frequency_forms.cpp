@@ -44,6 +44,10 @@ std::string formatFrequency(std::string_view text, int p) {
   return display;
 }
 
+std::string displayFrequency(long long hertz) {
+  return formatFrequency(hertzText(hertz), 4);
+}
+
 std::string frequencyDigits(std::string_view display) {
   std::string d(display.substr(0, 9));
   d.resize(9, '0');
@@ -59,12 +63,10 @@ std::string hertzText(long long hertz) {
   return digits;
 }
 
-std::string applyOffset(std::string_view display, std::string_view offsetText) {
-  std::int64_t hertz = signedValue(frequencyDigits(display)) + signedValue(offsetText);
+std::string applyOffset(std::string_view display, int offsetHertz) {
+  std::int64_t hertz = signedValue(frequencyDigits(display)) + offsetHertz;
   hertz = std::clamp<std::int64_t>(hertz, 0, 99'999'999'999);
-  std::string digits = std::to_string(hertz);
-  digits.insert(0, 11 - digits.size(), '0');
-  return formatFrequency(digits, 4);
+  return displayFrequency(hertz);
 }
 
 bool validModeDigit(char digit) {
@@ -74,6 +76,10 @@ bool validModeDigit(char digit) {
 std::string modeName(char digit) {
   if (!validModeDigit(digit)) return "   ";
   return std::string(kModeNames.substr(static_cast<std::size_t>(digit - '0') * 3, 3));
+}
+
+std::string modeNameOf(int mode) {
+  return mode >= 0 && mode <= 6 ? modeName(static_cast<char>('0' + mode)) : "   ";
 }
 
 char modeDigitOf(std::string_view name) {

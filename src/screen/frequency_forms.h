@@ -17,16 +17,19 @@ constexpr std::string_view kModeNames = "   LSBUSBCW FM AM FSK";
 // display form: p = 6 for a reply to "fa;"/"fb;", 10 for a memory reply, 4
 // for a bare 11-digit text.
 std::string formatFrequency(std::string_view text, int position);
+// A frequency in hertz in the display form.
+std::string displayFrequency(long long hertz);
 // Display form to 11 digits.
 std::string frequencyDigits(std::string_view display);
 // The 11 digits of `hertz` (0 to 99999999999; outside that, its last 11
 // digits, and 0 for a negative value).
 std::string hertzText(long long hertz);
-// Adds `offsetText` (sign and four digits of hertz, as the information reply
-// carries it) to a display-form frequency.
-std::string applyOffset(std::string_view display, std::string_view offsetText);
+// Adds `offsetHertz` (signed) to a display-form frequency.
+std::string applyOffset(std::string_view display, int offsetHertz);
 // The name of mode digit `digit`; three blanks for a digit outside 0-6.
 std::string modeName(char digit);
+// The name of mode `mode` (0-6); three blanks for any other.
+std::string modeNameOf(int mode);
 // The mode digit of a three-character name; "3" for a name not in the table.
 char modeDigitOf(std::string_view name);
 bool validModeDigit(char digit);

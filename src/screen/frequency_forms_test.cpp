@@ -33,13 +33,13 @@ TEST(FrequencyFormsTest, DisplayFormBackToElevenDigits) {
 TEST(FrequencyFormsTest, OffsetsAreAddedInHertz) {
   const struct {
     const char* display;
-    const char* offset;
+    int offset;
     const char* result;
   } cases[] = {
-      {"14.195.00", "+0120", "14.195.12"}, {"14.195.00", "-0050", "14.194.95"},
-      {"14.195.00", "-0125", "14.194.87"},  // -125 Hz; the units of hertz are not shown
-      {" 7.000.00", "-0010", " 6.999.99"}, {"14.195.00", "+0000", "14.195.00"},
-      {" 0.000.00", "-0050", " 0.000.00"},  // never below zero
+      {"14.195.00", 120, "14.195.12"},  {"14.195.00", -50, "14.194.95"},
+      {"14.195.00", -125, "14.194.87"},  // -125 Hz; the units of hertz are not shown
+      {" 7.000.00", -10, " 6.999.99"},  {"14.195.00", 0, "14.195.00"},
+      {" 0.000.00", -50, " 0.000.00"},  // never below zero
   };
   for (const auto& c : cases) {
     EXPECT_EQ(applyOffset(c.display, c.offset), c.result) << c.display << " " << c.offset;

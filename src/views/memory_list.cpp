@@ -99,10 +99,8 @@ bool memoryIndexShown(const Screen& screen, const MemoryListState& state, int in
 }
 
 int currentMemoryChannel(MemoryListState& state, const RigStatus& rig) {
-  const std::string& text = rig.memoryChannel;
-  if (text.size() == 2 && text[0] >= '0' && text[0] <= '9' && text[1] >= '0' && text[1] <= '9') {
-    state.lastGoodChannel = (text[0] - '0') * 10 + (text[1] - '0');
-  }
+  // A channel outside the table leaves the highlight where it was.
+  if (rig.memoryChannel >= 0 && rig.memoryChannel <= 99) state.lastGoodChannel = rig.memoryChannel;
   return state.lastGoodChannel;
 }
 

@@ -50,7 +50,7 @@ struct MemoryListTest : ::testing::Test {
   void fillScreen(char c) {
     for (auto& page : screen.pages) page.fill(Cell{static_cast<std::uint8_t>(c), 7, 0});
   }
-  void show(int displayMode, int half, const char* channel = "00") {
+  void show(int displayMode, int half, int channel = 0) {
     screen.displayMode = testkit::displayModeOf(displayMode);
     program.memoryList.half = half;
     program.rig.memoryChannel = channel;
@@ -157,7 +157,7 @@ TEST_F(MemoryListTest, EachListDrawsItsEntriesAndHighlightsTheCurrentChannel) {
       {"channel 00, full list", 1, 0, "00", {0}},
   };
   for (const Case& c : cases) {
-    show(c.displayMode, c.half, c.channel);
+    show(c.displayMode, c.half, std::stoi(c.channel));
     fillScreen('x');
     program.events.startTimer(1, [] {});
     if (c.displayMode == 0) {
@@ -181,9 +181,9 @@ TEST_F(MemoryListTest, EachListDrawsItsEntriesAndHighlightsTheCurrentChannel) {
 }
 
 TEST_F(MemoryListTest, AGarbledChannelLeavesTheHighlightWhereItWas) {
-  show(0, 0, "12");
+  show(0, 0, 12);
   redrawMemoryList(program);
-  for (const char* garbled : {"9x", "", "1", "123", "-1", " 5"}) {
+  for (int garbled : {-1, 100, 123}) {
     program.rig.memoryChannel = garbled;
     fillScreen('x');
     redrawMemoryList(program);
@@ -191,7 +191,7 @@ TEST_F(MemoryListTest, AGarbledChannelLeavesTheHighlightWhereItWas) {
     for (int index = 0; index < 55; ++index) {
       if (index != 12) plain.insert(index);
     }
-    expectDrawn(plain, {12}, std::string("channel \"") + garbled + "\"");
+    expectDrawn(plain, {12}, "channel " + std::to_string(garbled));
   }
   // Channels outside 00-99 given to the highlight move are not drawn.
   fillScreen('x');
@@ -200,7 +200,7 @@ TEST_F(MemoryListTest, AGarbledChannelLeavesTheHighlightWhereItWas) {
 }
 
 TEST_F(MemoryListTest, PgUpSwitchesHalvesInTheNormalDisplayModeOnly) {
-  show(0, 0, "95");
+  show(0, 0, 95);
   redrawMemoryList(program);
   const Page firstHalf = world.shownPage();
 
@@ -215,7 +215,7 @@ TEST_F(MemoryListTest, PgUpSwitchesHalvesInTheNormalDisplayModeOnly) {
   EXPECT_EQ(program.memoryList.half, 0);
   EXPECT_EQ(world.shownPage(), firstHalf) << "twice is back to the first half";
 
-  show(1, 0, "95");
+  show(1, 0, 95);
   drawFullMemoryList(memoryListView(program));
   const Page full = world.shownPage();
   toggleMemoryListHalf(memoryListView(program));
@@ -273,7 +273,7 @@ TEST(MemoryListTextTest, ControlBytesFromTheFileAreGlyphsInTheirOwnCell) {
         record[8] = at93;
         setEntry(w.program.memory, 5, entryOfRecord(5, record));
         w.screen().displayMode = testkit::displayModeOf(c.displayMode);
-        w.program.rig.memoryChannel = "40";
+        w.program.rig.memoryChannel = 40;
         beginOffscreenUpdate(w.screen());
         drawScreenFrame(memoryListView(w.program));
         endOffscreenUpdate(w.screen());

@@ -1,5 +1,7 @@
 #include "views/status_panels.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "link/rig_status.h"
@@ -39,10 +41,11 @@ constexpr LayoutRow kLayout[14] = {
 
 const std::string kRule3(3, '\xC4');
 
-std::string offsetText(const RigStatus& rig) {
-  std::string reply = rig.informationReply;
-  reply.resize(38, ' ');
-  return reply.substr(18, 5);
+// What the increment line says is on: "No" offset, "RX" (RIT), "TX" (XIT)
+// or "TR" for both, and for a report that marks either neither on nor off.
+std::string offsetStatus(const InformationReport& report) {
+  if (!report.rit || !report.xit) return "TR";
+  return *report.rit ? (*report.xit ? "TR" : "RX") : (*report.xit ? "TX" : "No");
 }
 
 void highlight(Screen& screen, bool on) {
@@ -55,6 +58,14 @@ void highlight(Screen& screen, bool on) {
 }
 
 }  // namespace
+
+std::string offsetFigure(const InformationReport& report) {
+  const int tens = std::abs(report.offsetHertz) / 10 % 1000;
+  char text[8];
+  std::snprintf(text, sizeof text, "%c%d.%02d", report.offsetNegative ? '-' : ' ', tens / 100,
+                tens % 100);
+  return text;
+}
 
 int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo) {
   int row = 4 * function + (split ? 2 : 0) + (memorySplitChannel ? 1 : 0);
@@ -71,7 +82,7 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t",
                            kRule3};
   // Transmitting on split: the transmit source is listed first.
-  bool splitCorrection = rig.transmitting && rig.splitDigit == "1";
+  bool splitCorrection = rig.transmitting && rig.reportedSplit;
   if (splitCorrection) {
     std::swap(entries[0], entries[1]);
     std::swap(labels[1], labels[2]);
@@ -113,10 +124,10 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
     panels.receiveText = panels.receiveBase;
     panels.transmitText = panels.transmitBase;
     if (rig.ritOn) {
-      panels.receiveText.replace(0, 9, applyOffset(panels.receiveText, offsetText(rig)));
+      panels.receiveText.replace(0, 9, applyOffset(panels.receiveText, rig.report.offsetHertz));
     }
     if (rig.xitOn) {
-      panels.transmitText.replace(0, 9, applyOffset(panels.transmitText, offsetText(rig)));
+      panels.transmitText.replace(0, 9, applyOffset(panels.transmitText, rig.report.offsetHertz));
     }
   }
   drawReceiveTransmit(screen, rig, panels);
@@ -163,14 +174,9 @@ void drawReceiveTransmit(Screen& screen, const RigStatus& rig, const PanelState&
 }
 
 void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& panels) {
-  std::string reply = rig.informationReply;
-  reply.resize(38, ' ');
-  std::string flags = reply.substr(23, 2);
-  std::string status = flags == "00" ? "No" : flags == "01" ? "TX" : flags == "10" ? "RX" : "TR";
-  std::string offset = reply.substr(18, 4);
-  if (offset[0] == '+') offset[0] = ' ';
-  std::string shown = offset.substr(0, 2) + "." + offset.substr(2, 2) + "K";
-  highlight(screen, flags != "00");
+  const std::string status = offsetStatus(rig.report);
+  const std::string shown = offsetFigure(rig.report) + "K";
+  highlight(screen, status != "No");
   if (normalDisplay(screen)) {
     int row = panels.sourceEntries + 4;
     writeAt(screen, row, 23, status + " Increment " + shown);

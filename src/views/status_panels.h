@@ -9,6 +9,11 @@ namespace quindle {
 
 struct Screen;
 struct RigStatus;
+struct InformationReport;
+
+// The report's offset in kilohertz to the tens of hertz: " 0.12" for +120
+// Hz, "-0.05" for -50 Hz; the sign is the report's, so "-0000" shows "-0.00".
+std::string offsetFigure(const InformationReport& report);
 
 struct PanelState {
   std::string receiveBase;  // source line of the receive source

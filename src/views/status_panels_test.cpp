@@ -36,7 +36,9 @@ struct StatusPanelsTest : ::testing::Test {
     rig.sourceLine[kSourceB] = " 7.050.00 LSB VB";
     rig.sourceLine[kSourceM] = "28.295.00 USB 95";
     rig.sourceLine[kSourceMT] = "28.395.00 USB 95";
-    rig.informationReply = "IF00014250000     +0120000950202 0000;";
+    rig.report.offsetHertz = 120;
+    rig.report.rit = false;
+    rig.report.xit = false;
     rig.ritOn = 0;
     rig.xitOn = 0;
     rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
@@ -45,9 +47,9 @@ struct StatusPanelsTest : ::testing::Test {
   void draw(const PanelCase& c) {
     rig.function = c.function;
     rig.split = c.split;
-    rig.splitDigit = c.split ? "1" : "0";
+    rig.reportedSplit = c.split;
     rig.currentVfo = c.currentVfo;
-    rig.memoryChannel = c.channel;
+    rig.memoryChannel = std::stoi(c.channel);
     rig.memorySplitChannel = std::stoi(c.channel) > 89;
     rig.transmitting = c.transmitting;
     program.screen.displayMode = testkit::displayModeOf(c.displayMode);
@@ -136,7 +138,7 @@ TEST_F(StatusPanelsTest, ActiveSourcesAndTheLivePanelAreHighlighted) {
 
 TEST_F(StatusPanelsTest, RitAppliesTheOffsetToTheReceivePanelOnly) {
   rig.ritOn = 1;
-  rig.informationReply = "IF00014250000     +01201000950202 0000;";
+  rig.report.rit = true;
   draw({"VFO A", 0, 0, 0, "12", 0, 0, {}});
   EXPECT_EQ(cellsText(page(), 3, 5, 17), "14.250.12 USB");
   EXPECT_EQ(cellsText(page(), 4, 8, 15), "VA + RIT");
