@@ -1,28 +1,12 @@
 #include "link/rig_status.h"
 
-#include "link/commands.h"
-#include "screen/frequency_forms.h"
-
 namespace quindle {
-namespace {
-
-void setColumns(std::string& line, int first, const std::string& text) {
-  line.resize(16, ' ');
-  line.replace(static_cast<std::size_t>(first - 1), text.size(), text);
-}
-
-}  // namespace
-
 void resetRigStatus(RigStatus& rig) {
   rig.split = false;
   rig.lastMemoryChannelRead.reset();
-  rig.sourceLine[kSourceA] = std::string(14, ' ') + "VA";
-  rig.sourceLine[kSourceB] = std::string(14, ' ') + "VB";
-  rig.sourceLine[kSourceM] = std::string(16, ' ');
-  rig.sourceLine[kSourceMT] = std::string(16, ' ');
-  rig.sourceLine[kSourceRule] = std::string(16, '\xC4');
   for (int s = 0; s < 4; ++s) {
     rig.shownMode[s].reset();
+    rig.shown[s] = SourceShown{};
     rig.lineChanged[s] = false;
   }
   for (int s = 0; s < 2; ++s) {
@@ -42,7 +26,7 @@ void takeVfoReply(RigStatus& rig, int source, const VfoReply& reply) {
   if (reply != rig.lastVfo[source]) {
     rig.lastVfo[source] = reply;
     rig.lineChanged[source] = true;
-    setColumns(rig.sourceLine[source], 1, displayFrequency(reply.hertz));
+    rig.shown[source].hertz = reply.hertz;
   }
 }
 
@@ -50,7 +34,7 @@ void showVfoMode(RigStatus& rig, int source) {
   if (rig.vfoMode[source] != rig.shownMode[source]) {
     rig.shownMode[source] = rig.vfoMode[source];
     rig.lineChanged[source] = true;
-    setColumns(rig.sourceLine[source], 11, modeNameOf(rig.vfoMode[source]));
+    rig.shown[source].mode = rig.vfoMode[source];
   }
 }
 
@@ -61,12 +45,12 @@ void takeMemoryReply(RigStatus& rig, int source, const MemoryReply& reply) {
   rig.lastMemoryChannelRead = rig.memoryChannel;
   rig.lineChanged[source] = true;
   last = reply;
-  setColumns(rig.sourceLine[source], 1, displayFrequency(reply.hertz));
-  setColumns(rig.sourceLine[source], 15, commands::channelDigits(rig.memoryChannel));
+  rig.shown[source].hertz = reply.hertz;
+  rig.shown[source].channel = rig.memoryChannel;
   if (rig.mode != rig.shownMode[source]) {
     rig.shownMode[source] = rig.mode;
     rig.lineChanged[source] = true;
-    setColumns(rig.sourceLine[source], 11, modeNameOf(rig.mode));
+    rig.shown[source].mode = rig.mode;
   }
 }
 

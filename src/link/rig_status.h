@@ -31,6 +31,15 @@ struct ChangeMarks {
   bool split = false;
 };
 
+// What the line of a source (A, B, M, MT) in the panels shows: its
+// frequency, mode and, for the memory lines, channel; blanks where none.
+// VFO lines end in "VA" or "VB".
+struct SourceShown {
+  std::optional<long long> hertz;
+  std::optional<int> mode;
+  std::optional<int> channel;
+};
+
 struct RigStatus {
   // The last information report taken: start-up's, then each one the radio
   // sends (its offset follows the steps that the offset keys send).
@@ -58,8 +67,8 @@ struct RigStatus {
   std::optional<int> shownMode[4];
   // The channel of the last memory read taken; none at start-up.
   std::optional<int> lastMemoryChannelRead;
-  // Columns 1-9 frequency, 11-13 mode name, 15-16 "VA", "VB" or the channel.
-  std::string sourceLine[5];
+  // What each source's line shows.
+  SourceShown shown[4];
   bool lineChanged[4] = {};
   ChangeMarks changes;
   // Information reports taken in so far: whoever waits for the radio to

@@ -31,13 +31,9 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
     slot.hertz = entry.frequencyHertz.value_or(0);
     slot.mode = entry.mode;
   } else {
-    std::string line = program.rig.sourceLine[source == "A" ? kSourceA : kSourceB];
-    line.resize(16, ' ');
-    const std::string digits = frequencyDigits(line.substr(0, 9));
-    if (digits.find_first_not_of("0123456789") == std::string::npos) {
-      slot.hertz = std::stoll(digits);
-    }
-    slot.mode = modeDigitOf(line.substr(10, 3)) - '0';
+    const SourceShown& shown = program.rig.shown[source == "A" ? kSourceA : kSourceB];
+    if (shown.hertz) slot.hertz = shownHertz(*shown.hertz);
+    slot.mode = shown.mode.value_or(0);
   }
   return slot;
 }

@@ -44,9 +44,7 @@ void keepAsLastReply(RigStatus& rig, int function, const SourceReply& reply) {
     if (function != kSourceM) return;
     rig.lastMemory[0] = std::get<MemoryReply>(reply);
   }
-  std::string& line = rig.sourceLine[function];
-  line.resize(16, ' ');
-  line.replace(0, 9, displayFrequency(hertzOf(reply)));
+  rig.shown[function].hertz = hertzOf(reply);
   rig.lineChanged[function] = true;
 }
 

@@ -20,11 +20,9 @@ void writeMemoryReply(Program& program, const MemoryReply& reply) {
 }
 
 MemoryEntry memoryEntryOfReply(const MemoryReply& reply) {
-  // The display form shows the tens of megahertz to the tens of hertz.
-  constexpr long long kShown = 100'000'000;
   MemoryEntry entry;
-  const long tens = static_cast<long>(reply.hertz % kShown / 10);
-  if (tens > 0) entry.frequencyHertz = tens * 10;
+  const long hertz = static_cast<long>(shownHertz(reply.hertz));
+  if (hertz > 0) entry.frequencyHertz = hertz;
   entry.mode = reply.mode;
   entry.lockedOut = reply.lockedOut();
   return entry;

@@ -117,7 +117,9 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
     ASSERT_LE(rig.memoryChannel, 99);
     ASSERT_GE(rig.mode, 0);
     ASSERT_LE(rig.mode, 6);
-    for (const std::string& line : rig.sourceLine) ASSERT_EQ(line.size(), 16u);
+    for (int source = kSourceA; source <= kSourceRule; ++source) {
+      ASSERT_EQ(sourceLineText(rig, source).size(), 16u);
+    }
   }
   EXPECT_GT(accepted, 100);
   EXPECT_GT(refused, 100);

@@ -12,11 +12,6 @@ namespace {
 constexpr std::string_view kModeKeys = "LUCFAR";  // mode digits 1-6
 constexpr const char* kLineEnd = "\r";
 
-void setLineColumns(std::string& line, int first, const std::string& text) {
-  line.resize(16, ' ');
-  line.replace(static_cast<std::size_t>(first - 1), text.size(), text);
-}
-
 int vfoOf(const std::string& source) {
   return source == "A" ? kFunctionVfoA : kFunctionVfoB;
 }
@@ -61,20 +56,20 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   const int vfo = vfoOf(source);
   if (what == SourceValue::frequency) {
     link.send(commands::setVfoFrequency(vfo, std::stoll(value)));
-    setLineColumns(rig.sourceLine[vfo], 1, formatFrequency(value, 4));
+    rig.shown[vfo].hertz = std::stoll(value);
     return true;
   }
   const int mode = value[0] - '0';
   if (rig.function == vfo) {
     link.send(commands::setMode(mode));
-    setLineColumns(rig.sourceLine[rig.function], 11, modeNameOf(mode));
+    rig.shown[rig.function].mode = mode;
     return true;
   }
   // The other VFO, or any VFO while the set works from memory: switch to
   // it, set the mode, and go back to where the set was.
   link.send(commands::selectFunction(vfo) + kLineEnd);
   link.send(commands::setMode(mode));
-  setLineColumns(rig.sourceLine[vfo], 11, modeNameOf(mode));
+  rig.shown[vfo].mode = mode;
   link.send(commands::selectFunction(rig.function) + kLineEnd);
   return true;
 }

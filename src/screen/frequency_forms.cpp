@@ -48,6 +48,10 @@ std::string displayFrequency(long long hertz) {
   return formatFrequency(hertzText(hertz), 4);
 }
 
+long long shownHertz(long long hertz) {
+  return hertz % 100'000'000 / 10 * 10;
+}
+
 std::string frequencyDigits(std::string_view display) {
   std::string d(display.substr(0, 9));
   d.resize(9, '0');

@@ -19,6 +19,9 @@ constexpr std::string_view kModeNames = "   LSBUSBCW FM AM FSK";
 std::string formatFrequency(std::string_view text, int position);
 // A frequency in hertz in the display form.
 std::string displayFrequency(long long hertz);
+// A frequency as the display form shows it: the tens of megahertz to the
+// tens of hertz, the rest dropped.
+long long shownHertz(long long hertz);
 // Display form to 11 digits.
 std::string frequencyDigits(std::string_view display);
 // The 11 digits of `hertz` (0 to 99999999999; outside that, its last 11

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "link/commands.h"
 #include "link/rig_status.h"
 #include "screen/frequency_forms.h"
 #include "screen/screen.h"
@@ -59,6 +60,17 @@ void highlight(Screen& screen, bool on) {
 
 }  // namespace
 
+std::string sourceLineText(const RigStatus& rig, int source) {
+  if (source < kSourceA || source > kSourceMT) return std::string(16, '\xC4');
+  const SourceShown& shown = rig.shown[source];
+  std::string tail = "  ";
+  if (source == kSourceA) tail = "VA";
+  if (source == kSourceB) tail = "VB";
+  if (shown.channel) tail = commands::channelDigits(*shown.channel);
+  return (shown.hertz ? displayFrequency(*shown.hertz) : std::string(9, ' ')) + " " +
+         (shown.mode ? modeNameOf(*shown.mode) : std::string(3, ' ')) + " " + tail;
+}
+
 std::string offsetFigure(const InformationReport& report) {
   const int tens = std::abs(report.offsetHertz) / 10 % 1000;
   char text[8];
@@ -99,7 +111,7 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
       ruleSeen = true;
       highlight(screen, false);
     }
-    const std::string& line = rig.sourceLine[e.source];
+    const std::string line = sourceLineText(rig, e.source);
     if (!rule) ++listed;
     if (normal) {
       writeAt(screen, i + 2, 23, labels[e.label] + line);
@@ -111,11 +123,11 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   }
   panels.sourceEntries = listed;
   panels.incrementRow = listRow;
-  if (normal) writeAt(screen, listed + 3, 23, kRule3 + rig.sourceLine[kSourceRule]);
+  if (normal) writeAt(screen, listed + 3, 23, kRule3 + sourceLineText(rig, kSourceRule));
 
-  panels.receiveBase = rig.sourceLine[entries[0].source];
+  panels.receiveBase = sourceLineText(rig, entries[0].source);
   bool secondIsRule = entries[1].label == kRuleLabel;
-  panels.transmitBase = rig.sourceLine[secondIsRule ? entries[0].source : entries[1].source];
+  panels.transmitBase = sourceLineText(rig, secondIsRule ? entries[0].source : entries[1].source);
 
   const ChangeMarks& marks = rig.changes;
   bool offsetMarks = marks.offset || marks.rit || marks.xit;

@@ -24,6 +24,12 @@ struct PanelState {
   int incrementRow = 0;   // full-list display mode: where the increment line stands
 };
 
+// The 16-character line of source `source` (SourceIndex): columns 1-9 the
+// frequency in the display form, 11-13 the mode name, 15-16 "VA", "VB" or
+// the channel; blanks where the line shows nothing yet. The rule is 16
+// single horizontal lines.
+std::string sourceLineText(const RigStatus& rig, int source);
+
 // The layout row for the transceiver's function, split and channel.
 int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo);
 

@@ -32,10 +32,10 @@ struct StatusPanelsTest : ::testing::Test {
     program.screen.colours = ColourSettings{7, 1, 2};
     deriveAccentColours(program.screen.colours);
     resetRigStatus(rig);
-    rig.sourceLine[kSourceA] = "14.250.00 USB VA";
-    rig.sourceLine[kSourceB] = " 7.050.00 LSB VB";
-    rig.sourceLine[kSourceM] = "28.295.00 USB 95";
-    rig.sourceLine[kSourceMT] = "28.395.00 USB 95";
+    rig.shown[kSourceA] = SourceShown{14'250'000, 2, std::nullopt};  // "14.250.00 USB VA"
+    rig.shown[kSourceB] = SourceShown{7'050'000, 1, std::nullopt};   // " 7.050.00 LSB VB"
+    rig.shown[kSourceM] = SourceShown{28'295'000, 2, 95};            // "28.295.00 USB 95"
+    rig.shown[kSourceMT] = SourceShown{28'395'000, 2, 95};           // "28.395.00 USB 95"
     rig.report.offsetHertz = 120;
     rig.report.rit = false;
     rig.report.xit = false;
