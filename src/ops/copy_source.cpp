@@ -11,8 +11,6 @@
 namespace quindle {
 namespace {
 
-constexpr const char* kLineEnd = "\r";
-
 // One source as read before the writes.
 struct CopySlot {
   std::string source;  // "A", "B" or a memory index as the entry gives it
@@ -42,7 +40,7 @@ void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
   RigLink& link = program.link;
   RigStatus& rig = program.rig;
   const int vfo = to.source[0] == 'A' ? kFunctionVfoA : kFunctionVfoB;
-  link.send(commands::setVfoFrequency(vfo, *from.hertz) + kLineEnd);
+  link.send(commands::withLineEnd(commands::setVfoFrequency(vfo, *from.hertz)));
   if (rig.function == vfo) {
     link.send(commands::setMode(from.mode));
     return;

@@ -10,7 +10,6 @@ namespace quindle {
 namespace {
 
 constexpr std::string_view kModeKeys = "LUCFAR";  // mode digits 1-6
-constexpr const char* kLineEnd = "\r";
 
 int vfoOf(const std::string& source) {
   return source == "A" ? kFunctionVfoA : kFunctionVfoB;
@@ -67,10 +66,10 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   }
   // The other VFO, or any VFO while the set works from memory: switch to
   // it, set the mode, and go back to where the set was.
-  link.send(commands::selectFunction(vfo) + kLineEnd);
+  link.send(commands::withLineEnd(commands::selectFunction(vfo)));
   link.send(commands::setMode(mode));
   rig.shown[vfo].mode = mode;
-  link.send(commands::selectFunction(rig.function) + kLineEnd);
+  link.send(commands::withLineEnd(commands::selectFunction(rig.function)));
   return true;
 }
 

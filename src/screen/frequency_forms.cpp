@@ -29,6 +29,10 @@ std::int64_t signedValue(std::string_view text) {
   return negative ? -value : value;
 }
 
+bool validModeDigit(char digit) {
+  return digit >= '0' && digit <= '6';
+}
+
 }  // namespace
 
 std::string formatFrequency(std::string_view text, int p) {
@@ -71,10 +75,6 @@ std::string applyOffset(std::string_view display, int offsetHertz) {
   std::int64_t hertz = signedValue(frequencyDigits(display)) + offsetHertz;
   hertz = std::clamp<std::int64_t>(hertz, 0, 99'999'999'999);
   return displayFrequency(hertz);
-}
-
-bool validModeDigit(char digit) {
-  return digit >= '0' && digit <= '6';
 }
 
 std::string modeName(char digit) {

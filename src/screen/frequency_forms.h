@@ -35,6 +35,5 @@ std::string modeName(char digit);
 std::string modeNameOf(int mode);
 // The mode digit of a three-character name; "3" for a name not in the table.
 char modeDigitOf(std::string_view name);
-bool validModeDigit(char digit);
 
 }  // namespace quindle
