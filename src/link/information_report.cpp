@@ -7,7 +7,6 @@ namespace quindle {
 void applyInformationReport(RigStatus& rig, const InformationReport& report) {
   rig.report = report;
   rig.function = report.function;
-  rig.reportedSplit = report.split;
   rig.mode = report.mode;
   rig.ritOn = report.ritOn();
   rig.xitOn = report.xitOn();

@@ -42,12 +42,11 @@ struct SourceShown {
 
 struct RigStatus {
   // The last information report taken: start-up's, then each one the radio
-  // sends (its offset follows the steps that the offset keys send).
+  // sends (its offset follows the steps that the offset keys send). Its
+  // split is the set's as it stands, whatever the function.
   InformationReport report;
   int function = kFunctionVfoA;
-  // Split as the last report marks it, whatever the function.
-  bool reportedSplit = false;
-  // The VFOs' split: taken from a report only while the function is a VFO,
+  // The VFOs' split: the report's, taken only while the function is a VFO,
   // so that on memory it keeps what the VFOs last had.
   bool split = false;
   int currentVfo = 0;  // the VFO last worked from: 0 A, 1 B

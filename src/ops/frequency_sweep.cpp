@@ -69,7 +69,7 @@ void frequencySweep(Program& program, int direction) {
   showArrow(direction);
   events.pollKey();  // one keystroke that waited is dropped
   // Split off: the transmit frequency is the same one, and moves too.
-  const bool splitOff = !rig.reportedSplit;
+  const bool splitOff = !rig.report.split;
   if (normal) {
     writeAt(screen, 4, 21, std::string(1, tuning_glyphs::kMarker));
     if (splitOff) {

@@ -19,7 +19,7 @@ void selectSource(Program& program) {
   } else if (choice == "S") {
     // Split belongs to the VFOs; from memory it is left alone.
     if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
-      link.send(commands::split(!rig.reportedSplit));
+      link.send(commands::split(!rig.report.split));
     }
   } else if (!choice.empty() && choice != "Q") {
     const int channel = numericValue(choice);

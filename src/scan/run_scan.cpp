@@ -253,7 +253,7 @@ void Scan::keepWhereStopped() {
     const int c = groupChannel_;
     moveMemoryHighlight(memoryListView(program_), rig.memoryChannel, c);
     useAccentColours(screen);
-    const int row = rig.function == kFunctionMemory ? 2 : rig.reportedSplit ? 5 : 4;
+    const int row = rig.function == kFunctionMemory ? 2 : rig.report.split ? 5 : 4;
     writeAt(screen, row, 23, c >= kFirstSplitChannel ? "RX" : "TR");
     const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
     writeAt(screen, row, 26, fields.frequency + " " + fields.mode + " " + twoDigits(c));

@@ -94,7 +94,7 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t",
                            kRule3};
   // Transmitting on split: the transmit source is listed first.
-  bool splitCorrection = rig.transmitting && rig.reportedSplit;
+  bool splitCorrection = rig.transmitting && rig.report.split;
   if (splitCorrection) {
     std::swap(entries[0], entries[1]);
     std::swap(labels[1], labels[2]);

@@ -47,7 +47,7 @@ struct StatusPanelsTest : ::testing::Test {
   void draw(const PanelCase& c) {
     rig.function = c.function;
     rig.split = c.split;
-    rig.reportedSplit = c.split;
+    rig.report.split = c.split;
     rig.currentVfo = c.currentVfo;
     rig.memoryChannel = std::stoi(c.channel);
     rig.memorySplitChannel = std::stoi(c.channel) > 89;
