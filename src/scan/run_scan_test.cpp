@@ -134,6 +134,23 @@ TEST(RunScanTest, RangesSweepInTenHertzStepsBetweenTheStoredFrequencies) {
   }
 }
 
+// The range sweep writes and never asks, but its start reads channel begin,
+// and an exchange stops the one timer: the clock is started again after it
+// and keeps going through the sweep.
+TEST(RunScanTest, TheClockKeepsGoingThroughARangeSweep) {
+  ScanRun s(memoryFileWith({{5, "05f 14.000.00 USB"}, {6, "06f 14.001.00 USB"}}),
+            scanFileWith(kLockedGroup, "U050699"));
+  s.scan("R", kScanStarts + 4 * kSecond, "\x1b");
+  std::string before;
+  std::string after;
+  s.at(kScanStarts + kSecond, [&] { before = s.row(10, 7, 14); });
+  s.at(kScanStarts + 3 * kSecond, [&] { after = s.row(10, 7, 14); });
+  s.runUntil(kScanStarts + 3 * kSecond + kSecond / 10);
+  ASSERT_EQ(before.size(), 8u);
+  EXPECT_EQ(before[2], ':') << before;
+  EXPECT_NE(after, before) << "the clock moved on during the sweep";
+}
+
 TEST(RunScanTest, EnterAfterARangeKeepsTheFrequencyReachedInChannelBegin) {
   ScanRun s(memoryFileWith({{5, "05f 14.000.00 USB"}, {6, "06f 14.001.00 USB"}}),
             scanFileWith(kLockedGroup, "U050600"));  // speed 0: a tenth of a second a step
