@@ -18,11 +18,12 @@
 //   f A|B f11;          set a VFO's frequency
 //   md m;               set the mode
 //   mc0 cc; MC0 cc;     select memory channel cc
-//   mw n 0 cc f11 m 00000;   write memory channel cc, side n
+//   mw n 0 cc f11 m l 0000;  write memory channel cc, side n, lock-out digit l
 //   TX; RX; rx;         transmit / receive
 //   FA f11; FB f11;     a VFO reply sent back: the VFO gets that frequency
-//   MW ...;             a memory reply with "w" as its second character
-//                       writes the channel back as it was read
+//   Mw ...; MW ...;     a memory reply sent back, "w" (or "W" when only its
+//                       lock-out digit changed) as its second character,
+//                       writes the channel as the reply has it
 //
 // f11 is the frequency in hertz as 11 digits, m a mode digit 0-6.
 #pragma once

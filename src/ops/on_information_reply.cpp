@@ -11,8 +11,7 @@ void onInformationReply(Program& program) {
   beginOffscreenUpdate(screen);
   useNormalColours(screen);
   program.events.setReceiveState(BindingState::off);
-  // A report that never came leaves nothing to parse: the last reply text
-  // belongs to another command.
+  // A report that never came, or came garbled, leaves nothing to take in.
   std::optional<InformationReport> report = program.link.collectReport();
   if (!report) return;
   rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
