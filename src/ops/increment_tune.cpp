@@ -52,6 +52,17 @@ void showStep(Program& program, int steps, int direction) {
   if (rig.xitOn) writeAt(screen, normal ? 7 : 8, normal ? 5 : 4, panels.transmitText.substr(0, 9));
 }
 
+}  // namespace
+
+int currentOffsetSteps(const RigStatus& rig) {
+  return static_cast<int>(std::floor(rig.report.offsetHertz / 10.0));
+}
+
+void clearOffset(Program& program) {
+  program.link.send(commands::clearOffset());
+  keepOffset(program.rig, 0);
+}
+
 void stepOffsetTo(Program& program, int current, int target) {
   if (target == current) return;
   const int direction = target > current ? 1 : -1;
@@ -62,12 +73,10 @@ void stepOffsetTo(Program& program, int current, int target) {
   }
 }
 
-}  // namespace
-
 void incrementTune(Program& program) {
   beginMenuOperation(program);
   RigStatus& rig = program.rig;
-  const int current = static_cast<int>(std::floor(rig.report.offsetHertz / 10.0));
+  const int current = currentOffsetSteps(rig);
   const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::incrementTune, "RTCQ",
                                                    "Change", 3, EntryKind::frequencyStep});
   RigLink& link = program.link;
@@ -79,8 +88,7 @@ void incrementTune(Program& program) {
   } else if (choice == "T") {
     link.send(commands::xit(report.xit == false));
   } else if (choice == "C") {
-    link.send(commands::clearOffset());
-    keepOffset(rig, 0);
+    clearOffset(program);
   } else if (!choice.empty() && choice != "Q") {
     stepOffsetTo(program, current, program.menu.stepCount);
   }

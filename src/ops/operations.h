@@ -8,6 +8,7 @@
 namespace quindle {
 
 struct Program;
+struct RigStatus;
 
 // F1: work from VFO A, VFO B or a memory channel; split on or off.
 void selectSource(Program& program);
@@ -28,6 +29,13 @@ void setSourceValue(Program& program, SourceValue what);
 
 // F4: RIT and XIT on or off, the offset cleared or stepped to a typed value.
 void incrementTune(Program& program);
+// F4's actions on the offset. The offset in steps of 10 Hz, rounded down,
+// as the last report holds it; the offset cleared ("rc;"); the offset
+// stepped from `current` to `target` steps one "ru;" or "rd;" at a time,
+// the increment line and the frequencies with the offset following.
+int currentOffsetSteps(const RigStatus& rig);
+void clearOffset(Program& program);
+void stepOffsetTo(Program& program, int current, int target);
 
 // F5: copy or exchange frequency and mode between two sources.
 void copySource(Program& program);

@@ -8,6 +8,7 @@
 #include "menu/entry_checks.h"
 #include "ops/operations.h"
 #include "program/program.h"
+#include "quindle_version.h"
 
 namespace quindle {
 namespace {
@@ -16,18 +17,35 @@ using rigctl::SetRequest;
 using rigctl::Vfo;
 using Kind = SetRequest::Kind;
 
-constexpr char kVfoNames[] = {'A', 'B'};
+// The offset the set steps to: -128 to +127 steps of 10 Hz.
+constexpr int kLowestOffsetStep = -128;
+constexpr int kHighestOffsetStep = 127;
+// Time of one step command on the line: "ru;" at 4800 baud, 11 bits a
+// character.
+constexpr Micros kStepLineTime = 3 * 11 * kMicrosPerSecond / 4800;
 
-bool onVfo(const RigStatus& rig) {
-  return rig.function == kFunctionVfoA || rig.function == kFunctionVfoB;
+bool onVfo(const rigctl::RigSnapshot& state) {
+  return state.vfo == Vfo::a || state.vfo == Vfo::b;
 }
 
 Vfo vfoOfFunction(int function) {
   return function == kFunctionVfoA ? Vfo::a : function == kFunctionVfoB ? Vfo::b : Vfo::memory;
 }
 
-Vfo otherVfo(int function) {
-  return function == kFunctionVfoA ? Vfo::b : Vfo::a;
+// The VFO a frequency or mode set is for: the one named, or the one in use.
+Vfo targetOf(const SetRequest& set, const rigctl::RigSnapshot& state) {
+  switch (set.kind) {
+    case Kind::transmitFrequency:
+    case Kind::transmitMode:
+      return state.transmitVfo();
+    default:
+      return set.vfo == Vfo::current ? state.vfo : set.vfo;
+  }
+}
+
+// "A" or "B", as F2 and F3 name the VFOs.
+std::string sourceOf(Vfo vfo) {
+  return vfo == Vfo::b ? "B" : "A";
 }
 
 // The 11 digits of `hertz` as the frequency entry gives them, or nothing
@@ -44,26 +62,56 @@ std::optional<std::string> entryHertz(double hertz, const RigStatus& rig) {
   return check.result;
 }
 
+// The offset in steps as F4's entry makes it of hertz, or nothing beyond
+// what the set steps to: the entry would clamp it, a client is told.
+std::optional<int> offsetSteps(long hertz) {
+  const long steps = hertz / 10;  // toward zero, as the entry counts
+  if (steps < kLowestOffsetStep || steps > kHighestOffsetStep) return std::nullopt;
+  return static_cast<int>(steps);
+}
+
+bool isChannel(long channel) {
+  return channel >= 0 && channel <= 99;
+}
+
 }  // namespace
 
 rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig) {
   rigctl::RigSnapshot state;
-  state.frequency = rig.report.frequencyHertz;
-  state.offset = rig.report.offsetHertz;
-  state.mode = rig.report.mode;
   state.vfo = vfoOfFunction(rig.function);
-  if (onVfo(rig)) {
-    state.split = rig.split;
-    state.transmitVfo = rig.split ? otherVfo(rig.function) : state.vfo;
-  } else {
-    // A channel of 90-99 transmits on its own transmit half.
-    state.split = rig.memorySplitChannel;
-    state.transmitVfo = Vfo::memory;
+  rigctl::SourceState* vfos[2] = {&state.vfoA, &state.vfoB};
+  for (int v = 0; v < 2; ++v) {
+    if (rig.lastVfo[v]) vfos[v]->frequency = rig.lastVfo[v]->hertz;
+    vfos[v]->mode = rig.vfoMode[v];
   }
+  if (const std::optional<MemoryReply>& m = rig.lastMemory[0]) state.memory = {m->hertz, m->mode};
+  if (const std::optional<MemoryReply>& m = rig.lastMemory[1]; m && rig.memorySplitChannel) {
+    state.memoryTransmit = {m->hertz, m->mode};
+  }
+  // The source in use reads as the last report has it.
+  rigctl::SourceState& current = state.vfo == Vfo::a   ? state.vfoA
+                                 : state.vfo == Vfo::b ? state.vfoB
+                                                       : state.memory;
+  current = {rig.report.frequencyHertz, rig.report.mode};
+  state.channel = rig.memoryChannel;
+  // From memory, a channel of 90-99 transmits on its own transmit half.
+  state.split = rig.function == kFunctionMemory ? rig.memorySplitChannel : rig.split;
   state.transmitting = rig.transmitting;
+  state.offset = rig.report.offsetHertz;
   state.ritOn = rig.ritOn;
   state.xitOn = rig.xitOn;
   return state;
+}
+
+rigctl::Capabilities remoteCapabilities(const Program& program) {
+  rigctl::Capabilities offered;
+  // As PgDn, which keys the set only with transmit control 2.
+  offered.pttByCommand = program.core.transmitControl == "2";
+  // A set waits for the idle point, then may step the offset all the way.
+  const Micros longest = kHoldLimit + (kHighestOffsetStep - kLowestOffsetStep) * kStepLineTime;
+  offered.timeoutMs = static_cast<int>((longest / kMicrosPerSecond + 1) * 1000);
+  offered.server = std::string("Quindle ") + kQuindleVersion;
+  return offered;
 }
 
 RemoteControl::RemoteControl(Program& program, LineClients& clients)
@@ -123,57 +171,78 @@ LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment
   }
   heldSince_.erase(client);
   const rigctl::Response response =
-      rigctl::respond(request, remoteSnapshot(program_.rig),
+      rigctl::respond(request, remoteSnapshot(program_.rig), remoteCapabilities(program_),
                       [&](const SetRequest&) { return code.value_or(rigctl::kOk); });
   return {response.close ? LineReply::Action::answerAndClose : LineReply::Action::answer,
           response.text};
 }
 
 std::optional<int> RemoteControl::refusal(const SetRequest& set) const {
-  const RigStatus& rig = program_.rig;
+  const rigctl::RigSnapshot state = remoteSnapshot(program_.rig);
   switch (set.kind) {
     case Kind::frequency:
-      if (!onVfo(rig) || !entryHertz(set.frequency, rig)) return rigctl::kRefused;
+    case Kind::transmitFrequency:
+      // A channel's contents belong to the memory file: VFOs only.
+      if (targetOf(set, state) == Vfo::memory) return rigctl::kRefused;
+      if (!entryHertz(set.frequency, program_.rig)) return rigctl::kRefused;
       break;
     case Kind::mode:
-      if (!onVfo(rig)) return rigctl::kRefused;
+    case Kind::transmitMode:
+      if (targetOf(set, state) == Vfo::memory) return rigctl::kRefused;
       break;
     case Kind::split:
-      if (!onVfo(rig)) return rigctl::kRefused;
+      if (!onVfo(state)) return rigctl::kRefused;
       // The set transmits on the other VFO; it cannot split onto the same one.
-      if (set.on && set.vfo != Vfo::current && set.vfo != otherVfo(rig.function)) {
+      if (set.on && set.vfo != Vfo::current && set.vfo != state.transmitVfo()) {
         return rigctl::kRefused;
       }
       break;
     case Kind::transmit:
       // As PgDn, which does nothing unless transmit control allows it.
-      if (program_.core.transmitControl != "2") return rigctl::kRefused;
+      if (!remoteCapabilities(program_).pttByCommand) return rigctl::kRefused;
+      break;
+    case Kind::offset:
+      if (!offsetSteps(set.offset)) return rigctl::kRefused;
+      break;
+    case Kind::channel:
+      if (!isChannel(set.channel)) return rigctl::kRefused;
       break;
     case Kind::vfo:
+    case Kind::function:
       break;
   }
   return std::nullopt;
 }
 
 bool RemoteControl::alreadySo(const SetRequest& set) const {
-  const RigStatus& rig = program_.rig;
+  const rigctl::RigSnapshot state = remoteSnapshot(program_.rig);
   switch (set.kind) {
     case Kind::frequency:
+    case Kind::transmitFrequency:
       return false;  // the state may lag the knob; a frequency always goes out
     case Kind::mode:
-      return remoteSnapshot(rig).mode == set.mode;
+    case Kind::transmitMode:
+      return state.source(targetOf(set, state)).mode == set.mode;
     case Kind::vfo:
-      return set.vfo == Vfo::current || set.vfo == vfoOfFunction(rig.function);
+      return set.vfo == Vfo::current || set.vfo == state.vfo;
     case Kind::split:
-      return set.on == rig.split &&
-             (!set.on || set.vfo == Vfo::current || set.vfo == otherVfo(rig.function));
+      return set.on == state.split &&
+             (!set.on || set.vfo == Vfo::current || set.vfo == state.transmitVfo());
     case Kind::transmit:
-      return set.on == rig.transmitting;
+      return set.on == state.transmitting;
+    case Kind::offset:
+      return offsetSteps(set.offset) == currentOffsetSteps(program_.rig);
+    case Kind::function:
+      return set.on == (set.function == rigctl::Function::rit ? state.ritOn : state.xitOn);
+    case Kind::channel:
+      return state.vfo == Vfo::memory && state.channel == set.channel;
   }
   return false;
 }
 
 std::optional<int> RemoteControl::settle(int client, const SetRequest& set, ServiceMoment moment) {
+  // Receive is always taken: while an operation runs the set receives
+  // already, and PgDn's "RX;" goes out at the idle point.
   if (alreadySo(set)) return rigctl::kOk;
   if (std::optional<int> refused = refusal(set)) return refused;
   if (program_.link.failed()) return rigctl::kBusy;
@@ -185,9 +254,7 @@ std::optional<int> RemoteControl::settle(int client, const SetRequest& set, Serv
   }
   if (moment != ServiceMoment::idle) return rigctl::kBusy;
   if (program_.rig.transmitting && set.kind != Kind::transmit) return rigctl::kBusy;
-  std::string hertz;
-  if (set.kind == Kind::frequency) hertz = entryHertz(set.frequency, program_.rig).value_or("");
-  carryOut(set, hertz);
+  carryOut(set);
   acted_ = true;
   settling_ = true;
   setAt_ = program_.platform.clock.now();
@@ -195,7 +262,7 @@ std::optional<int> RemoteControl::settle(int client, const SetRequest& set, Serv
   return rigctl::kOk;
 }
 
-void RemoteControl::carryOut(const SetRequest& set, const std::string& hertz) {
+void RemoteControl::carryOut(const SetRequest& set) {
   Program& program = program_;
   RigLink& link = program.link;
   RigStatus& rig = program.rig;
@@ -203,21 +270,28 @@ void RemoteControl::carryOut(const SetRequest& set, const std::string& hertz) {
     toggleTransmit(program);  // PgDn itself: only a change comes here
     return;
   }
+  const rigctl::RigSnapshot state = remoteSnapshot(rig);
+  const std::string vfo = sourceOf(targetOf(set, state));
   // As a key's operation: automatic information off for the commands, and
   // "ai1;" due again, so the radio reports what they changed.
   link.send(commands::autoInformation(false));
   program.core.autoInfoOn = false;
-  const std::string vfo(1, kVfoNames[rig.function == kFunctionVfoB ? 1 : 0]);
   switch (set.kind) {
     case Kind::frequency:
-      (void)applySourceValue(program, SourceValue::frequency, vfo, hertz);
+    case Kind::transmitFrequency:
+      // F2 on the VFO.
+      (void)applySourceValue(program, SourceValue::frequency, vfo,
+                             entryHertz(set.frequency, rig).value_or(""));
       break;
     case Kind::mode:
+    case Kind::transmitMode:
+      // F3 on the VFO: the other one is switched to and back.
       (void)applySourceValue(program, SourceValue::mode, vfo, std::to_string(set.mode));
       break;
     case Kind::vfo:
+      // F1's choices.
       if (set.vfo == Vfo::memory) {
-        link.send(commands::selectChannel(rig.memoryChannel, /*upperCase=*/true));
+        link.send(commands::selectChannel(state.channel, /*upperCase=*/true));
         link.send(commands::selectFunction(kFunctionMemory));
       } else {
         link.send(commands::selectFunction(set.vfo == Vfo::a ? kFunctionVfoA : kFunctionVfoB));
@@ -226,6 +300,28 @@ void RemoteControl::carryOut(const SetRequest& set, const std::string& hertz) {
     case Kind::split:
       link.send(commands::split(set.on));
       break;
+    case Kind::channel:
+      // F1 with a channel number: the channel, then memory, the list's
+      // highlight moved at once.
+      link.send(commands::selectChannel(static_cast<int>(set.channel), /*upperCase=*/true));
+      link.send(commands::selectFunction(kFunctionMemory));
+      moveMemoryHighlight(memoryListView(program), state.channel, static_cast<int>(set.channel));
+      break;
+    case Kind::function:
+      // F4's R and T.
+      link.send(set.function == rigctl::Function::rit ? commands::rit(set.on)
+                                                      : commands::xit(set.on));
+      break;
+    case Kind::offset: {
+      // F4's Clear, or its steps to a typed offset.
+      const int target = offsetSteps(set.offset).value_or(0);
+      if (target == 0) {
+        clearOffset(program);
+      } else {
+        stepOffsetTo(program, currentOffsetSteps(rig), target);
+      }
+      break;
+    }
     case Kind::transmit:
       break;
   }

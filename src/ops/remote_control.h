@@ -6,19 +6,24 @@
 // at any waiting point: a client learns the frequency while a menu is open
 // too, and nothing is asked of the radio for it.
 //
-// Sets (F, M, V, S, T) are carried out only at the main loop's idle wait,
-// through the same link and state code as the keys and under their rules:
-//   F, M   the VFO in use: applySourceValue, as F2 and F3 do it; F within
-//          the frequency entry's range. Refused while the set works from
+// Sets are carried out only at the main loop's idle wait, through the same
+// link and state code as the keys and under their rules:
+//   F, M   a VFO (the one named, else the one in use): applySourceValue, as
+//          F2 and F3 do it; F within the frequency entry's range. Refused for
 //          memory: a channel's contents belong to the memory file, which
 //          clients never change.
+//   I, X   the same for the transmit VFO, the other VFO; refused from memory.
 //   V      VFO A, VFO B, or the current memory channel: Select's commands.
+//   E      a memory channel: Select's commands for a channel number.
 //   S      split on or off, transmitting on the other VFO; Select's split
 //          command. Refused from memory, as Select leaves it alone there.
+//   J, Z   the offset: Incrmt's clear for 0, else its 10 Hz steps from the
+//          offset the last report holds; beyond -1280..+1270 Hz refused.
+//   U      RIT or XIT on or off: Incrmt's R and T.
 //   T      PgDn's toggleTransmit, when the state differs from the one asked
 //          for: refused unless transmit control ("2") lets PgDn act. The
 //          RECEIVE and TRANSMIT panels follow at once.
-// F, M, V and S are bracketed as a key's operation is: "ai0;" before their
+// All but T are bracketed as a key's operation is: "ai0;" before their
 // commands, and the main loop sends "ai1;" on its next pass, so the radio
 // reports the new state and the screen follows. While the set transmits only
 // T is taken, as only PgDn is bound then.
@@ -54,9 +59,14 @@ struct RigStatus;
 // How long a set waits for the idle point before it is refused as busy.
 constexpr Micros kHoldLimit = 2 * kMicrosPerSecond;
 
-// The state as the protocol reports it: the frequency, mode and offset of
-// the last information report, the function, split and transmit state.
+// The state as the protocol reports it, from what the radio's reports and
+// replies left in RigStatus: the source in use as the last information
+// report has it, the other sources as their last replies, split, transmit,
+// the offset, RIT, XIT and the memory channel.
 rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig);
+// What the port offers: transmit by command as transmit control allows it,
+// and the longest wait for an answer.
+rigctl::Capabilities remoteCapabilities(const Program& program);
 
 class RemoteControl : public WaitingService {
  public:
@@ -76,7 +86,7 @@ class RemoteControl : public WaitingService {
   std::optional<int> settle(int client, const rigctl::SetRequest& set, ServiceMoment moment);
   std::optional<int> refusal(const rigctl::SetRequest& set) const;
   bool alreadySo(const rigctl::SetRequest& set) const;
-  void carryOut(const rigctl::SetRequest& set, const std::string& hertz);
+  void carryOut(const rigctl::SetRequest& set);
   bool awaitingReport();
 
   Program& program_;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -14,29 +16,76 @@ struct CommandName {
   Command command;
   int leastArguments;
   int mostArguments;
+  bool takesVfo = false;  // a VFO may stand before the arguments
+  int lackingCode = kOk;  // for Command::lacking
 };
 
+// Hamlib's codes for a command the set lacks, as rigctld gives them for a
+// TS-440S: an argument it cannot take (-1), or nothing to do it with (-11).
 constexpr CommandName kCommands[] = {
-    {'f', "get_freq", Command::getFrequency, 0, 0},
-    {'F', "set_freq", Command::setFrequency, 1, 1},
-    {'m', "get_mode", Command::getMode, 0, 0},
-    {'M', "set_mode", Command::setMode, 1, 2},
+    {'f', "get_freq", Command::getFrequency, 0, 0, true},
+    {'F', "set_freq", Command::setFrequency, 1, 1, true},
+    {'m', "get_mode", Command::getMode, 0, 0, true},
+    {'M', "set_mode", Command::setMode, 1, 2, true},
     {'v', "get_vfo", Command::getVfo, 0, 0},
     {'V', "set_vfo", Command::setVfo, 1, 1},
-    {'t', "get_ptt", Command::getPtt, 0, 0},
-    {'T', "set_ptt", Command::setPtt, 1, 1},
-    {'s', "get_split_vfo", Command::getSplit, 0, 0},
-    {'S', "set_split_vfo", Command::setSplit, 2, 2},
-    {'j', "get_rit", Command::getRit, 0, 0},
-    {'z', "get_xit", Command::getXit, 0, 0},
+    {'t', "get_ptt", Command::getPtt, 0, 0, true},
+    {'T', "set_ptt", Command::setPtt, 1, 1, true},
+    {'s', "get_split_vfo", Command::getSplit, 0, 0, true},
+    {'S', "set_split_vfo", Command::setSplit, 2, 2, true},
+    {'i', "get_split_freq", Command::getSplitFrequency, 0, 0, true},
+    {'I', "set_split_freq", Command::setSplitFrequency, 1, 1, true},
+    {'x', "get_split_mode", Command::getSplitMode, 0, 0, true},
+    {'X', "set_split_mode", Command::setSplitMode, 1, 2, true},
+    {'k', "get_split_freq_mode", Command::getSplitFrequencyMode, 0, 0, true},
+    {'j', "get_rit", Command::getRit, 0, 0, true},
+    {'J', "set_rit", Command::setRit, 1, 1, true},
+    {'z', "get_xit", Command::getXit, 0, 0, true},
+    {'Z', "set_xit", Command::setXit, 1, 1, true},
+    {'u', "get_func", Command::getFunction, 1, 1, true},
+    {'U', "set_func", Command::setFunction, 1, 2, true},
+    {'e', "get_mem", Command::getMemory, 0, 0, true},
+    {'E', "set_mem", Command::setMemory, 1, 1, true},
+    {0, "get_vfo_info", Command::getVfoInfo, 1, 1},
+    {0, "get_rig_info", Command::getRigInfo, 0, 0},
+    {0, "get_lock_mode", Command::getLockMode, 0, 0},
+    {0, "set_lock_mode", Command::setLockMode, 1, 1},
     {0, "get_powerstat", Command::getPowerStatus, 0, 0},
     {0, "chk_vfo", Command::checkVfo, 0, 0},
     {0, "dump_state", Command::dumpState, 0, 0},
     {'q', "quit", Command::quit, 0, 0},
     {'Q', "quit", Command::quit, 0, 0},
+    // What the set lacks.
+    {'l', "get_level", Command::lacking, 0, 9, false, kInvalid},
+    {'L', "set_level", Command::lacking, 0, 9, false, kNotAvailable},
+    {'p', "get_parm", Command::lacking, 0, 9, false, kInvalid},
+    {'P', "set_parm", Command::lacking, 0, 9, false, kNotAvailable},
+    {'G', "vfo_op", Command::lacking, 0, 9, false, kNotAvailable},
+    {'y', "get_ant", Command::lacking, 0, 9, false, kNotAvailable},
+    {'Y', "set_ant", Command::lacking, 0, 9, false, kNotAvailable},
+    {'r', "get_rptr_shift", Command::lacking, 0, 9, false, kNotAvailable},
+    {'R', "set_rptr_shift", Command::lacking, 0, 9, false, kNotAvailable},
+    {'o', "get_rptr_offs", Command::lacking, 0, 9, false, kNotAvailable},
+    {'O', "set_rptr_offs", Command::lacking, 0, 9, false, kNotAvailable},
+    {'n', "get_ts", Command::lacking, 0, 9, false, kNotAvailable},
+    {'N', "set_ts", Command::lacking, 0, 9, false, kNotAvailable},
+    {'c', "get_ctcss_tone", Command::lacking, 0, 9, false, kNotAvailable},
+    {'C', "set_ctcss_tone", Command::lacking, 0, 9, false, kNotAvailable},
+    {'d', "get_dcs_code", Command::lacking, 0, 9, false, kNotAvailable},
+    {'D', "set_dcs_code", Command::lacking, 0, 9, false, kNotAvailable},
+    {0, "get_ctcss_sql", Command::lacking, 0, 9, false, kNotAvailable},
+    {0, "get_dcs_sql", Command::lacking, 0, 9, false, kNotAvailable},
 };
 
 constexpr std::string_view kModeNames[] = {"None", "LSB", "USB", "CW", "FM", "AM", "RTTY"};
+
+// What "?" lists, as rigctld lists them: each name followed by a blank.
+constexpr std::string_view kVfoList = "VFOA VFOB MEM ";
+constexpr std::string_view kModeList = "AM CW USB LSB RTTY FM ";
+constexpr std::string_view kFunctionList = "RIT XIT ";
+
+// Hamlib's bits for the functions RIT (1 << 24) and XIT (1 << 31).
+constexpr std::uint32_t kFunctionBits = 0x81000000;
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -84,9 +133,11 @@ bool wholeNumber(const std::string& word, double& value) {
 }
 
 bool wholeInteger(const std::string& word, long& value) {
+  const char* begin = word.data();
   const char* end = word.data() + word.size();
-  auto [stop, error] = std::from_chars(word.data(), end, value);
-  return error == std::errc() && stop == end;
+  if (begin != end && *begin == '+') ++begin;  // "+120", as an offset is written
+  auto [stop, error] = std::from_chars(begin, end, value);
+  return error == std::errc() && stop == end && begin != end;
 }
 
 // VFOA, VFOB, MEM or currVFO, in any letter case.
@@ -105,39 +156,82 @@ bool vfoOf(const std::string& word, Vfo& vfo) {
   return true;
 }
 
-// The set a well-formed request asks for; the error code otherwise.
-int readSet(Request& request) {
-  const std::vector<std::string>& a = request.arguments;
+bool modeOf(const std::string& word, int& mode) {
+  for (int digit = 1; digit <= 6; ++digit) {
+    if (sameLetters(word, kModeNames[digit])) {
+      mode = digit;
+      return true;
+    }
+  }
+  return false;  // a mode the set does not have
+}
+
+bool functionOf(const std::string& word, Function& function) {
+  if (sameLetters(word, "RIT")) {
+    function = Function::rit;
+  } else if (sameLetters(word, "XIT")) {
+    function = Function::xit;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A mode and an optional passband, which must be a number.
+int readMode(const std::vector<std::string>& a, int& mode) {
+  long width = 0;
+  if (a.size() > 1 && !wholeInteger(a[1], width)) return kInvalid;
+  return modeOf(a[0], mode) ? kOk : kInvalid;
+}
+
+// The set a well-formed request asks for, its arguments `a` without a
+// leading VFO; the error code otherwise.
+int readSet(Request& request, const std::vector<std::string>& a) {
   SetRequest& set = request.set;
+  set.vfo = request.target;
+  using Kind = SetRequest::Kind;
   switch (request.command) {
     case Command::setFrequency:
-      set.kind = SetRequest::Kind::frequency;
+      set.kind = Kind::frequency;
       return wholeNumber(a[0], set.frequency) ? kOk : kInvalid;
-    case Command::setMode: {
-      set.kind = SetRequest::Kind::mode;
-      long width = 0;
-      if (a.size() > 1 && !wholeInteger(a[1], width)) return kInvalid;
-      for (int digit = 1; digit <= 6; ++digit) {
-        if (sameLetters(a[0], kModeNames[digit])) {
-          set.mode = digit;
-          return kOk;
-        }
-      }
-      return kInvalid;  // a mode the set does not have
-    }
+    case Command::setSplitFrequency:
+      set.kind = Kind::transmitFrequency;
+      return wholeNumber(a[0], set.frequency) ? kOk : kInvalid;
+    case Command::setMode:
+      set.kind = Kind::mode;
+      return readMode(a, set.mode);
+    case Command::setSplitMode:
+      set.kind = Kind::transmitMode;
+      return readMode(a, set.mode);
     case Command::setVfo:
-      set.kind = SetRequest::Kind::vfo;
+      set.kind = Kind::vfo;
       return vfoOf(a[0], set.vfo) ? kOk : kInvalid;
     case Command::setSplit:
-      set.kind = SetRequest::Kind::split;
+      set.kind = Kind::split;
       if (a[0] != "0" && a[0] != "1") return kInvalid;
       set.on = a[0] == "1";
       return vfoOf(a[1], set.vfo) ? kOk : kInvalid;
     case Command::setPtt:
-      set.kind = SetRequest::Kind::transmit;
+      set.kind = Kind::transmit;
       if (a[0].size() != 1 || a[0][0] < '0' || a[0][0] > '3') return kInvalid;
       set.on = a[0] != "0";  // 1 transmit, 2 from the microphone, 3 data
       return kOk;
+    case Command::setRit:
+    case Command::setXit:
+      set.kind = Kind::offset;
+      return wholeInteger(a[0], set.offset) ? kOk : kInvalid;
+    case Command::setFunction: {
+      set.kind = Kind::function;
+      long value = 0;
+      // A function the set cannot switch: not offered, as rigctld answers.
+      if (!functionOf(a[0], set.function)) return kNotAvailable;
+      if (a.size() < 2 || !wholeInteger(a[1], value)) return kInvalid;
+      set.on = value != 0;
+      return kOk;
+    }
+    case Command::setMemory:
+      set.kind = Kind::channel;
+      return wholeInteger(a[0], set.channel) ? kOk : kInvalid;
     default:
       return kOk;
   }
@@ -164,6 +258,13 @@ class Writer {
     return text + "RPRT " + std::to_string(code) + "\n";
   }
 
+  // A block of its own lines, as the list of "?" and \get_rig_info are.
+  std::string block(std::string_view text, bool withCode) const {
+    std::string out = request_.extended ? header() : "";
+    out += text;
+    return request_.extended || withCode ? out + "RPRT 0\n" : out;
+  }
+
   std::string header() const {
     std::string text = request_.longName + ":";
     for (const std::string& a : request_.arguments) text += " " + a;
@@ -175,11 +276,72 @@ class Writer {
   const Request& request_;
 };
 
-std::string offsetOf(int offset, bool on) {
-  return std::to_string(on ? offset : 0);
+bool isListable(Command command) {
+  switch (command) {
+    case Command::setVfo:
+    case Command::setMode:
+    case Command::setFunction:
+    case Command::getFunction:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string listOf(Command command) {
+  switch (command) {
+    case Command::setVfo:
+      return std::string(kVfoList);
+    case Command::setMode:
+      return std::string(kModeList);
+    default:
+      return std::string(kFunctionList);
+  }
+}
+
+std::string flag(bool on) {
+  return on ? "1" : "0";
+}
+
+std::string hexBits(std::uint32_t bits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%x", bits);
+  return text;
+}
+
+// CRC-32 (the polynomial of zlib and Ethernet), as the rig-info block ends.
+std::uint32_t crc32(std::string_view text) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : text) {
+    crc ^= c;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
 }
 
 }  // namespace
+
+const SourceState& RigSnapshot::source(Vfo which) const {
+  if (which == Vfo::current) which = vfo;
+  switch (which) {
+    case Vfo::a:
+      return vfoA;
+    case Vfo::b:
+      return vfoB;
+    default:
+      return memory;
+  }
+}
+
+Vfo RigSnapshot::transmitVfo() const {
+  if (vfo == Vfo::memory) return Vfo::memory;
+  return vfo == Vfo::a ? Vfo::b : Vfo::a;
+}
+
+const SourceState& RigSnapshot::transmitSource() const {
+  if (vfo == Vfo::memory) return split ? memoryTransmit : memory;
+  return source(transmitVfo());
+}
 
 bool Request::isSet() const {
   switch (command) {
@@ -188,7 +350,13 @@ bool Request::isSet() const {
     case Command::setVfo:
     case Command::setSplit:
     case Command::setPtt:
-      return code == kOk;
+    case Command::setSplitFrequency:
+    case Command::setSplitMode:
+    case Command::setRit:
+    case Command::setXit:
+    case Command::setFunction:
+    case Command::setMemory:
+      return code == kOk && !listing;
     default:
       return false;
   }
@@ -241,12 +409,7 @@ Request parseRequest(std::string_view line) {
     line.remove_prefix(1);
   }
   std::vector<std::string> parts = words(line);
-  if (parts.empty()) {
-    request.command = Command::unknown;
-    request.code = kNotAvailable;
-    return request;
-  }
-  const CommandName* name = findCommand(parts[0]);
+  const CommandName* name = parts.empty() ? nullptr : findCommand(parts[0]);
   if (name == nullptr) {
     request.command = Command::unknown;
     request.code = kNotAvailable;
@@ -255,45 +418,98 @@ Request parseRequest(std::string_view line) {
   request.command = name->command;
   request.longName = std::string(name->longName);
   request.arguments.assign(parts.begin() + 1, parts.end());
-  const int count = static_cast<int>(request.arguments.size());
+  if (name->command == Command::lacking) {
+    request.code = name->lackingCode;
+    return request;
+  }
+  std::vector<std::string> values = request.arguments;
+  if (name->takesVfo && !values.empty() && vfoOf(values[0], request.target)) {
+    values.erase(values.begin());
+  }
+  if (isListable(name->command) && values.size() == 1 && values[0] == "?") {
+    request.listing = true;
+    return request;
+  }
+  const int count = static_cast<int>(values.size());
   if (count < name->leastArguments || count > name->mostArguments) {
     request.code = kInvalid;
   } else {
-    request.code = readSet(request);
+    request.code = readSet(request, values);
+  }
+  // A function this program does not read: as rigctld answers for it.
+  if (request.code == kOk && name->command == Command::getFunction &&
+      !functionOf(values[0], request.function)) {
+    request.code = kInvalid;
+  }
+  if (request.code == kOk && name->command == Command::getVfoInfo) {
+    if (!vfoOf(values[0], request.target)) request.code = kInvalid;
   }
   return request;
 }
 
-Response respond(const Request& request, const RigSnapshot& state,
+Response respond(const Request& request, const RigSnapshot& state, const Capabilities& offered,
                  const std::function<int(const SetRequest&)>& carryOut) {
   const Writer out(request);
   if (request.command == Command::none) return {};
   if (request.code != kOk) return {out.code(request.code)};
+  if (request.listing) {
+    return {out.block(listOf(request.command) + "\n", request.command != Command::getFunction)};
+  }
   if (request.isSet()) return {out.code(carryOut(request.set))};
-  const std::string frequency = std::to_string(state.frequency);
+  const SourceState& source = state.source(request.target);
+  const SourceState& transmit = state.transmitSource();
+  const std::string offset = std::to_string(state.offset);
   switch (request.command) {
     case Command::getFrequency:
-      return {out.read({{"Frequency", frequency}})};
+      return {out.read({{"Frequency", std::to_string(source.frequency)}})};
     case Command::getMode:
       return {out.read(
-          {{"Mode", modeName(state.mode)}, {"Passband", std::to_string(passband(state.mode))}})};
+          {{"Mode", modeName(source.mode)}, {"Passband", std::to_string(passband(source.mode))}})};
     case Command::getVfo:
       return {out.read({{"VFO", vfoName(state.vfo)}})};
     case Command::getPtt:
-      return {out.read({{"PTT", state.transmitting ? "1" : "0"}})};
+      return {out.read({{"PTT", flag(state.transmitting)}})};
     case Command::getSplit:
-      return {
-          out.read({{"Split", state.split ? "1" : "0"}, {"TX VFO", vfoName(state.transmitVfo)}})};
+      return {out.read({{"Split", flag(state.split)},
+                        {"TX VFO", vfoName(state.split ? state.transmitVfo() : state.vfo)}})};
+    case Command::getSplitFrequency:
+      return {out.read({{"TX Frequency", std::to_string(transmit.frequency)}})};
+    case Command::getSplitMode:
+      return {out.read({{"TX Mode", modeName(transmit.mode)},
+                        {"TX Passband", std::to_string(passband(transmit.mode))}})};
+    case Command::getSplitFrequencyMode:
+      return {out.read({{"TX Frequency", std::to_string(transmit.frequency)},
+                        {"TX Mode", modeName(transmit.mode)},
+                        {"TX Passband", std::to_string(passband(transmit.mode))}})};
     case Command::getRit:
-      return {out.read({{"RIT", offsetOf(state.offset, state.ritOn)}})};
+      return {out.read({{"RIT", offset}})};
     case Command::getXit:
-      return {out.read({{"XIT", offsetOf(state.offset, state.xitOn)}})};
+      return {out.read({{"XIT", offset}})};
+    case Command::getFunction:
+      return {out.read(
+          {{"Func Status", flag(request.function == Function::rit ? state.ritOn : state.xitOn)}})};
+    case Command::getMemory:
+      return {out.read({{"Memory#", std::to_string(state.channel)}})};
+    case Command::getVfoInfo:
+      return {out.read({{"Freq", std::to_string(source.frequency)},
+                        {"Mode", modeName(source.mode)},
+                        {"Width", std::to_string(passband(source.mode))},
+                        {"Split", flag(state.split)},
+                        {"SatMode", "0"}})};
+    case Command::getRigInfo:
+      return {out.block(rigInfoText(state) + "\n", false)};
+    case Command::getLockMode:
+      // rigctld follows the plain value with a code too.
+      return {request.extended ? out.read({{"Locked", "0"}}) : "0\nRPRT 0\n"};
+    case Command::setLockMode:
+      return {out.code(kOk)};
     case Command::getPowerStatus:
       return {out.read({{"Power Status", "1"}})};
     case Command::checkVfo:
       return {request.extended ? "ChkVFO: 0\n" : "0\n"};
     case Command::dumpState:
-      return {request.extended ? out.header() + dumpStateText() + "RPRT 0\n" : dumpStateText()};
+      return {request.extended ? out.header() + dumpStateText(offered) + "RPRT 0\n"
+                               : dumpStateText(offered)};
     case Command::quit:
       return {"RPRT 0\n", true};
     default:
@@ -301,7 +517,26 @@ Response respond(const Request& request, const RigSnapshot& state,
   }
 }
 
-std::string dumpStateText() {
+std::string rigInfoText(const RigSnapshot& state) {
+  // Each VFO, whether it receives and whether it transmits: the one in use
+  // receives, and transmits unless split moves transmission to the other.
+  std::string text;
+  for (Vfo vfo : {Vfo::a, Vfo::b}) {
+    const SourceState& s = state.source(vfo);
+    const bool receives = state.vfo == vfo;
+    const bool transmits = state.vfo != Vfo::memory && (state.split ? !receives : receives);
+    text += "VFO=" + vfoName(vfo) + " Freq=" + std::to_string(s.frequency) +
+            " Mode=" + modeName(s.mode) + " Width=" + std::to_string(passband(s.mode)) +
+            " RX=" + flag(receives) + " TX=" + flag(transmits) + "\n";
+  }
+  text += "Split=" + flag(state.split) + " SatMode=0\n";
+  text += "Rig=TS-440S\nApp=Hamlib\nVersion=20210506 1.0.0\n";
+  char crc[32];
+  std::snprintf(crc, sizeof crc, "CRC=0x%08x\n", static_cast<unsigned>(crc32(text)));
+  return text + crc;
+}
+
+std::string dumpStateText(const Capabilities& offered) {
   // Mode bits: AM 0x1, CW 0x2, USB 0x4, LSB 0x8, RTTY 0x10, FM 0x20.
   // A range line: lowest and highest hertz, modes, lowest and highest power
   // in milliwatts (-1 on receive), the VFOs (A and B) and the antennas.
@@ -326,16 +561,23 @@ std::string dumpStateText() {
   text += "0 0 0 0 0 0 0\n";
   text += "0x3f 10\n0 0\n";                          // 10 Hz steps in every mode
   text += "0x1e 2200\n0x1 6000\n0x20 12000\n0 0\n";  // filters by mode
-  text += "1270\n1270\n0\n0\n";                      // RIT, XIT, IF shift, announces
-  text += "\n\n";                                    // no preamplifier, no attenuator
-  text += "0x0\n0x0\n0x0\n0x0\n0x0\n0x0\n";          // no functions, levels, parameters
-  // PTT by command. Requests name no VFO (\chk_vfo 0), and a client told
-  // that frequencies are targetable reads "f" as it is rather than switching
-  // the set between VFO A and VFO B to learn both when it connects.
-  text += "vfo_ops=0x0\nptt_type=0x1\ntargetable_vfo=0x1\n";
+  // The offset goes in 10 Hz steps from -128 to +127 steps.
+  text += "1270\n1270\n0\n0\n";  // RIT, XIT, IF shift, announces
+  text += "\n\n";                // no preamplifier, no attenuator
+  // Functions read and set: RIT and XIT; no levels, no parameters.
+  const std::string functions = hexBits(kFunctionBits) + "\n";
+  text += functions + functions + "0x0\n0x0\n0x0\n0x0\n";
+  // No VFO operations (G). PTT by command only when transmit control lets
+  // the port key the set. Requests need not name a VFO (\chk_vfo 0), and a
+  // client told that frequencies are targetable reads "f" as it is rather
+  // than switching the set between VFO A and VFO B to learn both.
+  text += "vfo_ops=0x0\nptt_type=";
+  text += offered.pttByCommand ? "0x1\n" : "0x0\n";
+  text += "targetable_vfo=0x1\n";
   text += "has_set_vfo=1\nhas_get_vfo=1\nhas_set_freq=1\nhas_get_freq=1\n";
   text += "has_set_conf=0\nhas_get_conf=0\nhas_power2mW=0\nhas_mW2power=0\n";
-  text += "timeout=1000\nrig_model=2002\ndone\n";
+  text += "timeout=" + std::to_string(offered.timeoutMs) + "\n";
+  text += "rig_model=2002\nrigctld_version=" + offered.server + "\nagc_levels=\ndone\n";
   return text;
 }
 

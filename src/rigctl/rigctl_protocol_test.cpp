@@ -13,16 +13,23 @@
 namespace quindle::rigctl {
 namespace {
 
-// VFO A on 14.195 MHz USB, split off, receiving, RIT on at +120 Hz.
+// VFO A on 14.195 MHz USB, VFO B on 7.050 MHz LSB, memory channel 5 on
+// 14.230 MHz USB; split off, receiving, RIT on at +120 Hz.
 RigSnapshot listeningOnVfoA() {
   RigSnapshot state;
-  state.frequency = 14'195'000;
-  state.mode = 2;
   state.vfo = Vfo::a;
-  state.transmitVfo = Vfo::a;
+  state.vfoA = {14'195'000, 2};
+  state.vfoB = {7'050'000, 1};
+  state.memory = {14'230'000, 2};
+  state.channel = 5;
   state.offset = 120;
   state.ritOn = true;
   return state;
+}
+
+Response answer(const std::string& line, const RigSnapshot& state = listeningOnVfoA(),
+                const Capabilities& offered = {}) {
+  return respond(parseRequest(line), state, offered, [](const SetRequest&) { return kOk; });
 }
 
 TEST(RigctlProtocol, ReadsAreAnsweredFromTheStateInEveryForm) {
@@ -37,11 +44,35 @@ TEST(RigctlProtocol, ReadsAreAnsweredFromTheStateInEveryForm) {
       {"v", "VFOA\n"},
       {"t", "0\n"},
       {"s", "0\nVFOA\n"},
+      {"i", "7050000\n"},  // the other VFO transmits when split is on
+      {"x", "LSB\n2200\n"},
+      {"k", "7050000\nLSB\n2200\n"},
       {"j", "120\n"},
-      {"z", "0\n"},  // XIT is off: no transmit offset
+      {"z", "120\n"},  // one offset for both, whether XIT is on or not
+      {"u RIT", "1\n"},
+      {"u XIT", "0\n"},
+      {"e", "5\n"},
+      {"\\get_vfo_info VFOB", "7050000\nLSB\n2200\n0\n0\n"},
+      {"\\get_vfo_info currVFO", "14195000\nUSB\n2200\n0\n0\n"},
+      {"\\get_lock_mode", "0\nRPRT 0\n"},  // rigctld adds the code to the plain value
+      {"\\set_lock_mode 1", "RPRT 0\n"},
       {"\\get_powerstat", "1\n"},
       {"\\chk_vfo", "0\n"},
       {"  f\t", "14195000\n"},  // blanks around the command
+      // A VFO before the arguments, as clients in VFO mode send it.
+      {"f VFOB", "7050000\n"},
+      {"f MEM", "14230000\n"},
+      {"m VFOB", "LSB\n2200\n"},
+      {"t VFOA", "0\n"},
+      {"+f VFOB", "get_freq: VFOB\nFrequency: 7050000\nRPRT 0\n"},
+      // The choices.
+      {"V ?", "VFOA VFOB MEM \nRPRT 0\n"},
+      {";V ?", "set_vfo: ?;VFOA VFOB MEM \nRPRT 0\n"},
+      {"+V ?", "set_vfo: ?\nVFOA VFOB MEM \nRPRT 0\n"},
+      {"M ?", "AM CW USB LSB RTTY FM \nRPRT 0\n"},
+      {"U ?", "RIT XIT \nRPRT 0\n"},
+      {"u ?", "RIT XIT \n"},
+      // The extended forms.
       {"+f", "get_freq:\nFrequency: 14195000\nRPRT 0\n"},
       {"+\\get_freq", "get_freq:\nFrequency: 14195000\nRPRT 0\n"},
       {";f", "get_freq:;Frequency: 14195000;RPRT 0\n"},
@@ -49,8 +80,19 @@ TEST(RigctlProtocol, ReadsAreAnsweredFromTheStateInEveryForm) {
       {",v", "get_vfo:,VFO: VFOA,RPRT 0\n"},
       {"+t", "get_ptt:\nPTT: 0\nRPRT 0\n"},
       {"+s", "get_split_vfo:\nSplit: 0\nTX VFO: VFOA\nRPRT 0\n"},
+      {"+i", "get_split_freq:\nTX Frequency: 7050000\nRPRT 0\n"},
+      {"+x", "get_split_mode:\nTX Mode: LSB\nTX Passband: 2200\nRPRT 0\n"},
+      {"+k",
+       "get_split_freq_mode:\nTX Frequency: 7050000\nTX Mode: LSB\nTX Passband: 2200\nRPRT 0\n"},
       {"+j", "get_rit:\nRIT: 120\nRPRT 0\n"},
-      {"+z", "get_xit:\nXIT: 0\nRPRT 0\n"},
+      {"+z", "get_xit:\nXIT: 120\nRPRT 0\n"},
+      {"+u RIT", "get_func: RIT\nFunc Status: 1\nRPRT 0\n"},
+      {"+e", "get_mem:\nMemory#: 5\nRPRT 0\n"},
+      {"+\\get_vfo_info VFOA",
+       "get_vfo_info: VFOA\nFreq: 14195000\nMode: USB\nWidth: 2200\nSplit: 0\nSatMode: 0\nRPRT "
+       "0\n"},
+      {"+\\get_lock_mode", "get_lock_mode:\nLocked: 0\nRPRT 0\n"},
+      {"+\\set_lock_mode 0", "set_lock_mode: 0\nRPRT 0\n"},
       {"+\\get_powerstat", "get_powerstat:\nPower Status: 1\nRPRT 0\n"},
       {"+\\chk_vfo", "ChkVFO: 0\n"},
       {"", ""},  // a blank line is no request
@@ -60,7 +102,7 @@ TEST(RigctlProtocol, ReadsAreAnsweredFromTheStateInEveryForm) {
     SCOPED_TRACE(c.line);
     bool setHandedOn = false;
     const Response response =
-        respond(parseRequest(c.line), listeningOnVfoA(), [&](const SetRequest&) {
+        respond(parseRequest(c.line), listeningOnVfoA(), {}, [&](const SetRequest&) {
           setHandedOn = true;
           return kOk;
         });
@@ -78,18 +120,23 @@ TEST(RigctlProtocol, TheStateIsReportedInTheProtocolsTerms) {
     const char* response;
   };
   RigSnapshot fsk = listeningOnVfoA();
-  fsk.mode = 6;
+  fsk.vfoA.mode = 6;
   RigSnapshot am = listeningOnVfoA();
-  am.mode = 5;
+  am.vfoA.mode = 5;
   RigSnapshot fm = listeningOnVfoA();
-  fm.mode = 4;
+  fm.vfoA.mode = 4;
+  RigSnapshot onB = listeningOnVfoA();
+  onB.vfo = Vfo::b;
   RigSnapshot emptyChannel = listeningOnVfoA();
-  emptyChannel.mode = 0;
   emptyChannel.vfo = Vfo::memory;
+  emptyChannel.memory = {};
+  RigSnapshot splitChannel = listeningOnVfoA();
+  splitChannel.vfo = Vfo::memory;
+  splitChannel.channel = 95;
+  splitChannel.split = true;
+  splitChannel.memoryTransmit = {21'300'000, 3};
   RigSnapshot split = listeningOnVfoA();
   split.split = true;
-  split.transmitVfo = Vfo::b;
-  split.vfo = Vfo::a;
   RigSnapshot transmitting = listeningOnVfoA();
   transmitting.transmitting = true;
   RigSnapshot xitBelow = listeningOnVfoA();
@@ -100,19 +147,48 @@ TEST(RigctlProtocol, TheStateIsReportedInTheProtocolsTerms) {
       {"FSK is RTTY", fsk, "m", "RTTY\n2200\n"},
       {"AM", am, "m", "AM\n6000\n"},
       {"FM", fm, "m", "FM\n12000\n"},
+      {"working from VFO B", onB, "f", "7050000\n"},
+      {"VFO A transmits from VFO B", onB, "i", "14195000\n"},
       {"an empty memory channel", emptyChannel, "+m",
        "get_mode:\nMode: None\nPassband: 0\nRPRT 0\n"},
       {"memory", emptyChannel, "v", "MEM\n"},
+      {"a channel below 90 transmits on itself", emptyChannel, "i", "0\n"},
+      {"a split channel", splitChannel, "s", "1\nMEM\n"},
+      {"its transmit half", splitChannel, "k", "21300000\nCW\n2200\n"},
       {"split onto VFO B", split, "s", "1\nVFOB\n"},
+      {"split in the VFO info", split, "\\get_vfo_info VFOA", "14195000\nUSB\n2200\n1\n0\n"},
       {"transmitting", transmitting, "t", "1\n"},
       {"XIT below", xitBelow, "z", "-250\n"},
-      {"RIT off", xitBelow, "j", "0\n"},
+      {"the offset stands with RIT off", xitBelow, "j", "-250\n"},
+      {"RIT off", xitBelow, "u RIT", "0\n"},
+      {"XIT on", xitBelow, "u XIT", "1\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(respond(parseRequest(c.line), c.state, [](const SetRequest&) { return kOk; }).text,
-              c.response);
+    EXPECT_EQ(answer(c.line, c.state).text, c.response);
   }
+}
+
+TEST(RigctlProtocol, RigInfoIsTheBlockRigctldPrintsWithItsCrc) {
+  // The block rigctld 4.5 printed for VFO A on 14.195 MHz USB, VFO B on
+  // 7.050 MHz with no mode known, split off.
+  RigSnapshot state = listeningOnVfoA();
+  state.vfoB.mode = 0;
+  const std::string block =
+      "VFO=VFOA Freq=14195000 Mode=USB Width=2200 RX=1 TX=1\n"
+      "VFO=VFOB Freq=7050000 Mode=None Width=0 RX=0 TX=0\n"
+      "Split=0 SatMode=0\nRig=TS-440S\nApp=Hamlib\nVersion=20210506 1.0.0\nCRC=0xfb3f34d5\n";
+  EXPECT_EQ(answer("\\get_rig_info", state).text, block + "\n");
+  EXPECT_EQ(answer("+\\get_rig_info", state).text, "get_rig_info:\n" + block + "\nRPRT 0\n");
+
+  // Split: VFO A receives, VFO B transmits.
+  state.split = true;
+  const std::string split = answer("\\get_rig_info", state).text;
+  EXPECT_EQ(split.substr(0, split.find("Rig=")),
+            "VFO=VFOA Freq=14195000 Mode=USB Width=2200 RX=1 TX=0\n"
+            "VFO=VFOB Freq=7050000 Mode=None Width=0 RX=0 TX=1\n"
+            "Split=1 SatMode=0\n");
+  EXPECT_EQ(split.find("CRC=0xfb3f34d5"), std::string::npos) << "the CRC follows the block";
 }
 
 TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
@@ -121,65 +197,132 @@ TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
     const char* line;
     int outcome;  // what the program made of the set
     const char* response;
-    Kind kind;
-    double frequency;
-    int mode;
-    Vfo vfo;
-    bool on;
+    SetRequest set;  // what is handed on; only the fields of its kind count
+  };
+  auto set = [](Kind kind) {
+    SetRequest s;
+    s.kind = kind;
+    return s;
+  };
+  auto frequency = [&](Kind kind, double hertz, Vfo vfo = Vfo::current) {
+    SetRequest s = set(kind);
+    s.frequency = hertz;
+    s.vfo = vfo;
+    return s;
+  };
+  auto mode = [&](Kind kind, int digit, Vfo vfo = Vfo::current) {
+    SetRequest s = set(kind);
+    s.mode = digit;
+    s.vfo = vfo;
+    return s;
+  };
+  auto vfo = [&](Kind kind, Vfo which, bool on = false) {
+    SetRequest s = set(kind);
+    s.vfo = which;
+    s.on = on;
+    return s;
+  };
+  auto on = [&](Kind kind, bool value, Function function = Function::rit) {
+    SetRequest s = set(kind);
+    s.on = value;
+    s.function = function;
+    return s;
+  };
+  auto number = [&](Kind kind, long value) {
+    SetRequest s = set(kind);
+    s.offset = value;
+    s.channel = value;
+    return s;
   };
   const Case cases[] = {
-      {"F 14074000", kOk, "RPRT 0\n", Kind::frequency, 14'074'000, 0, Vfo::a, false},
-      {"F 14074000.000000", kOk, "RPRT 0\n", Kind::frequency, 14'074'000, 0, Vfo::a, false},
-      {"\\set_freq 7074000", kOk, "RPRT 0\n", Kind::frequency, 7'074'000, 0, Vfo::a, false},
-      {"+F 14074000", kOk, "set_freq: 14074000\nRPRT 0\n", Kind::frequency, 14'074'000, 0, Vfo::a,
-       false},
-      {";F 14074000", kOk, "set_freq: 14074000;RPRT 0\n", Kind::frequency, 14'074'000, 0, Vfo::a,
-       false},
-      {"F 99000000", kRefused, "RPRT -9\n", Kind::frequency, 99'000'000, 0, Vfo::a, false},
-      {"F 14074000", kBusy, "RPRT -14\n", Kind::frequency, 14'074'000, 0, Vfo::a, false},
-      {"+F 14074000", kBusy, "set_freq: 14074000\nRPRT -14\n", Kind::frequency, 14'074'000, 0,
-       Vfo::a, false},
-      {"M LSB 0", kOk, "RPRT 0\n", Kind::mode, 0, 1, Vfo::a, false},
-      {"M RTTY -1", kOk, "RPRT 0\n", Kind::mode, 0, 6, Vfo::a, false},
-      {"M cw", kOk, "RPRT 0\n", Kind::mode, 0, 3, Vfo::a, false},
-      {"+M USB 2400", kOk, "set_mode: USB 2400\nRPRT 0\n", Kind::mode, 0, 2, Vfo::a, false},
-      {"V VFOB", kOk, "RPRT 0\n", Kind::vfo, 0, 0, Vfo::b, false},
-      {"V MEM", kOk, "RPRT 0\n", Kind::vfo, 0, 0, Vfo::memory, false},
-      {"V currVFO", kOk, "RPRT 0\n", Kind::vfo, 0, 0, Vfo::current, false},
-      {"S 1 VFOB", kOk, "RPRT 0\n", Kind::split, 0, 0, Vfo::b, true},
-      {"S 0 VFOA", kOk, "RPRT 0\n", Kind::split, 0, 0, Vfo::a, false},
-      {"T 1", kRefused, "RPRT -9\n", Kind::transmit, 0, 0, Vfo::a, true},
-      {"T 3", kOk, "RPRT 0\n", Kind::transmit, 0, 0, Vfo::a, true},
-      {"T 0", kOk, "RPRT 0\n", Kind::transmit, 0, 0, Vfo::a, false},
+      {"F 14074000", kOk, "RPRT 0\n", frequency(Kind::frequency, 14'074'000)},
+      {"F 14074000.000000", kOk, "RPRT 0\n", frequency(Kind::frequency, 14'074'000)},
+      {"\\set_freq 7074000", kOk, "RPRT 0\n", frequency(Kind::frequency, 7'074'000)},
+      {"+F 14074000", kOk, "set_freq: 14074000\nRPRT 0\n", frequency(Kind::frequency, 14'074'000)},
+      {";F 14074000", kOk, "set_freq: 14074000;RPRT 0\n", frequency(Kind::frequency, 14'074'000)},
+      {"F 99000000", kRefused, "RPRT -9\n", frequency(Kind::frequency, 99'000'000)},
+      {"F 14074000", kBusy, "RPRT -14\n", frequency(Kind::frequency, 14'074'000)},
+      {"+F 14074000", kBusy, "set_freq: 14074000\nRPRT -14\n",
+       frequency(Kind::frequency, 14'074'000)},
+      {"F VFOB 7074000", kOk, "RPRT 0\n", frequency(Kind::frequency, 7'074'000, Vfo::b)},
+      {"+F VFOA 7074000", kOk, "set_freq: VFOA 7074000\nRPRT 0\n",
+       frequency(Kind::frequency, 7'074'000, Vfo::a)},
+      {"I 7060000", kOk, "RPRT 0\n", frequency(Kind::transmitFrequency, 7'060'000)},
+      {"+I 7060000", kOk, "set_split_freq: 7060000\nRPRT 0\n",
+       frequency(Kind::transmitFrequency, 7'060'000)},
+      {"M LSB 0", kOk, "RPRT 0\n", mode(Kind::mode, 1)},
+      {"M RTTY -1", kOk, "RPRT 0\n", mode(Kind::mode, 6)},
+      {"M cw", kOk, "RPRT 0\n", mode(Kind::mode, 3)},
+      {"+M USB 2400", kOk, "set_mode: USB 2400\nRPRT 0\n", mode(Kind::mode, 2)},
+      {"M VFOB CW 0", kOk, "RPRT 0\n", mode(Kind::mode, 3, Vfo::b)},
+      {"X USB 0", kOk, "RPRT 0\n", mode(Kind::transmitMode, 2)},
+      {"\\set_split_mode FM", kOk, "RPRT 0\n", mode(Kind::transmitMode, 4)},
+      {"V VFOB", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::b)},
+      {"V MEM", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::memory)},
+      {"V currVFO", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::current)},
+      {"S 1 VFOB", kOk, "RPRT 0\n", vfo(Kind::split, Vfo::b, true)},
+      {"S 0 VFOA", kOk, "RPRT 0\n", vfo(Kind::split, Vfo::a)},
+      {"S VFOA 1 VFOB", kOk, "RPRT 0\n", vfo(Kind::split, Vfo::b, true)},
+      {"T 1", kRefused, "RPRT -9\n", on(Kind::transmit, true)},
+      {"T 3", kOk, "RPRT 0\n", on(Kind::transmit, true)},
+      {"T 0", kOk, "RPRT 0\n", on(Kind::transmit, false)},
+      {"T VFOA 1", kOk, "RPRT 0\n", on(Kind::transmit, true)},
+      {"J 120", kOk, "RPRT 0\n", number(Kind::offset, 120)},
+      {"J -50", kOk, "RPRT 0\n", number(Kind::offset, -50)},
+      {"Z +250", kOk, "RPRT 0\n", number(Kind::offset, 250)},
+      {"J 5000", kRefused, "RPRT -9\n", number(Kind::offset, 5000)},
+      {"U RIT 1", kOk, "RPRT 0\n", on(Kind::function, true, Function::rit)},
+      {"U XIT 0", kOk, "RPRT 0\n", on(Kind::function, false, Function::xit)},
+      {"+U xit 1", kOk, "set_func: xit 1\nRPRT 0\n", on(Kind::function, true, Function::xit)},
+      {"E 7", kOk, "RPRT 0\n", number(Kind::channel, 7)},
+      {"E 95", kOk, "RPRT 0\n", number(Kind::channel, 95)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     std::optional<SetRequest> handed;
     const Request request = parseRequest(c.line);
     EXPECT_TRUE(request.isSet());
-    const Response response = respond(request, listeningOnVfoA(), [&](const SetRequest& set) {
-      handed = set;
+    const Response response = respond(request, listeningOnVfoA(), {}, [&](const SetRequest& s) {
+      handed = s;
       return c.outcome;
     });
     EXPECT_EQ(response.text, c.response);
     ASSERT_TRUE(handed.has_value());
-    EXPECT_EQ(handed->kind, c.kind);
-    if (c.kind == Kind::frequency) {
-      EXPECT_DOUBLE_EQ(handed->frequency, c.frequency);
-    }
-    if (c.kind == Kind::mode) {
-      EXPECT_EQ(handed->mode, c.mode);
-    }
-    if (c.kind == Kind::vfo || c.kind == Kind::split) {
-      EXPECT_EQ(handed->vfo, c.vfo);
-    }
-    if (c.kind == Kind::split || c.kind == Kind::transmit) {
-      EXPECT_EQ(handed->on, c.on);
+    EXPECT_EQ(handed->kind, c.set.kind);
+    switch (c.set.kind) {
+      case Kind::frequency:
+      case Kind::transmitFrequency:
+        EXPECT_DOUBLE_EQ(handed->frequency, c.set.frequency);
+        EXPECT_EQ(handed->vfo, c.set.vfo);
+        break;
+      case Kind::mode:
+      case Kind::transmitMode:
+        EXPECT_EQ(handed->mode, c.set.mode);
+        EXPECT_EQ(handed->vfo, c.set.vfo);
+        break;
+      case Kind::vfo:
+      case Kind::split:
+        EXPECT_EQ(handed->vfo, c.set.vfo);
+        EXPECT_EQ(handed->on, c.set.on);
+        break;
+      case Kind::transmit:
+        EXPECT_EQ(handed->on, c.set.on);
+        break;
+      case Kind::function:
+        EXPECT_EQ(handed->on, c.set.on);
+        EXPECT_EQ(handed->function, c.set.function);
+        break;
+      case Kind::offset:
+        EXPECT_EQ(handed->offset, c.set.offset);
+        break;
+      case Kind::channel:
+        EXPECT_EQ(handed->channel, c.set.channel);
+        break;
     }
   }
 }
 
-TEST(RigctlProtocol, MalformedUnknownAndOverlongRequestsGetErrorsAndReachNothing) {
+TEST(RigctlProtocol, MalformedUnknownAndLackingRequestsGetErrorsAndReachNothing) {
   struct Case {
     std::string line;
     const char* response;
@@ -190,21 +333,47 @@ TEST(RigctlProtocol, MalformedUnknownAndOverlongRequestsGetErrorsAndReachNothing
       {"F", "RPRT -1\n"},
       {"F 1e400", "RPRT -1\n"},  // beyond any number
       {"F nan", "RPRT -1\n"},
-      {"F 14074000 VFOA", "RPRT -1\n"},  // no VFO arguments: \chk_vfo says 0
-      {"f VFOA", "RPRT -1\n"},
+      {"F 14074000 VFOA", "RPRT -1\n"},  // the VFO goes first
+      {"F VFOC 7074000", "RPRT -1\n"},   // a VFO the set does not have
+      {"f VFOC", "RPRT -1\n"},
       {"M PKTUSB 0", "RPRT -1\n"},  // a mode the set does not have
       {"M USB wide", "RPRT -1\n"},
+      {"X PKTUSB", "RPRT -1\n"},
       {"V VFOC", "RPRT -1\n"},
       {"+V VFOC", "set_vfo: VFOC\nRPRT -1\n"},
       {"S 2 VFOB", "RPRT -1\n"},
       {"S 1", "RPRT -1\n"},
       {"T 4", "RPRT -1\n"},
       {"T on", "RPRT -1\n"},
-      {"X", "RPRT -11\n"},
-      {"+X", "RPRT -11\n"},
+      {"J", "RPRT -1\n"},
+      {"J 1.5k", "RPRT -1\n"},
+      {"U RIT", "RPRT -1\n"},
+      {"U RIT on", "RPRT -1\n"},
+      {"E", "RPRT -1\n"},
+      {"E five", "RPRT -1\n"},
+      {"\\get_vfo_info", "RPRT -1\n"},
+      {"\\get_vfo_info VFOC", "RPRT -1\n"},
+      // What the set lacks, answered as rigctld answers for a TS-440S.
+      {"U LOCK 1", "RPRT -11\n"},
+      {"U NB 1", "RPRT -11\n"},
+      {"u NB", "RPRT -1\n"},
+      {"+u NB", "get_func: NB\nRPRT -1\n"},
+      {"l RFPOWER", "RPRT -1\n"},
+      {"l STRENGTH", "RPRT -1\n"},
+      {"L RFPOWER 0.5", "RPRT -11\n"},
+      {"p ANN", "RPRT -1\n"},
+      {"G CPY", "RPRT -11\n"},
+      {"y 0", "RPRT -11\n"},
+      {"r", "RPRT -11\n"},
+      {"o", "RPRT -11\n"},
+      {"n", "RPRT -11\n"},
+      {"c", "RPRT -11\n"},
+      {"d", "RPRT -11\n"},
+      {"\\get_ctcss_sql", "RPRT -11\n"},
+      {"+l RFPOWER", "get_level: RFPOWER\nRPRT -1\n"},
+      // Not offered at all.
       {"xyz", "RPRT -11\n"},
       {"\\foo", "RPRT -11\n"},
-      {"J 100", "RPRT -11\n"},  // the RIT offset is not set from here
       {"\\set_powerstat 0", "RPRT -11\n"},
       {"+", "RPRT -11\n"},
       {"F " + std::string(2000, '9'), "RPRT -1\n"},
@@ -215,7 +384,7 @@ TEST(RigctlProtocol, MalformedUnknownAndOverlongRequestsGetErrorsAndReachNothing
     bool setHandedOn = false;
     const Request request = parseRequest(c.line);
     EXPECT_FALSE(request.isSet());
-    const Response response = respond(request, listeningOnVfoA(), [&](const SetRequest&) {
+    const Response response = respond(request, listeningOnVfoA(), {}, [&](const SetRequest&) {
       setHandedOn = true;
       return kOk;
     });
@@ -227,8 +396,7 @@ TEST(RigctlProtocol, MalformedUnknownAndOverlongRequestsGetErrorsAndReachNothing
 TEST(RigctlProtocol, QuitIsAnsweredAndClosesTheConnection) {
   for (const char* line : {"q", "Q", "+q"}) {
     SCOPED_TRACE(line);
-    const Response response =
-        respond(parseRequest(line), listeningOnVfoA(), [](const SetRequest&) { return kOk; });
+    const Response response = answer(line);
     EXPECT_EQ(response.text, "RPRT 0\n");
     EXPECT_TRUE(response.close);
   }
@@ -240,7 +408,8 @@ TEST(RigctlProtocol, QuitIsAnsweredAndClosesTheConnection) {
 // then key=value lines up to "done". False, with the line where it went
 // wrong, when the block does not follow that shape.
 bool readsAsAClientDoes(const std::string& block, std::vector<std::string>& receive,
-                        std::vector<std::string>& settings, std::string& wrong) {
+                        std::vector<std::string>& masks, std::vector<std::string>& settings,
+                        std::string& wrong) {
   std::istringstream in(block);
   std::string line;
   auto next = [&] {
@@ -283,6 +452,7 @@ bool readsAsAClientDoes(const std::string& block, std::vector<std::string>& rece
   }
   for (int i = 0; i < 6; ++i) {
     if (!next() || line.rfind("0x", 0) != 0) return wrong = line, false;
+    masks.push_back(line);
   }
   for (;;) {
     if (!next()) return false;
@@ -294,27 +464,37 @@ bool readsAsAClientDoes(const std::string& block, std::vector<std::string>& rece
   return true;
 }
 
-TEST(RigctlProtocol, DumpStateIsTheBlockAModelTwoClientReads) {
-  const std::string block =
-      respond(parseRequest("\\dump_state"), listeningOnVfoA(), [](const SetRequest&) {
-        return kOk;
-      }).text;
-  std::vector<std::string> receive;
-  std::vector<std::string> settings;
-  std::string wrong;
-  ASSERT_TRUE(readsAsAClientDoes(block, receive, settings, wrong)) << wrong << "\n" << block;
-  // The receive range is what the program tunes, in every mode.
-  EXPECT_EQ(receive, std::vector<std::string>{"30000.000000 29999999.000000 0x3f -1 -1 0x3 0x0"});
-  // PTT goes by command; frequencies are read as they stand.
-  for (const char* setting : {"ptt_type=0x1", "targetable_vfo=0x1", "has_get_freq=1"}) {
-    EXPECT_NE(std::find(settings.begin(), settings.end(), setting), settings.end()) << setting;
-  }
+TEST(RigctlProtocol, DumpStateIsTheBlockAModelTwoClientReadsAndSaysWhatIsOffered) {
+  for (bool keyed : {false, true}) {
+    SCOPED_TRACE(keyed ? "transmit by command" : "no transmit by command");
+    const Capabilities offered{keyed, 4000, "Quindle 1.2.3"};
+    const std::string block = answer("\\dump_state", listeningOnVfoA(), offered).text;
+    std::vector<std::string> receive;
+    std::vector<std::string> masks;
+    std::vector<std::string> settings;
+    std::string wrong;
+    ASSERT_TRUE(readsAsAClientDoes(block, receive, masks, settings, wrong)) << wrong << "\n"
+                                                                            << block;
+    // The receive range is what the program tunes, in every mode.
+    EXPECT_EQ(receive, std::vector<std::string>{"30000.000000 29999999.000000 0x3f -1 -1 0x3 0x0"});
+    // RIT and XIT read and set; no levels, no parameters.
+    EXPECT_EQ(masks,
+              (std::vector<std::string>{"0x81000000", "0x81000000", "0x0", "0x0", "0x0", "0x0"}));
+    const std::vector<std::string> expected = {
+        "vfo_ops=0x0",        keyed ? "ptt_type=0x1" : "ptt_type=0x0",
+        "targetable_vfo=0x1", "has_set_vfo=1",
+        "has_get_vfo=1",      "has_set_freq=1",
+        "has_get_freq=1",     "has_set_conf=0",
+        "has_get_conf=0",     "has_power2mW=0",
+        "has_mW2power=0",     "timeout=4000",
+        "rig_model=2002",     "rigctld_version=Quindle 1.2.3",
+        "agc_levels=",
+    };
+    EXPECT_EQ(settings, expected);
 
-  const std::string extended =
-      respond(parseRequest("+\\dump_state"), listeningOnVfoA(), [](const SetRequest&) {
-        return kOk;
-      }).text;
-  EXPECT_EQ(extended, "dump_state:\n" + block + "RPRT 0\n");
+    const std::string extended = answer("+\\dump_state", listeningOnVfoA(), offered).text;
+    EXPECT_EQ(extended, "dump_state:\n" + block + "RPRT 0\n");
+  }
 }
 
 }  // namespace
