@@ -222,7 +222,8 @@ bool RemoteControl::alreadySo(const SetRequest& set) const {
       return false;  // the state may lag the knob; a frequency always goes out
     case Kind::mode:
     case Kind::transmitMode:
-      return state.source(targetOf(set, state)).mode == set.mode;
+      return targetOf(set, state) != Vfo::memory &&
+             state.source(targetOf(set, state)).mode == set.mode;
     case Kind::vfo:
       return set.vfo == Vfo::current || set.vfo == state.vfo;
     case Kind::split:

@@ -106,6 +106,29 @@ sim::RadioState working(int function, bool split = false) {
   return start;
 }
 
+sim::RadioState withOffset(int hertz, bool rit = true, bool xit = false) {
+  sim::RadioState start = working(0);
+  start.offset = hertz;
+  start.rit = rit;
+  start.xit = xit;
+  return start;
+}
+
+sim::RadioState onChannel(int channel) {
+  sim::RadioState start = working(2);
+  start.channel = channel;
+  return start;
+}
+
+Commands times(int count, const std::string& command) {
+  return Commands(static_cast<std::size_t>(count), command);
+}
+
+Commands joined(Commands first, const Commands& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
 TEST(RemoteControlTest, SetsAtTheIdleMainScreenGoOutAsTheKeysSendThem) {
   struct Case {
     const char* what;
@@ -115,6 +138,9 @@ TEST(RemoteControlTest, SetsAtTheIdleMainScreenGoOutAsTheKeysSendThem) {
     const char* reply;
     Commands sent;
     const char* receivePanel;  // row 3 from column 5 afterwards; "" not looked at
+    int row = 0;               // and this row from `column`, when not 0
+    int column = 0;
+    const char* shown = "";
   };
   const Case cases[] = {
       {"VFO A's frequency",
@@ -176,6 +202,134 @@ TEST(RemoteControlTest, SetsAtTheIdleMainScreenGoOutAsTheKeysSendThem) {
       {"transmit, not allowed", working(0), '1', "T 1", "RPRT -9\n", {}, ""},
       {"transmit, allowed", working(0), '2', "T 1", "RPRT 0\n", {"TX;"}, ""},
       {"receive while receiving", working(0), '1', "T 0", "RPRT 0\n", {}, ""},
+      {"transmit, a VFO named", working(0), '2', "T VFOA 1", "RPRT 0\n", {"TX;"}, ""},
+      // A VFO named: the one in use, or the other, as F2 and F3 reach it.
+      {"VFO B's frequency, working from VFO A",
+       working(0),
+       '1',
+       "F VFOB 7074000",
+       "RPRT 0\n",
+       {"ai0;", "fB00007074000;"},
+       "14.195.00 USB"},
+      {"VFO A's frequency from memory",
+       working(2),
+       '1',
+       "F VFOA 7074000",
+       "RPRT 0\n",
+       {"ai0;", "fA00007074000;"},
+       ""},
+      {"the memory channel's frequency", working(2), '1', "F MEM 7074000", "RPRT -9\n", {}, ""},
+      {"VFO B's mode, working from VFO A",
+       working(0),
+       '1',
+       "M VFOB CW 0",
+       "RPRT 0\n",
+       {"ai0;", "fn1;", "md3;", "fn0;"},
+       "14.195.00 USB"},
+      {"VFO A's mode as it is", working(0), '1', "M VFOA USB 0", "RPRT 0\n", {}, ""},
+      // Split: the transmit VFO is the other VFO.
+      {"the transmit frequency",
+       working(0, true),
+       '1',
+       "I 7060000",
+       "RPRT 0\n",
+       {"ai0;", "fB00007060000;"},
+       "14.195.00 USB",
+       7,
+       5,
+       " 7.060.00 LSB"},
+      {"the transmit frequency, working from VFO B",
+       working(1, true),
+       '1',
+       "I 21074000",
+       "RPRT 0\n",
+       {"ai0;", "fA00021074000;"},
+       " 7.050.00 LSB",
+       7,
+       5,
+       "21.074.00 USB"},
+      {"the transmit frequency out of range",
+       working(0, true),
+       '1',
+       "I 31000000",
+       "RPRT -9\n",
+       {},
+       ""},
+      {"the transmit frequency from memory", working(2), '1', "I 7060000", "RPRT -9\n", {}, ""},
+      {"the transmit mode",
+       working(0, true),
+       '1',
+       "X USB 0",
+       "RPRT 0\n",
+       {"ai0;", "fn1;", "md2;", "fn0;"},
+       "14.195.00 USB",
+       7,
+       5,
+       " 7.050.00 USB"},
+      {"the transmit mode as it is", working(0, true), '1', "X LSB 0", "RPRT 0\n", {}, ""},
+      {"the transmit mode from memory", working(2), '1', "X USB 0", "RPRT -9\n", {}, ""},
+      // The offset: F4's steps of 10 Hz, shown on the increment line.
+      {"the offset up", withOffset(0), '1', "J 30", "RPRT 0\n", joined({"ai0;"}, times(3, "ru;")),
+       "14.195.03 USB", 7, 36, " 0.03K"},
+      {"the offset down through zero", withOffset(30), '1', "J -20", "RPRT 0\n",
+       joined({"ai0;"}, times(5, "rd;")), "14.194.98 USB", 7, 36, "-0.02K"},
+      {"the offset of XIT, RIT off", withOffset(0, false, true), '1', "Z 50", "RPRT 0\n",
+       joined({"ai0;"}, times(5, "ru;")), "14.195.00 USB", 7, 5, "14.195.05 USB"},
+      {"the offset to the highest step",
+       withOffset(1260),
+       '1',
+       "J 1279",
+       "RPRT 0\n",
+       {"ai0;", "ru;"},
+       "",
+       7,
+       36,
+       " 1.27K"},
+      {"the offset cleared",
+       withOffset(-120),
+       '1',
+       "J 0",
+       "RPRT 0\n",
+       {"ai0;", "rc;"},
+       "",
+       7,
+       36,
+       " 0.00K"},
+      {"the offset as it is", withOffset(120), '1', "J 125", "RPRT 0\n", {}, ""},
+      {"the offset beyond the steps", withOffset(0), '1', "J 1280", "RPRT -9\n", {}, ""},
+      {"the offset below them", withOffset(0), '1', "Z -1290", "RPRT -9\n", {}, ""},
+      // RIT and XIT on and off: F4's R and T.
+      {"RIT on", withOffset(0, false), '1', "U RIT 1", "RPRT 0\n", {"ai0;", "rt1;"}, ""},
+      {"RIT off", withOffset(0, true), '1', "U RIT 0", "RPRT 0\n", {"ai0;", "rt0;"}, ""},
+      {"RIT on as it is", withOffset(0, true), '1', "U RIT 1", "RPRT 0\n", {}, ""},
+      {"XIT on", withOffset(0, false), '1', "U XIT 1", "RPRT 0\n", {"ai0;", "xt1;"}, ""},
+      // The memory channel: F1 with a channel number.
+      {"a memory channel",
+       working(0),
+       '1',
+       "E 5",
+       "RPRT 0\n",
+       {"ai0;", "MC005;", "fn2;"},
+       " 3.985.00 LSB"},
+      {"a split channel",
+       working(0),
+       '1',
+       "E 90",
+       "RPRT 0\n",
+       {"ai0;", "MC090;", "fn2;"},
+       "14.195.00 USB",
+       7,
+       5,
+       "14.225.00 USB"},
+      {"the channel in use", onChannel(5), '1', "E 5", "RPRT 0\n", {}, ""},
+      {"another channel from memory",
+       onChannel(5),
+       '1',
+       "E 1",
+       "RPRT 0\n",
+       {"ai0;", "MC001;", "fn2;"},
+       " 7.074.00 USB"},
+      {"no such channel", working(0), '1', "E 100", "RPRT -9\n", {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,6 +341,10 @@ TEST(RemoteControlTest, SetsAtTheIdleMainScreenGoOutAsTheKeysSendThem) {
     EXPECT_EQ(r.setsHeardFrom(at), c.sent);
     if (c.receivePanel[0] != '\0') {
       EXPECT_EQ(r.s.row(3, 5, 17), c.receivePanel);
+    }
+    if (c.row != 0) {
+      const std::string shown = c.shown;
+      EXPECT_EQ(r.s.row(c.row, c.column, c.column + static_cast<int>(shown.size()) - 1), shown);
     }
   }
 }
@@ -208,12 +366,18 @@ TEST(RemoteControlTest, WhileAnOperationRunsSetsAreRefusedBusyAndReadsAnswered) 
     r.s.function(kAtMainScreen, c.functionKey);
     r.s.type(kAtMainScreen + kSecond / 10, c.typed);
     const Micros open = kAtMainScreen + kSecond / 2;
-    r.clients.send(open, "F 7074000");
+    for (const char* set :
+         {"F 7074000", "I 7060000", "X CW 0", "J 100", "U RIT 1", "E 5", "V VFOB", "T 0"}) {
+      r.clients.send(open, set);
+    }
     r.clients.send(open, "f");
     r.clients.send(open, "+v");
     r.s.type(kAtMainScreen + kSecond, "\x1b");  // Esc: the question goes away
     r.s.runUntil(kAtMainScreen + 3 * kSecond);
-    EXPECT_EQ(r.clients.replies[1], "RPRT -14\n14195000\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
+    EXPECT_EQ(r.clients.replies[1],
+              "RPRT -14\nRPRT -14\nRPRT -14\nRPRT -14\nRPRT -14\nRPRT -14\nRPRT -14\n"
+              "RPRT 0\n"  // receive is taken: the set receives already
+              "14195000\nget_vfo:\nVFO: VFOA\nRPRT 0\n");
     EXPECT_EQ(r.clients.answeredAt["F 7074000"], open) << "refused at once";
     EXPECT_EQ(r.setsHeardFrom(open), Commands{}) << "nothing reached the radio";
     EXPECT_EQ(r.s.w.radio.state().vfo[0].frequency, 14'195'000);
