@@ -69,6 +69,8 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   link.send(commands::withLineEnd(commands::selectFunction(vfo)));
   link.send(commands::setMode(mode));
   rig.shown[vfo].mode = mode;
+  // No report will tell of this VFO's mode while the set works elsewhere.
+  rig.vfoMode[vfo] = mode;
   link.send(commands::withLineEnd(commands::selectFunction(rig.function)));
   return true;
 }

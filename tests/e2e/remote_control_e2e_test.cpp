@@ -8,10 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +124,51 @@ std::string shownTime(const QuindleE2e& run) {
   return std::regex_search(screen, match, time) ? match[1].str() : "";
 }
 
+// The commands the simulator heard, in order, as it logged them.
+std::vector<std::string> commandsHeard(const QuindleE2e& run) {
+  std::vector<std::string> heard;
+  std::istringstream lines(run.simulatorLog());
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string time;
+    std::string command;
+    if (fields >> time >> command) heard.push_back(command);
+  }
+  return heard;
+}
+
+// The set commands heard after the first `from`: the report's queries and
+// "ai1;" left out. Waits until there are `count` of them (or `timeoutMs`
+// has passed) and a moment more, so that one too many would be seen too.
+std::vector<std::string> setsHeardAfter(const QuindleE2e& run, std::size_t from, std::size_t count,
+                                        int timeoutMs = 5'000) {
+  auto sets = [&] {
+    std::vector<std::string> found;
+    const std::vector<std::string> heard = commandsHeard(run);
+    for (std::size_t i = from; i < heard.size(); ++i) {
+      const std::string& c = heard[i];
+      if (c == "ai1;" || c == "fa;" || c == "fb;" || c == "if;" || c.rfind("mr", 0) == 0) continue;
+      found.push_back(c);
+    }
+    return found;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (sets().size() < count && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  return sets();
+}
+
+// Row `row` (from 1) of the screen; empty when there is none.
+std::string screenRow(const QuindleE2e& run, int row) {
+  const std::vector<std::string> rows = run.screen();
+  return row >= 1 && row <= static_cast<int>(rows.size()) ? rows[row - 1] : "";
+}
+
+using Commands = std::vector<std::string>;
+
 class RemoteControlE2e : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -132,13 +179,22 @@ class RemoteControlE2e : public ::testing::Test {
     QuindleE2eOptions options;
     options.binaryDirectory = QUINDLE_BINARY_DIR;
     options.sourceDirectory = QUINDLE_SOURCE_DIR;
+    options.configuration = configuration();
     options.programArguments = {"--listen", "127.0.0.1:" + std::to_string(port)};
     run = std::make_unique<QuindleE2e>(options);
     ASSERT_TRUE(run->started()) << run->failure();
     ASSERT_TRUE(run->waitForText("Press any key to continue to run", 10'000)) << run->screenText();
     run->typeText(" ");
     ASSERT_TRUE(run->waitForText("TR 14.195.00 USB VA", 10'000)) << run->screenText();
+    // The start-up's questions and the first report are done.
+    ASSERT_TRUE(run->waitForCommand("ai1;", 5'000)) << run->simulatorLog();
   }
+
+  // quindle.def; empty for the sample's (transmit control 1).
+  virtual std::string configuration() const { return ""; }
+
+  // Commands heard so far: what a step is judged from.
+  std::size_t heardSoFar() const { return commandsHeard(*run).size(); }
 
   int port = 0;
   std::unique_ptr<QuindleE2e> run;
@@ -158,20 +214,25 @@ TEST_F(RemoteControlE2e, RigctlReadsWhatTheMainScreenShowsAndSetsVfoAWhileIdle) 
 }
 
 TEST_F(RemoteControlE2e, ASetWhileTheF1MenuIsOpenIsRefusedAndNothingIsSent) {
+  const std::size_t before = heardSoFar();
   run->sendKeys("F1");
   ASSERT_TRUE(run->waitForText("Source Selection", 5'000)) << run->screenText();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the menu's "ai0;" is heard
+  ASSERT_EQ(setsHeardAfter(*run, before, 1), Commands{"ai0;"}) << "the menu's own command";
   const std::string logBefore = run->simulatorLog();
 
   const std::string refused = rigctl(port, "F 7074000");
   EXPECT_NE(refused.find("set_freq: error"), std::string::npos) << refused;
+  for (const char* set : {"M LSB 0", "I 7060000", "X CW 0", "J 100", "U RIT 1", "E 12"}) {
+    const std::string answer = rigctl(port, set);
+    EXPECT_NE(answer.find("error"), std::string::npos) << set << ": " << answer;
+  }
+  EXPECT_EQ(rigctl(port, "T 0"), "") << "receive is always taken";
   RawClient client(port);
   ASSERT_TRUE(client.connected());
   client.send("F 7074000\n");
   EXPECT_EQ(client.readLine(5'000), "RPRT -14\n");
   client.send("f\n");
   EXPECT_EQ(client.readLine(5'000), "14195000\n") << "reads are answered meanwhile";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(run->simulatorLog(), logBefore) << "the simulator heard nothing";
   EXPECT_TRUE(run->waitForText("Source Selection", 1'000)) << run->screenText();
 
@@ -193,6 +254,175 @@ TEST_F(RemoteControlE2e, AClientSendingAHundredKilobytesWithoutALineEndIsDropped
   }
   EXPECT_NE(shownTime(*run), before) << "the clock keeps ticking\n" << run->screenText();
   EXPECT_EQ(rigctl(port, "f"), "14195000\n") << "the port serves the next client";
+}
+
+TEST_F(RemoteControlE2e, RigctlModeSetsReachTheRadio) {
+  // Hamlib's client asks \get_lock_mode before it sends a mode.
+  std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "M LSB 0"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "md1;"})) << run->simulatorLog();
+  EXPECT_TRUE(run->waitForText("TR 14.195.00 LSB VA", 5'000)) << run->screenText();
+  EXPECT_NE(screenRow(*run, 3).find("14.195.00 LSB"), std::string::npos) << run->screenText();
+  EXPECT_EQ(rigctl(port, "m"), "LSB\n2200\n");
+
+  // VFO B's mode, working from VFO A: F3's switch there and back.
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "X CW 0"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 4), (Commands{"ai0;", "fn1;", "md3;", "fn0;"}));
+  EXPECT_TRUE(run->waitForText("TR  7.050.00 CW  VB", 5'000)) << run->screenText();
+  EXPECT_EQ(rigctl(port, "x m"), "CW\n2200\nLSB\n2200\n");
+}
+
+TEST_F(RemoteControlE2e, RigctlSplitSetsTheTransmitVfoAndTheTransmitPanelShowsIt) {
+  std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "S 1 VFOB"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "sp1;"}));
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "I 7060000"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "fB00007060000;"}));
+  // The TRANSMIT panel: VFO B's frequency, "VB" below it.
+  ASSERT_TRUE(run->waitForText("TX  7.060.00 LSB VB", 5'000)) << run->screenText();
+  EXPECT_NE(screenRow(*run, 7).find("7.060.00 LSB"), std::string::npos) << run->screenText();
+  EXPECT_NE(screenRow(*run, 3).find("14.195.00 USB"), std::string::npos) << run->screenText();
+  EXPECT_EQ(rigctl(port, "s x f"), "1\nVFOB\nLSB\n2200\n14195000\n");
+  // Hamlib 4.5's client asks a plain "f" for the transmit frequency while
+  // split is on (as it does of rigctld), so "i" is asked here as it stands.
+  RawClient client(port);
+  ASSERT_TRUE(client.connected());
+  ASSERT_TRUE(client.send("i\n"));
+  EXPECT_EQ(client.readLine(5'000), "7060000\n");
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "X USB 0"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 4), (Commands{"ai0;", "fn1;", "md2;", "fn0;"}));
+  EXPECT_EQ(rigctl(port, "x"), "USB\n2200\n");
+}
+
+TEST_F(RemoteControlE2e, RigctlRitOffsetGoesInTheIncrementStepsAndTheScreenFollows) {
+  std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "U RIT 1"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "rt1;"}));
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "J 120"), "");
+  Commands steps{"ai0;"};
+  steps.insert(steps.end(), 12, "ru;");
+  EXPECT_EQ(setsHeardAfter(*run, from, steps.size()), steps);
+  // The receive frequency carries the offset; the increment line shows it.
+  ASSERT_TRUE(run->waitForText("14.195.12 USB", 5'000)) << run->screenText();
+  EXPECT_NE(screenRow(*run, 3).find("14.195.12 USB"), std::string::npos) << run->screenText();
+  EXPECT_NE(run->screenText().find(" 0.12K"), std::string::npos) << run->screenText();
+  EXPECT_EQ(rigctl(port, "j u RIT u XIT"), "120\n1\n0\n");
+
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "U XIT 1"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "xt1;"}));
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "Z 0"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "rc;"}));
+  EXPECT_TRUE(run->waitForText(" 0.00K", 5'000)) << run->screenText();
+  EXPECT_EQ(rigctl(port, "z u XIT"), "0\n1\n");
+}
+
+TEST_F(RemoteControlE2e, RigctlSelectsAMemoryChannelAsF1Does) {
+  const std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "E 12"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 3), (Commands{"ai0;", "MC012;", "fn2;"}));
+  ASSERT_TRUE(run->waitForText("TR  7.074.00 USB 12", 5'000)) << run->screenText();
+  EXPECT_NE(screenRow(*run, 3).find("7.074.00 USB"), std::string::npos) << run->screenText();
+  EXPECT_EQ(rigctl(port, "e v f"), "12\nMEM\n7074000\n");
+  // A channel's contents are the memory file's: not changed from the port.
+  EXPECT_NE(rigctl(port, "F 7075000").find("error"), std::string::npos);
+}
+
+TEST_F(RemoteControlE2e, RigctlLearnsWhatThePortOffers) {
+  // The capabilities as the client took them from \dump_state.
+  const std::string caps = rigctl(port, "1");
+  for (const char* line : {"Get functions: RIT XIT \n", "Set functions: RIT XIT \n", "VFO Ops: \n",
+                           "Max RIT: -1.270kHz/+1.270kHz\n"}) {
+    EXPECT_NE(caps.find(line), std::string::npos) << line << "\n" << caps;
+  }
+  // Transmit control 1: the port does not key the set, and says so.
+  const std::string opened = rigctl(port, "-vvvv f");
+  EXPECT_NE(opened.find("ptt_type='0x0'(0)"), std::string::npos) << opened;
+  EXPECT_EQ(rigctl(port, "get_lock_mode"), "0\n");
+  EXPECT_EQ(rigctl(port, "set_lock_mode 1"), "");
+  const std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "M AM 0"), "") << "never locked";
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "md5;"}));
+  EXPECT_EQ(rigctl(port, "m"), "AM\n6000\n");
+}
+
+// Forms a client library does not send, line by line on one connection.
+TEST_F(RemoteControlE2e, RawRequestsInTheirEveryFormAreAnsweredAsRigctldAnswers) {
+  RawClient client(port);
+  ASSERT_TRUE(client.connected());
+  struct Case {
+    const char* line;
+    const char* answer;  // every line of it
+    const char* heard;   // the set command that follows; "" none
+  };
+  const Case cases[] = {
+      {"f VFOA", "14195000\n", ""},
+      {"f VFOB", "7050000\n", ""},
+      {"m VFOB", "LSB\n2200\n", ""},
+      {"+f VFOB", "get_freq: VFOB\nFrequency: 7050000\nRPRT 0\n", ""},
+      {"F VFOB 7074000", "RPRT 0\n", "fB00007074000;"},
+      {"F VFOA 14074000", "RPRT 0\n", "fA00014074000;"},
+      {"f VFOB", "7074000\n", ""},
+      {"T VFOA 0", "RPRT 0\n", ""},
+      {"T VFOA 1", "RPRT -9\n", ""},  // transmit control 1: PgDn does not key
+      {"V ?", "VFOA VFOB MEM \nRPRT 0\n", ""},
+      {";V ?", "set_vfo: ?;VFOA VFOB MEM \nRPRT 0\n", ""},
+      {"\\get_vfo_info VFOB", "7074000\nLSB\n2200\n0\n0\n", ""},
+      {"+\\get_vfo_info VFOA",
+       "get_vfo_info: VFOA\nFreq: 14074000\nMode: USB\nWidth: 2200\nSplit: 0\nSatMode: 0\nRPRT 0\n",
+       ""},
+      {"\\get_lock_mode", "0\nRPRT 0\n", ""},
+      {"l RFPOWER", "RPRT -1\n", ""},
+      {"G CPY", "RPRT -11\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::size_t from = heardSoFar();
+    ASSERT_TRUE(client.send(std::string(c.line) + "\n"));
+    const std::string expected = c.answer;
+    std::string got;
+    for (std::size_t lines = std::count(expected.begin(), expected.end(), '\n'); lines > 0;
+         --lines) {
+      got += client.readLine(5'000);
+    }
+    EXPECT_EQ(got, expected);
+    if (c.heard[0] != '\0') {
+      EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", c.heard}));
+    }
+  }
+  // The rig-info block, its CRC line and an empty line.
+  ASSERT_TRUE(client.send("\\get_rig_info\n"));
+  std::string info;
+  for (int line = 0; line < 6; ++line) info += client.readLine(5'000);
+  EXPECT_EQ(info,
+            "VFO=VFOA Freq=14074000 Mode=USB Width=2200 RX=1 TX=1\n"
+            "VFO=VFOB Freq=7074000 Mode=LSB Width=2200 RX=0 TX=0\n"
+            "Split=0 SatMode=0\nRig=TS-440S\nApp=Hamlib\nVersion=20210506 1.0.0\n");
+  EXPECT_EQ(client.readLine(5'000).rfind("CRC=0x", 0), 0u);
+  EXPECT_EQ(client.readLine(5'000), "\n");
+}
+
+class RemoteControlKeyingE2e : public RemoteControlE2e {
+ protected:
+  std::string configuration() const override { return "1DEMO            1722"; }
+};
+
+TEST_F(RemoteControlKeyingE2e, RigctlKeysTheSetWithTransmitControlTwo) {
+  const std::string opened = rigctl(port, "-vvvv f");
+  EXPECT_NE(opened.find("ptt_type='0x1'(1)"), std::string::npos) << opened;
+  std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "T 1"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 1), Commands{"TX;"});
+  EXPECT_EQ(rigctl(port, "t"), "1\n");
+  from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "T 0"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 1), Commands{"RX;"});
+  EXPECT_EQ(rigctl(port, "t"), "0\n");
 }
 
 TEST(RemoteControlE2eStart, APortInUseIsSaidOnTheCommandLineAndNothingStarts) {
