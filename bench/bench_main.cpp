@@ -6,6 +6,8 @@
 //   the frequency sweep and the range scan at speed 99: at least 95 % of the
 //   steps a second the line allows
 //   New As and Open of a memory file: within 5 % of the line's own time
+//   the rig-control port: a frequency read under 1 ms; back-to-back
+//   frequency sets within 5 % of the line time of what each exchanges
 // Usage: quindle_bench [idle-seconds]
 #include <fcntl.h>
 #include <pty.h>
@@ -19,6 +21,7 @@
 
 #include "bench/memory_files_bench.h"
 #include "bench/program_bench.h"
+#include "bench/remote_control_bench.h"
 #include "kit/fake_devices.h"
 #include "platform/clock_posix.h"
 #include "platform/events.h"
@@ -114,5 +117,6 @@ int main(int argc, char** argv) {
   close(master);
   bench::benchmarkProgram(idleSeconds);
   bench::benchmarkMemoryFiles();
+  bench::benchmarkRemoteControl();
   return 0;
 }

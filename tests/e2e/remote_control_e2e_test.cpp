@@ -4,7 +4,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/line_client.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
@@ -25,22 +25,6 @@ namespace {
 
 bool rigctlAvailable() {
   return std::system("command -v rigctl > /dev/null 2>&1") == 0;
-}
-
-// A port on the loopback interface that nothing listens on just now.
-int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port = ntohs(address.sin_port);
-  }
-  ::close(fd);
-  return port;
 }
 
 // What rigctl printed (standard output and error together).
@@ -56,65 +40,6 @@ std::string rigctl(int port, const std::string& commands) {
   }
   return output;
 }
-
-// A client speaking the protocol itself, line by line.
-class RawClient {
- public:
-  explicit RawClient(int port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<std::uint16_t>(port));
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval fiveSeconds{5, 0};
-    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &fiveSeconds, sizeof fiveSeconds);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-  }
-  ~RawClient() { ::close(fd_); }
-  RawClient(const RawClient&) = delete;
-  RawClient& operator=(const RawClient&) = delete;
-
-  bool connected() const { return connected_; }
-  // False once the connection has gone.
-  bool send(const std::string& bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      sent += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  // One line of the answer, with its line end; empty after `timeoutMs`.
-  std::string readLine(int timeoutMs) {
-    std::string line;
-    while (line.empty() || line.back() != '\n') {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, timeoutMs) <= 0) return "";
-      char c = 0;
-      if (::recv(fd_, &c, 1, 0) != 1) return "";
-      line += c;
-    }
-    return line;
-  }
-  // Whether the server has closed the connection, within `timeoutMs`.
-  bool closedByServer(int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 100) > 0) {
-        char buffer[256];
-        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (n <= 0) return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-};
 
 // The time the clock line shows, "hh:mm:ss"; empty when it is not on screen.
 std::string shownTime(const QuindleE2e& run) {
@@ -174,7 +99,7 @@ class RemoteControlE2e : public ::testing::Test {
   void SetUp() override {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     if (!rigctlAvailable()) GTEST_SKIP() << "rigctl is not installed (libhamlib-utils)";
-    port = freePort();
+    port = freeLoopbackPort();
     ASSERT_GT(port, 0);
     QuindleE2eOptions options;
     options.binaryDirectory = QUINDLE_BINARY_DIR;
@@ -227,7 +152,7 @@ TEST_F(RemoteControlE2e, ASetWhileTheF1MenuIsOpenIsRefusedAndNothingIsSent) {
     EXPECT_NE(answer.find("error"), std::string::npos) << set << ": " << answer;
   }
   EXPECT_EQ(rigctl(port, "T 0"), "") << "receive is always taken";
-  RawClient client(port);
+  LineClient client(port);
   ASSERT_TRUE(client.connected());
   client.send("F 7074000\n");
   EXPECT_EQ(client.readLine(5'000), "RPRT -14\n");
@@ -244,7 +169,7 @@ TEST_F(RemoteControlE2e, ASetWhileTheF1MenuIsOpenIsRefusedAndNothingIsSent) {
 TEST_F(RemoteControlE2e, AClientSendingAHundredKilobytesWithoutALineEndIsDroppedAndTheClockTicks) {
   const std::string before = shownTime(*run);
   ASSERT_FALSE(before.empty()) << run->screenText();
-  RawClient flood(port);
+  LineClient flood(port);
   ASSERT_TRUE(flood.connected());
   flood.send(std::string(100 * 1024, 'x'));  // the server may close before it has all
   EXPECT_TRUE(flood.closedByServer(5'000));
@@ -287,7 +212,7 @@ TEST_F(RemoteControlE2e, RigctlSplitSetsTheTransmitVfoAndTheTransmitPanelShowsIt
   EXPECT_EQ(rigctl(port, "s x f"), "1\nVFOB\nLSB\n2200\n14195000\n");
   // Hamlib 4.5's client asks a plain "f" for the transmit frequency while
   // split is on (as it does of rigctld), so "i" is asked here as it stands.
-  RawClient client(port);
+  LineClient client(port);
   ASSERT_TRUE(client.connected());
   ASSERT_TRUE(client.send("i\n"));
   EXPECT_EQ(client.readLine(5'000), "7060000\n");
@@ -353,7 +278,7 @@ TEST_F(RemoteControlE2e, RigctlLearnsWhatThePortOffers) {
 
 // Forms a client library does not send, line by line on one connection.
 TEST_F(RemoteControlE2e, RawRequestsInTheirEveryFormAreAnsweredAsRigctldAnswers) {
-  RawClient client(port);
+  LineClient client(port);
   ASSERT_TRUE(client.connected());
   struct Case {
     const char* line;
