@@ -37,6 +37,7 @@ Vfo targetOf(const SetRequest& set, const rigctl::RigSnapshot& state) {
   switch (set.kind) {
     case Kind::transmitFrequency:
     case Kind::transmitMode:
+    case Kind::transmitBoth:
       return state.transmitVfo();
     default:
       return set.vfo == Vfo::current ? state.vfo : set.vfo;
@@ -182,6 +183,7 @@ std::optional<int> RemoteControl::refusal(const SetRequest& set) const {
   switch (set.kind) {
     case Kind::frequency:
     case Kind::transmitFrequency:
+    case Kind::transmitBoth:
       // A channel's contents belong to the memory file: VFOs only.
       if (targetOf(set, state) == Vfo::memory) return rigctl::kRefused;
       if (!entryHertz(set.frequency, program_.rig)) return rigctl::kRefused;
@@ -219,6 +221,7 @@ bool RemoteControl::alreadySo(const SetRequest& set) const {
   switch (set.kind) {
     case Kind::frequency:
     case Kind::transmitFrequency:
+    case Kind::transmitBoth:
       return false;  // the state may lag the knob; a frequency always goes out
     case Kind::mode:
     case Kind::transmitMode:
@@ -288,6 +291,14 @@ void RemoteControl::carryOut(const SetRequest& set) {
     case Kind::transmitMode:
       // F3 on the VFO: the other one is switched to and back.
       (void)applySourceValue(program, SourceValue::mode, vfo, std::to_string(set.mode));
+      break;
+    case Kind::transmitBoth:
+      // F2, then F3 unless the mode is as it is.
+      (void)applySourceValue(program, SourceValue::frequency, vfo,
+                             entryHertz(set.frequency, rig).value_or(""));
+      if (state.source(targetOf(set, state)).mode != set.mode) {
+        (void)applySourceValue(program, SourceValue::mode, vfo, std::to_string(set.mode));
+      }
       break;
     case Kind::vfo:
       // F1's choices.

@@ -38,6 +38,7 @@ constexpr CommandName kCommands[] = {
     {'x', "get_split_mode", Command::getSplitMode, 0, 0, true},
     {'X', "set_split_mode", Command::setSplitMode, 1, 2, true},
     {'k', "get_split_freq_mode", Command::getSplitFrequencyMode, 0, 0, true},
+    {'K', "set_split_freq_mode", Command::setSplitFrequencyMode, 2, 3, true},
     {'j', "get_rit", Command::getRit, 0, 0, true},
     {'J', "set_rit", Command::setRit, 1, 1, true},
     {'z', "get_xit", Command::getXit, 0, 0, true},
@@ -203,6 +204,10 @@ int readSet(Request& request, const std::vector<std::string>& a) {
     case Command::setSplitMode:
       set.kind = Kind::transmitMode;
       return readMode(a, set.mode);
+    case Command::setSplitFrequencyMode:
+      set.kind = Kind::transmitBoth;
+      if (!wholeNumber(a[0], set.frequency)) return kInvalid;
+      return readMode({a.begin() + 1, a.end()}, set.mode);
     case Command::setVfo:
       set.kind = Kind::vfo;
       return vfoOf(a[0], set.vfo) ? kOk : kInvalid;
@@ -352,6 +357,7 @@ bool Request::isSet() const {
     case Command::setPtt:
     case Command::setSplitFrequency:
     case Command::setSplitMode:
+    case Command::setSplitFrequencyMode:
     case Command::setRit:
     case Command::setXit:
     case Command::setFunction:

@@ -40,6 +40,7 @@
 //                       no filter to choose, so it changes nothing
 //   I  \set_split_freq HZ          the transmit VFO to HZ
 //   X  \set_split_mode MODE [PASSBAND]   the transmit VFO's mode
+//   K  \set_split_freq_mode HZ MODE [PASSBAND]   both
 //   V  \set_vfo VFO     VFOA, VFOB, MEM or currVFO
 //   S  \set_split_vfo 0|1 VFO   split off or on, transmitting on VFO
 //   J  \set_rit HZ      the offset to HZ (10 Hz steps, -1280 to +1270)
@@ -134,6 +135,7 @@ struct SetRequest {
     transmit,           // `on`
     transmitFrequency,  // of the transmit VFO
     transmitMode,       // of the transmit VFO
+    transmitBoth,       // frequency and mode of the transmit VFO
     offset,             // the RIT/XIT offset to `offset` hertz
     function,           // `function` `on`
     channel,            // work from memory channel `channel`
@@ -166,6 +168,7 @@ enum class Command {
   setSplitFrequency,
   getSplitMode,
   setSplitMode,
+  setSplitFrequencyMode,
   getSplitFrequencyMode,
   getRit,
   setRit,

@@ -216,6 +216,12 @@ TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
     s.vfo = vfo;
     return s;
   };
+  auto both = [&](double hertz, int digit) {
+    SetRequest s = set(Kind::transmitBoth);
+    s.frequency = hertz;
+    s.mode = digit;
+    return s;
+  };
   auto vfo = [&](Kind kind, Vfo which, bool on = false) {
     SetRequest s = set(kind);
     s.vfo = which;
@@ -257,6 +263,7 @@ TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
       {"M VFOB CW 0", kOk, "RPRT 0\n", mode(Kind::mode, 3, Vfo::b)},
       {"X USB 0", kOk, "RPRT 0\n", mode(Kind::transmitMode, 2)},
       {"\\set_split_mode FM", kOk, "RPRT 0\n", mode(Kind::transmitMode, 4)},
+      {"K 7060000.000000 CW 0", kOk, "RPRT 0\n", both(7'060'000, 3)},
       {"V VFOB", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::b)},
       {"V MEM", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::memory)},
       {"V currVFO", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::current)},
@@ -300,6 +307,10 @@ TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
         EXPECT_EQ(handed->mode, c.set.mode);
         EXPECT_EQ(handed->vfo, c.set.vfo);
         break;
+      case Kind::transmitBoth:
+        EXPECT_DOUBLE_EQ(handed->frequency, c.set.frequency);
+        EXPECT_EQ(handed->mode, c.set.mode);
+        break;
       case Kind::vfo:
       case Kind::split:
         EXPECT_EQ(handed->vfo, c.set.vfo);
@@ -339,6 +350,8 @@ TEST(RigctlProtocol, MalformedUnknownAndLackingRequestsGetErrorsAndReachNothing)
       {"M PKTUSB 0", "RPRT -1\n"},  // a mode the set does not have
       {"M USB wide", "RPRT -1\n"},
       {"X PKTUSB", "RPRT -1\n"},
+      {"K 7060000", "RPRT -1\n"},
+      {"K abc USB", "RPRT -1\n"},
       {"V VFOC", "RPRT -1\n"},
       {"+V VFOC", "set_vfo: VFOC\nRPRT -1\n"},
       {"S 2 VFOB", "RPRT -1\n"},

@@ -220,6 +220,12 @@ TEST_F(RemoteControlE2e, RigctlSplitSetsTheTransmitVfoAndTheTransmitPanelShowsIt
   EXPECT_EQ(rigctl(port, "X USB 0"), "");
   EXPECT_EQ(setsHeardAfter(*run, from, 4), (Commands{"ai0;", "fn1;", "md2;", "fn0;"}));
   EXPECT_EQ(rigctl(port, "x"), "USB\n2200\n");
+  from = heardSoFar();
+  // Hamlib's client sends both as I and X.
+  EXPECT_EQ(rigctl(port, "K 7065000 CW 0"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 6),
+            (Commands{"ai0;", "fB00007065000;", "ai0;", "fn1;", "md3;", "fn0;"}));
+  EXPECT_TRUE(run->waitForText("TX  7.065.00 CW  VB", 5'000)) << run->screenText();
 }
 
 TEST_F(RemoteControlE2e, RigctlRitOffsetGoesInTheIncrementStepsAndTheScreenFollows) {
