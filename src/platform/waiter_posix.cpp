@@ -1,21 +1,36 @@
 #include "platform/waiter_posix.h"
 
 #include <poll.h>
+#include <sys/prctl.h>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
 namespace quindle {
 
-int pollTimeoutFor(Micros deadline, Micros now) {
-  if (deadline == kNoDeadline) return -1;
-  if (deadline <= now) return 0;
-  // Differences that overflow or exceed poll's range wait as long as poll can;
-  // the caller comes back and waits again.
-  if (now < 0 && deadline > INT64_MAX + now) return INT_MAX;
-  Micros left = deadline - now;
-  Micros milliseconds = left / 1000 + (left % 1000 != 0 ? 1 : 0);
-  return milliseconds > INT_MAX ? INT_MAX : static_cast<int>(milliseconds);
+namespace {
+
+// The longest single wait; the caller comes back and waits again.
+constexpr Micros kLongestWait = static_cast<Micros>(INT_MAX) * 1000;
+
+}  // namespace
+
+std::optional<timespec> pollTimeoutFor(Micros deadline, Micros now) {
+  if (deadline == kNoDeadline) return std::nullopt;
+  Micros left = 0;
+  if (deadline > now) {
+    // A difference that overflows waits the longest.
+    left = now < 0 && deadline > INT64_MAX + now ? kLongestWait
+                                                 : std::min(deadline - now, kLongestWait);
+  }
+  return timespec{static_cast<time_t>(left / kMicrosPerSecond),
+                  static_cast<long>(left % kMicrosPerSecond) * 1000};
+}
+
+PosixWaiter::PosixWaiter(Keyboard& keyboard, SerialPort& serial, Clock& clock)
+    : keyboard_(keyboard), serial_(serial), clock_(clock) {
+  ::prctl(PR_SET_TIMERSLACK, 1UL);  // a nanosecond: none to speak of
 }
 
 void PosixWaiter::wait(Micros deadline, bool serial) {
@@ -33,7 +48,8 @@ void PosixWaiter::wait(Micros deadline, bool serial) {
   const nfds_t count = watched.size();
   // EINTR simply returns: the caller re-checks what it waits for, and a
   // resize signal gets its repaint.
-  int ready = ::poll(watched.data(), count, pollTimeoutFor(deadline, clock_.now()));
+  const std::optional<timespec> timeout = pollTimeoutFor(deadline, clock_.now());
+  int ready = ::ppoll(watched.data(), count, timeout ? &*timeout : nullptr, nullptr);
   if (ready <= 0) return;
   for (nfds_t i = 0; i < count; ++i) {
     // A hung-up serial line stays readable for ever; letting the port look at

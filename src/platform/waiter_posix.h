@@ -1,7 +1,13 @@
-// The program's one blocking point on Linux: a single poll() on the keyboard,
-// the serial port and the descriptors watched as well (the rig-control
-// port), bounded by the deadline. An idle program sleeps here.
+// The program's one blocking point on Linux: a single ppoll() on the
+// keyboard, the serial port and the descriptors watched as well (the
+// rig-control port), bounded by the deadline to the microsecond, so that a
+// wait paced by the serial line ends when the line is free and not up to a
+// millisecond later. An idle program sleeps here.
 #pragma once
+
+#include <time.h>
+
+#include <optional>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -12,8 +18,9 @@ namespace quindle {
 
 class PosixWaiter : public Waiter {
  public:
-  PosixWaiter(Keyboard& keyboard, SerialPort& serial, Clock& clock)
-      : keyboard_(keyboard), serial_(serial), clock_(clock) {}
+  // Takes the kernel's slack off the waits of the calling thread (50 us by
+  // default), so that a wait paced by the line wakes when the line is free.
+  PosixWaiter(Keyboard& keyboard, SerialPort& serial, Clock& clock);
 
   // Returns when the keyboard or the serial port has input, when `deadline`
   // (on `clock`) has passed, or when a signal arrives (a window resize must
@@ -26,8 +33,8 @@ class PosixWaiter : public Waiter {
   Clock& clock_;
 };
 
-// The poll() timeout in milliseconds that does not end before `deadline`:
-// -1 for kNoDeadline, 0 once it has passed, otherwise rounded up.
-int pollTimeoutFor(Micros deadline, Micros now);
+// The ppoll() timeout that ends at `deadline`: none for kNoDeadline, zero
+// once it has passed, otherwise the microseconds left.
+std::optional<timespec> pollTimeoutFor(Micros deadline, Micros now);
 
 }  // namespace quindle

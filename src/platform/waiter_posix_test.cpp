@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -17,25 +18,34 @@
 namespace quindle {
 namespace {
 
-TEST(WaiterTimeout, NeverEndsBeforeDeadline) {
+TEST(WaiterTimeout, EndsAtTheDeadlineToTheMicrosecond) {
+  constexpr Micros kLongest = static_cast<Micros>(INT_MAX) * 1000;
   struct Case {
     Micros deadline;
     Micros now;
-    int timeout;
+    Micros timeout;  // -1: no time limit
   };
   const Case cases[] = {
       {kNoDeadline, 0, -1},
       {kNoDeadline, -5, -1},
       {100, 200, 0},  // passed
       {200, 200, 0},
-      {201, 200, 1},  // a microsecond still waits a whole millisecond
-      {1200, 200, 1},
-      {1201, 200, 2},
-      {kNoDeadline - 1, 0, INT_MAX},
-      {kNoDeadline - 1, -kNoDeadline, INT_MAX},  // the difference overflows
+      {201, 200, 1},  // a microsecond waits a microsecond, not a millisecond
+      {1200, 200, 1000},
+      {1201, 200, 1001},
+      {3'000'200, 200, 3'000'000},
+      {kNoDeadline - 1, 0, kLongest},
+      {kNoDeadline - 1, -kNoDeadline, kLongest},  // the difference overflows
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(pollTimeoutFor(c.deadline, c.now), c.timeout) << c.deadline << " at " << c.now;
+    const std::optional<timespec> timeout = pollTimeoutFor(c.deadline, c.now);
+    const Micros micros =
+        timeout ? static_cast<Micros>(timeout->tv_sec) * kMicrosPerSecond + timeout->tv_nsec / 1000
+                : -1;
+    EXPECT_EQ(micros, c.timeout) << c.deadline << " at " << c.now;
+    if (timeout) {
+      EXPECT_EQ(timeout->tv_nsec % 1000, 0);
+    }
   }
 }
 
@@ -99,6 +109,16 @@ TEST_F(WaiterPosixTest, SleepsUntilDeadline) {
     EXPECT_GE(took, after);
     EXPECT_LT(took, after + 500'000);
   }
+  // A wait shorter than a millisecond is not stretched to one: the
+  // shortest of a few such waits (the machine may be busy now and then)
+  // ends well inside the millisecond.
+  Micros shortest = kNoDeadline;
+  for (int i = 0; i < 20; ++i) {
+    Micros took = timedWait(250);
+    EXPECT_GE(took, 250);
+    shortest = std::min(shortest, took);
+  }
+  EXPECT_LT(shortest, 900);
   keyboard_.fd = -1;  // nothing to watch at all
   serial_.fd = -1;
   EXPECT_GE(timedWait(20'000), 20'000);
