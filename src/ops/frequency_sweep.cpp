@@ -21,19 +21,13 @@
 #include "ops/operations.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
+#include "views/status_panels.h"
 
 namespace quindle {
 namespace {
 
 constexpr int kSmallestStep = 1;
 constexpr int kLargestStep = 10000;
-
-struct FrequencySweep {
-  int stepSize = 1;  // hertz a pass, signed
-  bool paused = false;
-  bool done = false;
-  bool restore = false;  // the starting frequency goes back at the end
-};
 
 int signOf(int value) {
   return value < 0 ? -1 : 1;
@@ -51,33 +45,20 @@ void frequencySweep(Program& program, int direction) {
   RigStatus& rig = program.rig;
   RigLink& link = program.link;
   EventHub& events = program.events;
-  const bool normal = normalDisplay(screen);
 
-  FrequencySweep sweep;
-  sweep.stepSize = signOf(direction);
+  int stepSize = signOf(direction);  // hertz a pass, signed
+  bool restore = false;              // the starting frequency goes back at the end
   screen.reverseHighlight = true;
   link.send(commands::autoInformation(false));
   startClockAndSuspendKeys(program);
 
-  const int arrowRow = normal ? 2 : 1;
-  const int arrowColumn = normal ? 25 : 3;
-  auto showArrow = [&](int sign) {
-    writeAt(screen, arrowRow, arrowColumn,
-            std::string(1, sign > 0 ? tuning_glyphs::kArrowUp : tuning_glyphs::kArrowDown));
-  };
-  useAccentColours(screen);
-  showArrow(direction);
-  events.pollKey();  // one keystroke that waited is dropped
   // Split off: the transmit frequency is the same one, and moves too.
   const bool splitOff = !rig.report.split;
-  if (normal) {
-    writeAt(screen, 4, 21, std::string(1, tuning_glyphs::kMarker));
-    if (splitOff) {
-      useNormalColours(screen);
-      writeAt(screen, 8, 21, std::string(1, tuning_glyphs::kMarker));
-      useAccentColours(screen);
-    }
-  }
+  KeyboardSweep sweep(program, frequencySweepOverlay(screen, splitOff),
+                      [&screen] { useAccentColours(screen); });
+  sweep.showArrow(direction);
+  events.pollKey();  // one keystroke that waited is dropped
+  sweep.showMarkers();
 
   const int function =
       rig.function >= kFunctionVfoA && rig.function <= kFunctionMemory ? rig.function : 0;
@@ -90,78 +71,61 @@ void frequencySweep(Program& program, int direction) {
   long long reachedHertz = 0;
   bool moved = false;
   auto changeFrequencyDirection = [&](int sign) {
-    if (sweep.paused) {
-      KeepDrawingState keep(screen);
-      useAccentColours(screen);
-      showArrow(sign);
-    }
-    sweep.stepSize = std::abs(sweep.stepSize) * sign;
-    sweep.paused = !sweep.paused;
+    sweep.changeDirection(sign);
+    stepSize = std::abs(stepSize) * sign;
   };
-  auto endIfPaused = [&](bool restore) {
-    if (!sweep.paused) return;
-    sweep.done = true;
-    sweep.paused = false;
-    sweep.restore = restore;
-  };
-  {
-    TuningKeys keys(events, TuningHandlers{
-                                [&] { changeFrequencyDirection(+1); },
-                                [&] { changeFrequencyDirection(-1); },
-                                [&] {  // smaller step
-                                  if (std::abs(sweep.stepSize) > kSmallestStep) {
-                                    sweep.stepSize = tenthOf(sweep.stepSize);
-                                  }
-                                  endIfPaused(false);
-                                },
-                                [&] {  // larger step
-                                  if (std::abs(sweep.stepSize) < kLargestStep) sweep.stepSize *= 10;
-                                  endIfPaused(false);
-                                },
-                                [&] {  // 1 Hz, or back to the start
-                                  sweep.stepSize = signOf(sweep.stepSize);
-                                  endIfPaused(true);
-                                },
-                            });
-    events.pollKey();
-    useAccentColours(screen);
-    while (!sweep.done && !link.failed()) {
-      const FrequencyStepResult step =
-          working ? frequencyStep(link, rig, function, *working, sweep.stepSize) : nothingToStep;
-      moved = moved || step.sent;
-      if (step.atRangeEnd || step.display.empty()) sweep.done = true;
-      if (!step.display.empty()) {
-        base = step.display;
-        reachedHertz = step.hertz;
-        writeAt(screen, normal ? 2 : 1, normal ? 26 : 4, base);
-        std::string offsetFrequency = base;
-        if (rig.ritOn || rig.xitOn) offsetFrequency = applyOffset(base, rig.report.offsetHertz);
-        writeAt(screen, normal ? 3 : 7, normal ? 5 : 4, rig.ritOn ? offsetFrequency : base);
-        if (splitOff) {
-          useNormalColours(screen);
-          writeAt(screen, normal ? 7 : 8, normal ? 5 : 4, rig.xitOn ? offsetFrequency : base);
-          useAccentColours(screen);
-        }
+  auto pass = [&] {
+    const FrequencyStepResult step =
+        working ? frequencyStep(link, rig, function, *working, stepSize) : nothingToStep;
+    moved = moved || step.sent;
+    if (step.atRangeEnd || step.display.empty()) sweep.end();
+    if (!step.display.empty()) {
+      base = step.display;
+      reachedHertz = step.hertz;
+      drawTuningFigure(screen, sweep.overlay(), base);
+      std::string offsetFrequency = base;
+      if (rig.ritOn || rig.xitOn) offsetFrequency = applyOffset(base, rig.report.offsetHertz);
+      drawPanelFrequency(screen, PanelSide::receive, rig.ritOn ? offsetFrequency : base);
+      if (splitOff) {
+        useNormalColours(screen);
+        drawPanelFrequency(screen, PanelSide::transmit, rig.xitOn ? offsetFrequency : base);
+        useAccentColours(screen);
       }
-      // The step has left the line before the next one, or a pause, comes:
-      // a pause stops the radio within this one step.
-      link.waitUntilSent();
-      events.waitUntil([&] { return !sweep.paused; });
     }
-  }
+    // The step has left the line before the next one, or a pause, comes:
+    // a pause stops the radio within this one step.
+    link.waitUntilSent();
+  };
+  sweep.run(
+      TuningHandlers{
+          [&] { changeFrequencyDirection(+1); },
+          [&] { changeFrequencyDirection(-1); },
+          [&] {  // smaller step
+            if (std::abs(stepSize) > kSmallestStep) stepSize = tenthOf(stepSize);
+            sweep.endIfPaused();
+          },
+          [&] {  // larger step
+            if (std::abs(stepSize) < kLargestStep) stepSize *= 10;
+            sweep.endIfPaused();
+          },
+          [&] {  // 1 Hz, or back to the start
+            stepSize = signOf(stepSize);
+            if (sweep.endIfPaused()) restore = true;
+          },
+      },
+      [&] {
+        events.pollKey();
+        useAccentColours(screen);
+      },
+      pass);
 
-  writeAt(screen, arrowRow, arrowColumn, " ");
-  useNormalColours(screen);
-  if (normal) {
-    writeAt(screen, 4, 21, " ");
-    if (splitOff) writeAt(screen, 8, 21, " ");
-  }
+  sweep.eraseOverlay();
   if (!link.failed()) {
     if (function == kFunctionMemory) {
-      if (sweep.restore && starting) {
+      if (restore && starting) {
         link.send(writeBackOf(*starting));
         keepAsLastReply(rig, function, *starting);
-      } else if (moved && !sweep.restore) {
+      } else if (moved && !restore) {
         // The program's copy of the channel (its receive half for 90-99)
         // takes the new frequency, and so does the memory file.
         const int index = memoryIndexOf(rig.memoryChannel);
@@ -170,7 +134,7 @@ void frequencySweep(Program& program, int direction) {
           storeMemoryEntry(program, index);
         }
       }
-    } else if (sweep.restore && starting) {
+    } else if (restore && starting) {
       link.send(commands::withLineEnd(writeBackOf(*starting)));
       keepAsLastReply(rig, function, *starting);
     }

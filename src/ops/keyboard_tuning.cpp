@@ -34,6 +34,51 @@ TuningKeys::~TuningKeys() {
   events_.setKeyState(kGreyPgDn, BindingState::held);
 }
 
+KeyboardSweep::KeyboardSweep(Program& program, const TuningOverlay& overlay,
+                             std::function<void()> arrowColours)
+    : program_(program), overlay_(overlay), arrowColours_(std::move(arrowColours)) {}
+
+void KeyboardSweep::showArrow(int direction) {
+  arrowColours_();
+  drawTuningArrow(program_.screen, overlay_, direction);
+}
+
+void KeyboardSweep::showMarkers() {
+  drawTuningMarkers(program_.screen, overlay_);
+}
+
+void KeyboardSweep::changeDirection(int direction) {
+  if (paused_) {
+    KeepDrawingState keep(program_.screen);
+    showArrow(direction);
+  }
+  paused_ = !paused_;
+}
+
+bool KeyboardSweep::endIfPaused() {
+  if (!paused_) return false;
+  done_ = true;
+  paused_ = false;
+  return true;
+}
+
+void KeyboardSweep::run(const TuningHandlers& handlers, const std::function<void()>& beforeFirst,
+                        const std::function<void()>& pass) {
+  TuningKeys keys(program_.events, handlers);
+  if (beforeFirst) beforeFirst();
+  while (!done_ && !program_.link.failed()) {
+    pass();
+    program_.events.waitUntil([this] { return !paused_; });
+  }
+}
+
+void KeyboardSweep::eraseOverlay() {
+  Screen& screen = program_.screen;
+  eraseTuningArrow(screen, overlay_);
+  useNormalColours(screen);
+  eraseTuningMarkers(screen, overlay_);
+}
+
 void endKeyboardTuning(Program& program) {
   program.events.stopTimer();
   program.core.autoInfoOn = false;

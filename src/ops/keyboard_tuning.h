@@ -1,19 +1,17 @@
 // What the two keyboard sweeps (the offset sweep on Left and Right, the
 // frequency sweep on Up and Down) share: the keys they give meanings of their
-// own while they run, the glyphs they show, and their common end.
+// own while they run, their overlay on the status panels, the pause that a
+// direction key toggles, the passes, and their common end.
 #pragma once
 
+#include <functional>
+
 #include "platform/events.h"
+#include "views/tuning_overlay.h"
 
 namespace quindle {
 
 struct Program;
-
-namespace tuning_glyphs {
-constexpr char kArrowUp = '\x18';    // an upward sweep
-constexpr char kArrowDown = '\x19';  // a downward sweep
-constexpr char kMarker = '\x15';     // beside a panel line the sweep tunes
-}  // namespace tuning_glyphs
 
 // The handlers of the keys a sweep takes over.
 struct TuningHandlers {
@@ -39,6 +37,44 @@ class TuningKeys {
 
  private:
   EventHub& events_;
+};
+
+// One keyboard sweep: its overlay, its pause and its passes. A direction
+// key pauses a running sweep and resumes a paused one in its own direction;
+// the keys that end a sweep end it only while it is paused.
+class KeyboardSweep {
+ public:
+  // `arrowColours` selects the colours the sweep draws its arrow in.
+  KeyboardSweep(Program& program, const TuningOverlay& overlay, std::function<void()> arrowColours);
+
+  // The arrow for `direction` in the arrow's colours.
+  void showArrow(int direction);
+  void showMarkers();
+  // A direction key: while paused the arrow turns to `direction` (drawn
+  // without a trace in the drawing state, as a key comes between any two
+  // steps of a pass); then the sweep pauses or resumes.
+  void changeDirection(int direction);
+  // A key that ends the sweep while it is paused; true when it did.
+  bool endIfPaused();
+  // The sweep ends after the pass that runs now.
+  void end() { done_ = true; }
+  // Takes the tuning keys over with `handlers`, runs `beforeFirst` once
+  // they are, then `pass` after `pass` until the sweep is done or the link
+  // failed; after each pass, waits while the sweep is paused.
+  void run(const TuningHandlers& handlers, const std::function<void()>& beforeFirst,
+           const std::function<void()>& pass);
+  // The arrow erased in the current colours, then in the normal colours the
+  // markers.
+  void eraseOverlay();
+
+  const TuningOverlay& overlay() const { return overlay_; }
+
+ private:
+  Program& program_;
+  TuningOverlay overlay_;
+  std::function<void()> arrowColours_;
+  bool paused_ = false;
+  bool done_ = false;
 };
 
 // The end both sweeps share: the clock tick stopped, and automatic

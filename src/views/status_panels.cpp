@@ -8,9 +8,12 @@
 #include "link/rig_status.h"
 #include "screen/frequency_forms.h"
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 namespace {
+
+using namespace layout;
 
 constexpr int kRuleLabel = 3;
 
@@ -102,7 +105,7 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
 
   highlight(screen, true);
   int listed = 0;
-  int listRow = 1;
+  int listRow = kFullListFirstSourceRow;
   bool ruleSeen = false;
   for (int i = 0; i < 5; ++i) {
     const Entry& e = entries[i];
@@ -114,16 +117,19 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
     const std::string line = sourceLineText(rig, e.source);
     if (!rule) ++listed;
     if (normal) {
-      writeAt(screen, i + 2, 23, labels[e.label] + line);
+      writeAt(screen, kFirstSourceRow + i, kSourceListColumn, labels[e.label] + line);
     } else if (!rule) {
-      writeAt(screen, listRow++, 1,
+      writeAt(screen, listRow++, kFullListSourceColumn,
               line.substr(14, 2) + " " + line.substr(0, 9) + labels[e.label] + line.substr(10, 2));
     }
     if (splitCorrection && i == 1) std::swap(labels[1], labels[2]);
   }
   panels.sourceEntries = listed;
   panels.incrementRow = listRow;
-  if (normal) writeAt(screen, listed + 3, 23, kRule3 + sourceLineText(rig, kSourceRule));
+  if (normal) {
+    writeAt(screen, listed + kClosingRuleBelowList, kSourceListColumn,
+            kRule3 + sourceLineText(rig, kSourceRule));
+  }
 
   panels.receiveBase = sourceLineText(rig, entries[0].source);
   bool secondIsRule = entries[1].label == kRuleLabel;
@@ -152,36 +158,48 @@ namespace {
 // One of the two panels: where it stands in each display mode and what it
 // shows.
 struct PanelPlace {
-  int labelRow;        // normal display mode: the label; frequency and mark follow
+  PanelRows rows;      // normal display mode
   const char* label;   // "RECEIVE" or "TRANSMIT"
   const char* offset;  // "RIT" or "XIT"
   int fullListRow;     // full-list display mode
   const char* prefix;  // "RX " or "TX "
 };
 
-constexpr PanelPlace kReceivePanel{2, "RECEIVE", "RIT", 7, "RX "};
-constexpr PanelPlace kTransmitPanel{6, "TRANSMIT", "XIT", 8, "TX "};
+constexpr PanelPlace kReceivePlace{kReceivePanel, "RECEIVE", "RIT", kFullListReceiveRow, "RX "};
+constexpr PanelPlace kTransmitPlace{kTransmitPanel, "TRANSMIT", "XIT", kFullListTransmitRow, "TX "};
+
+const PanelPlace& placeOf(PanelSide side) {
+  return side == PanelSide::receive ? kReceivePlace : kTransmitPlace;
+}
+
+Place frequencyPlace(const Screen& screen, PanelSide side) {
+  const PanelPlace& place = placeOf(side);
+  return normalDisplay(screen) ? Place{place.rows.frequency, kPanelFrequencyColumn}
+                               : Place{place.fullListRow, kFullListPanelFrequencyColumn};
+}
 
 void drawPanel(Screen& screen, const PanelPlace& place, std::string text, bool live,
                bool offsetOn) {
   text.resize(16, ' ');
   highlight(screen, live);
   if (!normalDisplay(screen)) {
-    writeAt(screen, place.fullListRow, 1, place.prefix + text.substr(0, 12));
+    writeAt(screen, place.fullListRow, kFullListPanelColumn,
+            place.prefix + text.substr(0, kFullListPanelFrequencyWidth));
     return;
   }
   std::string tail = text.substr(14, 2);
-  writeAt(screen, place.labelRow, 8, place.label);
-  writeAt(screen, place.labelRow + 1, 5, text.substr(0, 13));
-  writeAt(screen, place.labelRow + 2, 8,
+  writeAt(screen, place.rows.label, kPanelLabelColumn, place.label);
+  writeAt(screen, place.rows.frequency, kPanelFrequencyColumn,
+          text.substr(0, kPanelFrequencyWidth));
+  writeAt(screen, place.rows.mark, kPanelMarkColumn,
           offsetOn ? tail + " + " + place.offset : "   " + tail + "   ");
 }
 
 }  // namespace
 
 void drawReceiveTransmit(Screen& screen, const RigStatus& rig, const PanelState& panels) {
-  drawPanel(screen, kReceivePanel, panels.receiveText, !rig.transmitting, rig.ritOn);
-  drawPanel(screen, kTransmitPanel, panels.transmitText, rig.transmitting, rig.xitOn);
+  drawPanel(screen, kReceivePlace, panels.receiveText, !rig.transmitting, rig.ritOn);
+  drawPanel(screen, kTransmitPlace, panels.transmitText, rig.transmitting, rig.xitOn);
   highlight(screen, false);
 }
 
@@ -190,16 +208,39 @@ void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& p
   const std::string shown = offsetFigure(rig.report) + "K";
   highlight(screen, status != "No");
   if (normalDisplay(screen)) {
-    int row = panels.sourceEntries + 4;
-    writeAt(screen, row, 23, status + " Increment " + shown);
+    int row = panels.sourceEntries + kIncrementBelowList;
+    writeAt(screen, row, kSourceListColumn, status + " Increment " + shown);
     highlight(screen, false);
-    if (panels.sourceEntries == 3) writeAt(screen, row + 1, 23, std::string(19, ' '));
+    if (panels.sourceEntries == 3) {
+      writeAt(screen, row + 1, kSourceListColumn, std::string(kIncrementWidth, ' '));
+    }
   } else {
     int row = panels.incrementRow;
-    writeAt(screen, row, 1, status + " INCR  " + shown);
+    writeAt(screen, row, kFullListSourceColumn, status + " INCR  " + shown);
     highlight(screen, false);
-    if (row < 5) writeAt(screen, row + 1, 1, std::string(15, ' '));
+    // Under three sources the line below the increment line is left over
+    // from four.
+    if (row < kFullListFirstSourceRow + 4) {
+      writeAt(screen, row + 1, kFullListSourceColumn, std::string(kFullListIncrementWidth, ' '));
+    }
   }
+}
+
+void drawPanelFrequency(Screen& screen, PanelSide side, std::string_view frequency) {
+  const Place at = frequencyPlace(screen, side);
+  writeAt(screen, at.row, at.column, frequency);
+}
+
+void drawPanelFrequencyAndMode(Screen& screen, PanelSide side, const std::string& panelText) {
+  const Place at = frequencyPlace(screen, side);
+  const int width = normalDisplay(screen) ? kPanelFrequencyWidth : kFullListPanelFrequencyWidth;
+  writeAt(screen, at.row, at.column, panelText.substr(0, static_cast<std::size_t>(width)));
+}
+
+void drawIncrementFigure(Screen& screen, const PanelState& panels, std::string_view figure) {
+  const bool normal = normalDisplay(screen);
+  writeAt(screen, normal ? panels.sourceEntries + kIncrementBelowList : panels.incrementRow,
+          normal ? kIncrementFigureColumn : kFullListIncrementFigureColumn, figure);
 }
 
 }  // namespace quindle

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace quindle {
 
@@ -39,5 +40,17 @@ int panelLayoutRow(int function, bool split, bool memorySplitChannel, int curren
 void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels);
 void drawReceiveTransmit(Screen& screen, const RigStatus& rig, const PanelState& panels);
 void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& panels);
+
+enum class PanelSide { receive, transmit };
+
+// The frequency field of the RECEIVE or TRANSMIT panel: `frequency` (the
+// display form) in the current colours.
+void drawPanelFrequency(Screen& screen, PanelSide side, std::string_view frequency);
+// The panel's frequency with its mode, from a panel text, as much as the
+// display mode has room for; in the current colours.
+void drawPanelFrequencyAndMode(Screen& screen, PanelSide side, const std::string& panelText);
+// The offset's figure inside the increment line (' 0.12K'), in the current
+// colours.
+void drawIncrementFigure(Screen& screen, const PanelState& panels, std::string_view figure);
 
 }  // namespace quindle

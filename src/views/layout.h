@@ -1,0 +1,146 @@
+// Where everything stands on the screen: every row and column the program
+// draws at, by what stands there. Rows 1-25 and columns 1-80, counted from 1.
+//
+// The windows themselves (the menu window, the status box, the error box)
+// are screen records (screen/screen.h), and the menus and the entry, which
+// lie below the views, place their own lines inside the menu window. All
+// else is placed from here: operations, the scan engine and start-up call
+// the views, which take their places from this header.
+#pragma once
+
+#include "screen/screen.h"
+
+namespace quindle::layout {
+
+// A cell: its row and its column.
+struct Place {
+  int row;
+  int column;
+};
+
+// Where the ScreenCursor rests between drawings.
+constexpr Place kRest{1, 1};
+inline void moveToRest(Screen& screen) {
+  moveTo(screen, kRest.row, kRest.column);
+}
+
+// ---- The status panels, normal display mode -------------------------------
+
+// The source list: entry i (1-5), its label and then its source line.
+constexpr int kSourceListColumn = 23;
+constexpr int kFirstSourceRow = 2;
+constexpr int kLabelWidth = 3;  // "TR ", "RX ", "TX " or a rule piece
+constexpr int kSourceLineColumn = kSourceListColumn + kLabelWidth;
+// The closing rule stands on the row after the sources listed (3 or 4) and
+// the rule entries among them, the increment line on the row after that.
+constexpr int kClosingRuleBelowList = 3;
+constexpr int kIncrementBelowList = 4;
+constexpr int kIncrementWidth = 19;
+// The offset's figure inside the increment line: after "No Increment ".
+constexpr int kIncrementFigureColumn = 36;
+
+// The RECEIVE and TRANSMIT panels: a label, the frequency with its mode
+// (13 characters), and the source's mark with "+ RIT" or "+ XIT".
+struct PanelRows {
+  int label;
+  int frequency;
+  int mark;
+};
+constexpr PanelRows kReceivePanel{2, 3, 4};
+constexpr PanelRows kTransmitPanel{6, 7, 8};
+constexpr int kPanelLabelColumn = 8;
+constexpr int kPanelFrequencyColumn = 5;
+constexpr int kPanelFrequencyWidth = 13;  // frequency, blank, mode
+constexpr int kPanelMarkColumn = 8;
+
+// What a keyboard sweep adds: its direction arrow between the label and the
+// line it tunes, and a marker left of each panel frequency that moves.
+constexpr int kTuningArrowColumn = kSourceLineColumn - 1;
+constexpr int kTuningMarkerColumn = 21;
+
+// ---- The status panels, full-list display mode ----------------------------
+
+// The sources one a row from row 1, then the increment line; the RECEIVE
+// and TRANSMIT lines under them.
+constexpr int kFullListSourceColumn = 1;
+constexpr int kFullListFirstSourceRow = 1;
+// Within a listed source: its two-letter name, a blank, the frequency.
+constexpr int kFullListFrequencyColumn = 4;
+constexpr int kFullListIncrementWidth = 15;
+// The offset's figure inside the increment line: after "No INCR  ".
+constexpr int kFullListIncrementFigureColumn = 10;
+constexpr int kFullListReceiveRow = 7;
+constexpr int kFullListTransmitRow = 8;
+constexpr int kFullListPanelColumn = 1;
+// After "RX " or "TX ".
+constexpr int kFullListPanelFrequencyColumn = 4;
+constexpr int kFullListPanelFrequencyWidth = 12;
+// The keyboard sweep's arrow: after the listed source's name.
+constexpr int kFullListTuningArrowColumn = 3;
+
+// ---- The clock line -------------------------------------------------------
+
+constexpr Place kTime{10, 7};
+constexpr Place kDate{10, 34};
+// The memory file's name, centred in its cell.
+constexpr Place kFileNameCell{10, 16};
+constexpr int kFileNameWidth = 12;
+constexpr Place kFullListTime{9, 8};
+
+// ---- Row 25 ---------------------------------------------------------------
+
+// The soft-key line, the menus' labels, the prompts of the full-list display
+// mode and the scan's hints.
+constexpr int kBottomRow = kScreenRows;
+
+// ---- Inside the menu window -----------------------------------------------
+
+// A message and "Press any key" under it, on the rows under the prompts;
+// blanked across the window's inside.
+constexpr Place kMessage{22, 5};
+constexpr Place kMessageKeyPrompt{23, 5};
+constexpr int kMenuInnerColumn = 2;
+constexpr int kMenuInnerWidth = 23;
+
+// The scan's channel lines under its table: a rule, what is scanned, the
+// frequency reached.
+constexpr Place kScanRule{21, 2};
+constexpr Place kScanPaused{21, 5};
+constexpr Place kScanChannel{22, 8};
+constexpr Place kScanRange{22, 2};
+constexpr Place kScanFrequency{23, 8};
+
+// The scan editor's questions.
+constexpr Place kEditEntryPrompt{22, 9};
+constexpr Place kEditEntryAnswer{22, 18};
+constexpr Place kEditSelected{22, 5};
+constexpr Place kEditFieldPrompt{23, 3};
+constexpr Place kEditFieldAnswer{23, 23};
+constexpr Place kEditValuePrompt{23, 10};
+constexpr Place kEditValueAnswer{23, 17};
+// Tog Lock's question.
+constexpr Place kToggleLockPrompt{22, 8};
+constexpr Place kToggleLockAnswer{22, 19};
+
+// The Memory Files items: what they do under the Name prompt, the
+// transfer's count under it.
+constexpr Place kItemMessage{22, 6};
+constexpr Place kTransferCount{23, 6};
+
+// The List of Files pages: the title, names from row 14, the end line and
+// "Press any key" after the last name, row 23 at most.
+constexpr Place kFileListTitle{13, 7};
+constexpr int kFileListFirstRow = 14;
+constexpr int kFileListLastRow = 22;
+constexpr int kFileListNameColumn = 10;
+constexpr int kFileListEndColumn = 3;
+constexpr int kFileListPromptColumn = 7;
+
+// ---- Start-up -------------------------------------------------------------
+
+// The title screen's prompt, inside its window.
+constexpr Place kStartupPrompt{23, 2};
+// The set-up message of a program that cannot start, from the top left.
+constexpr Place kSetupMessage{1, 1};
+
+}  // namespace quindle::layout
