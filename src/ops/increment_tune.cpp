@@ -7,6 +7,7 @@
 #include "ops/operations.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
+#include "views/status_panels.h"
 
 namespace quindle {
 namespace {
@@ -19,25 +20,18 @@ std::string incrementText(int steps) {
   return text;
 }
 
-// Where the offset figure of the increment line stands.
-int incrementRow(const Program& program) {
-  return normalDisplay(program.screen) ? program.panels.sourceEntries + 4
-                                       : program.panels.incrementRow;
-}
-
 // One step sent and shown: the increment line, the stored offset, and the
 // frequencies that carry the offset.
 void showStep(Program& program, int steps, int direction) {
   Screen& screen = program.screen;
   RigStatus& rig = program.rig;
   PanelState& panels = program.panels;
-  const bool normal = normalDisplay(screen);
   if (rig.ritOn || rig.xitOn) {
     useAccentColours(screen);
   } else {
     useNormalColours(screen);
   }
-  writeAt(screen, incrementRow(program), normal ? 36 : 10, incrementText(steps));
+  drawIncrementFigure(screen, panels, incrementText(steps));
 
   keepOffset(rig, 10 * direction + rig.report.offsetHertz);
   const int offset = rig.report.offsetHertz;
@@ -48,8 +42,8 @@ void showStep(Program& program, int steps, int direction) {
   panels.transmitText.resize(16, ' ');
   if (rig.ritOn) panels.receiveText.replace(0, 9, applyOffset(panels.receiveBase, offset));
   if (rig.xitOn) panels.transmitText.replace(0, 9, applyOffset(panels.transmitBase, offset));
-  if (rig.ritOn) writeAt(screen, normal ? 3 : 7, normal ? 5 : 4, panels.receiveText.substr(0, 9));
-  if (rig.xitOn) writeAt(screen, normal ? 7 : 8, normal ? 5 : 4, panels.transmitText.substr(0, 9));
+  if (rig.ritOn) drawPanelFrequency(screen, PanelSide::receive, panels.receiveText.substr(0, 9));
+  if (rig.xitOn) drawPanelFrequency(screen, PanelSide::transmit, panels.transmitText.substr(0, 9));
 }
 
 }  // namespace

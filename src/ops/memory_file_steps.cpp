@@ -4,13 +4,14 @@
 #include "memfiles/memory_table.h"
 #include "ops/memory_writes.h"
 #include "program/program.h"
+#include "views/messages.h"
 
 namespace quindle {
 
-void writeItemMessage(Program& program, int column, const std::string& text) {
+void writeItemMessage(Program& program, const std::string& text) {
   Screen& screen = program.screen;
   useAccentColours(screen);
-  writeAt(screen, kMessageRow, column, text);
+  showItemMessage(screen, text);
   useNormalColours(screen);
 }
 
@@ -19,7 +20,7 @@ void showTransferProgress(Program& program, int done) {
   std::string count = std::to_string(done);
   if (count.size() < 3) count.insert(0, 3 - count.size(), ' ');
   useAccentColours(screen);
-  writeAt(screen, kProgressRow, kProgressColumn, count + "/" + std::to_string(kMemoryEntries));
+  showTransferCount(screen, count + "/" + std::to_string(kMemoryEntries));
   useNormalColours(screen);
   presentScreen(program);
 }

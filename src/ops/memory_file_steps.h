@@ -10,15 +10,9 @@ namespace quindle {
 struct Program;
 struct MemoryTable;
 
-// The row under the Name prompt, where the items say what they do.
-constexpr int kMessageRow = 22;
-// Where a transfer counts its commands: the row under its message.
-constexpr int kProgressRow = 23;
-constexpr int kProgressColumn = 6;
-
-// `text` at `column` of the message row in the accent colours; the normal
-// colours are selected after it.
-void writeItemMessage(Program& program, int column, const std::string& text);
+// What the item does, under the Name prompt, in the accent colours; the
+// normal colours are selected after it.
+void writeItemMessage(Program& program, const std::string& text);
 // "done/110", the count right-aligned in three places, under the message;
 // shown at once.
 void showTransferProgress(Program& program, int done);

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
+#include "views/messages.h"
 
 namespace quindle {
 namespace {
@@ -16,8 +17,7 @@ constexpr const char* kExtension = ".MRY";
 void showFileNotFound(Program& program) {
   Screen& screen = program.screen;
   beep(program, 3);
-  writeAt(screen, kMessageRow, 5, "File not found");
-  writeAt(screen, kMessageRow + 1, 5, "Press any key");
+  showMessageAndKeyPrompt(screen, "File not found");
   program.events.waitForKey();
 }
 
@@ -71,7 +71,7 @@ FileItemOutcome openMemoryFileIntoTransceiver(Program& program, const std::strin
   }
   if (!storeMemoryFileBase(program, baseName)) return FileItemOutcome::refused;
   program.core.memoryFileName = fileName;
-  writeItemMessage(program, 6, "Loading XCVR");
+  writeItemMessage(program, "Loading XCVR");
   program.memory = loaded;
   program.memoryList.half = 0;
   redrawMemoryListOffscreen(program);
@@ -85,7 +85,7 @@ FileItemOutcome openMemoryFileIntoTransceiver(Program& program, const std::strin
 
 FileItemOutcome newMemoryFileFromTransceiver(Program& program, const std::string& baseName) {
   const std::string fileName = baseName + kExtension;
-  writeItemMessage(program, 6, "Reading memories");
+  writeItemMessage(program, "Reading memories");
   // A table read only in part is never made current nor written.
   MemoryTable read;
   if (!readTransceiverMemories(program, read)) return FileItemOutcome::linkFailed;
@@ -109,7 +109,7 @@ FileItemOutcome clearTransceiverMemories(Program& program, const std::string& ba
   program.memoryList.half = 0;
   redrawMemoryListOffscreen(program);
   program.events.setReceiveState(BindingState::off);
-  writeItemMessage(program, 6, "Clearing XCVR");
+  writeItemMessage(program, "Clearing XCVR");
 
   std::vector<std::string> clears;
   for (int channel = 0; channel <= 99; ++channel) {

@@ -7,15 +7,13 @@
 #include "program/program.h"
 #include "scan/scan_start.h"
 #include "screen/frequency_forms.h"
+#include "views/messages.h"
+#include "views/scan_progress.h"
 #include "views/scan_table.h"
+#include "views/status_panels.h"
 
 namespace quindle {
 namespace {
-
-constexpr const char* kPauseHint = "Press [ESC] to pause scanning . . .";
-constexpr const char* kPausedHint =
-    "Press [ESC] to abort, [ENTER] to exit with changes, any other to continue";
-const std::string kRule(23, '\xC4');
 
 // A group holds each channel this long per unit of its dwell.
 constexpr Micros kDwellUnit = 800'000;
@@ -75,9 +73,7 @@ class Scan {
 };
 
 void Scan::run() {
-  Screen& screen = program_.screen;
-  writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
-  writeAt(screen, kScreenRows, 1, kPauseHint);
+  showScanHint(program_.screen);
   // Every exchange stops the one timer: the clock is started again after
   // each, so that it keeps going through the scan.
   Program& program = program_;
@@ -134,10 +130,7 @@ void Scan::scanGroup(int k) {
     const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
     link.send(commands::selectChannel(c, /*upperCase=*/false));
     groupChannel_ = c;
-    writeAt(screen, 21, 2, kRule);
-    writeAt(screen, 22, 8, "Memory: " + fields.channel + fields.kind);
-    std::string text = fields.frequency + " " + fields.mode;
-    writeAt(screen, 23, 8, text.substr(std::min(text.find_first_not_of(' '), text.size())));
+    drawScannedChannel(screen, fields.channel + fields.kind, fields.frequency + " " + fields.mode);
     dwell(group);
   }
 }
@@ -181,8 +174,7 @@ void Scan::scanRange(int k) {
   reachedHertz_ = begin;
   const int step = begin < end ? 10 : begin > end ? -10 : 0;
   if (step != 0) {
-    writeAt(screen, 21, 2, kRule);
-    writeAt(screen, 22, 2, "Scan range [" + channel + "] to [" + range.end + "]");
+    drawScannedRange(screen, channel, range.end);
   }
   long current = begin;
   while (!stop_ && !linkFailed() && ((step > 0 && current < end) || (step < 0 && current > end))) {
@@ -197,7 +189,7 @@ void Scan::scanRange(int k) {
     current = static_cast<long>(hertzOf(*workingRecord_));
     reached_ = result.display;
     reachedHertz_ = static_cast<long>(result.hertz);
-    writeAt(screen, 23, 8, result.display + " " + mode);
+    drawScannedFrequency(screen, result.display + " " + mode);
     stepWait(range);
   }
 }
@@ -215,11 +207,9 @@ void Scan::pauseScan() {
   Screen& screen = program_.screen;
   events.setKeyState(key_numbers::kEsc, BindingState::off);
   beep(program_);
-  writeAt(screen, 21, 5, "[Scanning paused]");
-  writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
-  writeAt(screen, kScreenRows, 1, kPausedHint);
+  showScanPaused(screen);
   const KeyPress key = events.waitForKey();
-  writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+  clearBottomLine(screen);
   const bool esc = !key.extended() && key.character == keys::kEsc;
   const bool enter = !key.extended() && key.character == keys::kEnter;
   if (esc || enter) {
@@ -227,7 +217,7 @@ void Scan::pauseScan() {
     dwellEnded_ = true;
     abort_ = esc;
   } else {
-    writeAt(screen, 21, 2, kRule);
+    drawScanRule(screen);
   }
 }
 
@@ -253,15 +243,15 @@ void Scan::keepWhereStopped() {
     const int c = groupChannel_;
     moveMemoryHighlight(memoryListView(program_), rig.memoryChannel, c);
     useAccentColours(screen);
-    const int row = rig.function == kFunctionMemory ? 2 : rig.report.split ? 5 : 4;
-    writeAt(screen, row, 23, c >= kFirstSplitChannel ? "RX" : "TR");
     const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
-    writeAt(screen, row, 26, fields.frequency + " " + fields.mode + " " + twoDigits(c));
+    drawScanStoppedChannel(screen, rig.function == kFunctionMemory, rig.report.split,
+                           c >= kFirstSplitChannel ? "RX" : "TR",
+                           fields.frequency + " " + fields.mode + " " + twoDigits(c));
     return;
   }
   // The sweep rewrote channel begin in the radio: its entry takes the
   // frequency reached.
-  writeAt(screen, 2, 26, reached_);
+  drawFirstSourceFrequency(screen, reached_);
   const int index = memoryIndexOf(rangeChannel_);
   if (index < 0) return;
   setFrequency(program_.memory, index, reachedHertz_);

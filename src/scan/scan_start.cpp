@@ -4,6 +4,7 @@
 #include "memfiles/memory_table.h"
 #include "program/program.h"
 #include "scanfiles/scan_table.h"
+#include "views/messages.h"
 
 namespace quindle {
 namespace {
@@ -67,16 +68,13 @@ bool scanMayStart(Program& program, ScanKind kind) {
   beep(program, 3);
   if (normalDisplay(screen)) {
     // Below the prompt on row 21, where the entry shows its refusals.
-    writeAt(screen, 22, 5, kRefusal);
-    writeAt(screen, 23, 5, "Press any key");
+    showMessageAndKeyPrompt(screen, kRefusal);
     program.events.waitForKey();
-    writeAt(screen, 22, 2, std::string(23, ' '));
-    writeAt(screen, 23, 2, std::string(23, ' '));
+    clearMessageRows(screen);
   } else {
-    writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
-    writeAt(screen, kScreenRows, 1, std::string(kRefusal) + ".  Press any key to continue.");
+    showBottomLine(screen, std::string(kRefusal) + ".  Press any key to continue.");
     program.events.waitForKey();
-    writeAt(screen, kScreenRows, 1, std::string(kScreenColumns, ' '));
+    clearBottomLine(screen);
   }
   return false;
 }

@@ -237,6 +237,14 @@ void drawPanelFrequencyAndMode(Screen& screen, PanelSide side, const std::string
   writeAt(screen, at.row, at.column, panelText.substr(0, static_cast<std::size_t>(width)));
 }
 
+void drawFirstSourceFrequency(Screen& screen, std::string_view frequency) {
+  if (normalDisplay(screen)) {
+    writeAt(screen, kFirstSourceRow, kSourceLineColumn, frequency);
+  } else {
+    writeAt(screen, kFullListFirstSourceRow, kFullListFrequencyColumn, frequency);
+  }
+}
+
 void drawIncrementFigure(Screen& screen, const PanelState& panels, std::string_view figure) {
   const bool normal = normalDisplay(screen);
   writeAt(screen, normal ? panels.sourceEntries + kIncrementBelowList : panels.incrementRow,

@@ -49,6 +49,8 @@ void drawPanelFrequency(Screen& screen, PanelSide side, std::string_view frequen
 // The panel's frequency with its mode, from a panel text, as much as the
 // display mode has room for; in the current colours.
 void drawPanelFrequencyAndMode(Screen& screen, PanelSide side, const std::string& panelText);
+// The frequency field of the first source listed, in the current colours.
+void drawFirstSourceFrequency(Screen& screen, std::string_view frequency);
 // The offset's figure inside the increment line (' 0.12K'), in the current
 // colours.
 void drawIncrementFigure(Screen& screen, const PanelState& panels, std::string_view figure);

@@ -17,15 +17,6 @@ Place arrowPlace(const Screen& screen, const TuningOverlay& overlay) {
   return {normal ? kFirstSourceRow : kFullListFirstSourceRow, column};
 }
 
-Place figurePlace(const Screen& screen, const TuningOverlay& overlay) {
-  const bool normal = normalDisplay(screen);
-  if (overlay.line == TunedLine::increment) {
-    return {overlay.incrementRow, normal ? kIncrementFigureColumn : kFullListIncrementFigureColumn};
-  }
-  return normal ? Place{kFirstSourceRow, kSourceLineColumn}
-                : Place{kFullListFirstSourceRow, kFullListFrequencyColumn};
-}
-
 void writeGlyph(Screen& screen, int row, int column, char glyph) {
   writeAt(screen, row, column, std::string(1, glyph));
 }
@@ -74,8 +65,12 @@ void eraseTuningMarkers(Screen& screen, const TuningOverlay& overlay) {
 }
 
 void drawTuningFigure(Screen& screen, const TuningOverlay& overlay, std::string_view figure) {
-  const Place at = figurePlace(screen, overlay);
-  writeAt(screen, at.row, at.column, figure);
+  if (overlay.line == TunedLine::firstSource) {
+    drawFirstSourceFrequency(screen, figure);
+    return;
+  }
+  writeAt(screen, overlay.incrementRow,
+          normalDisplay(screen) ? kIncrementFigureColumn : kFullListIncrementFigureColumn, figure);
 }
 
 }  // namespace quindle
