@@ -5,14 +5,12 @@
 #include "ops/memory_files.h"
 #include "ops/operation.h"
 #include "program/program.h"
+#include "views/clock_refresh.h"
 
 namespace quindle {
 namespace {
 
 constexpr const char* kExtension = ".MRY";
-constexpr int kNameFieldRow = 10;
-constexpr int kNameFieldColumn = 16;
-constexpr int kNameFieldWidth = 12;
 
 // The entry refuses every character that could make a name a path ("/",
 // "\", ".") or anything but a plain name; a name that got here otherwise
@@ -67,16 +65,7 @@ FileItemOutcome saveMemoryFileAs(Program& program, const std::string& baseName) 
 }
 
 void showCurrentFileName(Program& program) {
-  Screen& screen = program.screen;
-  const int row = screen.cursor.row;
-  const int column = screen.cursor.column;
-  const std::string name = program.core.memoryFileName.substr(0, kNameFieldWidth);
-  useAccentColours(screen);
-  writeAt(screen, kNameFieldRow, kNameFieldColumn, std::string(kNameFieldWidth, ' '));
-  useNormalColours(screen);
-  writeAt(screen, kNameFieldRow,
-          kNameFieldColumn + (kNameFieldWidth - static_cast<int>(name.size())) / 2, name);
-  moveTo(screen, row, column);
+  drawChosenMemoryFileName(program.screen, program.core.memoryFileName);
 }
 
 }  // namespace quindle

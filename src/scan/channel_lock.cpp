@@ -7,13 +7,13 @@
 #include "ops/memory_writes.h"
 #include "program/program.h"
 #include "scan/scan_menu.h"
+#include "views/scan_table.h"
 
 namespace quindle {
 
 bool toggleChannelLock(Program& program) {
-  Screen& screen = program.screen;
-  writeAt(screen, 22, 8, "Toggle ##:");
-  const std::string answer = readAnswerAt(program, 22, 19, EntryKind::suffixedChannel, "GRBMATQ");
+  const std::string answer = readAnswerAt(program, askToggledChannel(program.screen),
+                                          EntryKind::suffixedChannel, "GRBMATQ");
   if (answer.empty() || answer == "Q") return true;
   const int index = numericValue(answer);
   const int channel = channelOfIndex(index);

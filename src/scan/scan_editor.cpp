@@ -11,10 +11,6 @@ constexpr const char* kEntryKeys = "012345Q";
 // Both D and S name the fourth field, in either table.
 constexpr const char* kFieldKeys = "LBEDSQ";
 
-std::string blanks(int count) {
-  return std::string(static_cast<std::size_t>(count), ' ');
-}
-
 // The field a key names, with the label its value question shows.
 std::string* fieldFor(ScanEntry& entry, char key, ScanTableKind kind, std::string& label) {
   switch (key) {
@@ -34,36 +30,32 @@ std::string* fieldFor(ScanEntry& entry, char key, ScanTableKind kind, std::strin
 
 void editScanTable(Program& program, ScanTableKind kind) {
   Screen& screen = program.screen;
-  const bool groups = kind == ScanTableKind::groups;
-  const std::string noun = groups ? "Group" : "Range";
+  const std::string noun = kind == ScanTableKind::groups ? "Group" : "Range";
   bool modified = false;
   for (;;) {
     drawScanTable(screen, program.scanTable, kind, /*editing=*/true);
-    writeAt(screen, kScreenRows, 1, blanks(kScreenColumns));
-    writeAt(screen, 22, 9, noun + " #: ");
-    const std::string which = readAnswerAt(program, 22, 18, EntryKind::hotKey, kEntryKeys);
-    writeAt(screen, 22, 2, blanks(20));
+    const std::string which =
+        readAnswerAt(program, askEditedEntry(screen, noun), EntryKind::hotKey, kEntryKeys);
+    clearEditedEntryQuestion(screen);
     if (which.empty() || which == "Q") break;
 
     const int k = which[0] - '0';
     ScanEntry& entry = scanEntries(program.scanTable, kind)[static_cast<std::size_t>(k)];
-    writeAt(screen, 22, 7, blanks(13));
-    writeAt(screen, 22, 5, noun + " " + which + " selected");
-    writeAt(screen, 23, 3, std::string("L)ck,B)gn,E)nd,") + (groups ? "D)ly" : "S)pd") + ": ");
-    const std::string command = readAnswerAt(program, 23, 23, EntryKind::hotKey, kFieldKeys);
+    const std::string command = readAnswerAt(program, askEditedField(screen, noun, which, kind),
+                                             EntryKind::hotKey, kFieldKeys);
     if (!command.empty() && command != "Q") {
-      writeAt(screen, 23, 3, blanks(21));
+      clearEditedFieldQuestion(screen);
       modified = true;
       if (command == "L") {
         entry.lock.assign(1, entry.lock == "L" ? 'U' : 'L');
       } else {
         std::string label;
         std::string* field = fieldFor(entry, command[0], kind, label);
-        writeAt(screen, 23, 10, label + which + ":");
-        *field = readAnswerAt(program, 23, 17, EntryKind::channel, kFieldKeys);
+        *field = readAnswerAt(program, askEditedValue(screen, label + which), EntryKind::channel,
+                              kFieldKeys);
       }
     }
-    writeAt(screen, 23, 2, blanks(21));
+    clearEditedValueRow(screen);
   }
   positionCursorHidden(screen);
   if (!modified) return;

@@ -40,14 +40,14 @@ void scanMenu(Program& program) {
   finishOperation(program);
 }
 
-std::string readAnswerAt(Program& program, int row, int column, EntryKind kind,
+std::string readAnswerAt(Program& program, layout::Place at, EntryKind kind,
                          const std::string& hotKeys) {
   Screen& screen = program.screen;
   MenuRequest& request = program.menu;
   request.menuHotKeys = hotKeys;
   request.entryKind = kind;
   request.trSuffixForbidden = false;
-  moveTo(screen, row, column);
+  moveTo(screen, at.row, at.column);
   positionCursorShown(screen);
   return readEntry(screen, program.events, program.platform.console, request,
                    commands::channelDigits(program.rig.memoryChannel));

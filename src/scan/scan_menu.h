@@ -23,7 +23,7 @@
 //   scanMenu(program)                 the F7 handler
 //   editScanTable(program, kind)      Mod groups, Altr ranges
 //   toggleChannelLock(program)        Tog Lock
-//   readAnswerAt(program, r, c, ...)  an entry read at row r, column c
+//   readAnswerAt(program, place, ...) an entry read where a question asks
 //   reportScanFileError(program, ...) a failure of the file, shown
 #pragma once
 
@@ -31,6 +31,7 @@
 
 #include "menu/menu_table.h"
 #include "scanfiles/scan_table.h"
+#include "views/layout.h"
 
 namespace quindle {
 
@@ -48,9 +49,9 @@ void editScanTable(Program& program, ScanTableKind kind);
 // when the exchange failed: the SCAN operation then leaves at once.
 [[nodiscard]] bool toggleChannelLock(Program& program);
 
-// Reads an answer of `kind` typed from row `row`, column `column`, the cursor
-// shown there, with `hotKeys` as the menu's hot keys.
-std::string readAnswerAt(Program& program, int row, int column, EntryKind kind,
+// Reads an answer of `kind` typed from `at`, the cursor shown there, with
+// `hotKeys` as the menu's hot keys.
+std::string readAnswerAt(Program& program, layout::Place at, EntryKind kind,
                          const std::string& hotKeys);
 
 // Three beeps and the message over the menu window that "scanmems.def" was

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 
@@ -17,16 +18,13 @@ void idleRefresh(Screen& screen, ClockState& clock, const LocalTime& now) {
   };
   std::string time = timeText(now);
   if (time != clock.lastTime) {
-    if (normal) {
-      writeCell(10, 7, time);
-    } else {
-      writeCell(9, 8, time);
-    }
+    const layout::Place at = normal ? layout::kTime : layout::kFullListTime;
+    writeCell(at.row, at.column, time);
     clock.lastTime = time;
   }
   std::string date = dateText(now);
   if (normal && date != clock.lastDate) {
-    writeCell(10, 34, date);
+    writeCell(layout::kDate.row, layout::kDate.column, date);
     clock.lastDate = date;
   }
 }
@@ -34,6 +32,31 @@ void idleRefresh(Screen& screen, ClockState& clock, const LocalTime& now) {
 void forgetClockTexts(ClockState& clock) {
   clock.lastTime.clear();
   clock.lastDate.clear();
+}
+
+void drawDate(Screen& screen, const LocalTime& now) {
+  writeAt(screen, layout::kDate.row, layout::kDate.column, dateText(now));
+}
+
+void drawMemoryFileName(Screen& screen, const std::string& name) {
+  using namespace layout;
+  writeAt(screen, kFileNameCell.row, kFileNameCell.column, std::string(kFileNameWidth, ' '));
+  const auto width = static_cast<std::size_t>(kFileNameWidth);
+  const int shift = name.size() < width ? static_cast<int>(width - name.size()) / 2 : 0;
+  writeAt(screen, kFileNameCell.row, kFileNameCell.column + shift, name.substr(0, width));
+}
+
+void drawChosenMemoryFileName(Screen& screen, const std::string& fileName) {
+  using namespace layout;
+  const int row = screen.cursor.row;
+  const int column = screen.cursor.column;
+  const std::string name = fileName.substr(0, static_cast<std::size_t>(kFileNameWidth));
+  useAccentColours(screen);
+  writeAt(screen, kFileNameCell.row, kFileNameCell.column, std::string(kFileNameWidth, ' '));
+  useNormalColours(screen);
+  writeAt(screen, kFileNameCell.row,
+          kFileNameCell.column + (kFileNameWidth - static_cast<int>(name.size())) / 2, name);
+  moveTo(screen, row, column);
 }
 
 }  // namespace quindle

@@ -1,5 +1,6 @@
 // The clock line: the time and date cells, rewritten only when their text
-// changed since they were last written.
+// changed since they were last written, and the memory file's name between
+// them.
 #pragma once
 
 #include <string>
@@ -20,5 +21,16 @@ struct ClockState {
 void idleRefresh(Screen& screen, ClockState& clock, const LocalTime& now);
 // Forgets the texts written, so the next refresh writes both cells.
 void forgetClockTexts(ClockState& clock);
+// The date of `now` in its cell, in the current colours, whatever was
+// written there before.
+void drawDate(Screen& screen, const LocalTime& now);
+
+// The memory file's name centred in its cell (its first 12 characters), the
+// cell blanked first; in the current colours.
+void drawMemoryFileName(Screen& screen, const std::string& name);
+// The file an item of Memory Files has just made current: the cell blanked
+// in the accent colours, the name in the normal colours, and the
+// ScreenCursor back where the answer was typed.
+void drawChosenMemoryFileName(Screen& screen, const std::string& name);
 
 }  // namespace quindle

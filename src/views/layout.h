@@ -114,6 +114,8 @@ constexpr Place kScanFrequency{23, 8};
 constexpr Place kEditEntryPrompt{22, 9};
 constexpr Place kEditEntryAnswer{22, 18};
 constexpr Place kEditSelected{22, 5};
+// What of the entry question stays after the answer, blanked first.
+constexpr Place kEditEntryLeftOver{22, 7};
 constexpr Place kEditFieldPrompt{23, 3};
 constexpr Place kEditFieldAnswer{23, 23};
 constexpr Place kEditValuePrompt{23, 10};

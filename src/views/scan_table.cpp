@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "screen/screen.h"
+#include "views/messages.h"
 
 namespace quindle {
 namespace {
@@ -54,6 +55,55 @@ void drawScanTable(Screen& screen, const ScanTable& table, ScanTableKind kind, b
     writeAt(screen, row, 15, entry.end);
     writeAt(screen, row, 22, entry.dwell);
   }
+}
+
+namespace {
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(count), ' ');
+}
+
+}  // namespace
+
+layout::Place askEditedEntry(Screen& screen, std::string_view noun) {
+  clearBottomLine(screen);
+  writeAt(screen, layout::kEditEntryPrompt.row, layout::kEditEntryPrompt.column,
+          std::string(noun) + " #: ");
+  return layout::kEditEntryAnswer;
+}
+
+void clearEditedEntryQuestion(Screen& screen) {
+  writeAt(screen, layout::kEditEntryPrompt.row, layout::kMenuInnerColumn, blanks(20));
+}
+
+layout::Place askEditedField(Screen& screen, std::string_view noun, std::string_view which,
+                             ScanTableKind kind) {
+  const bool groups = kind == ScanTableKind::groups;
+  writeAt(screen, layout::kEditEntryLeftOver.row, layout::kEditEntryLeftOver.column, blanks(13));
+  writeAt(screen, layout::kEditSelected.row, layout::kEditSelected.column,
+          std::string(noun) + " " + std::string(which) + " selected");
+  writeAt(screen, layout::kEditFieldPrompt.row, layout::kEditFieldPrompt.column,
+          std::string("L)ck,B)gn,E)nd,") + (groups ? "D)ly" : "S)pd") + ": ");
+  return layout::kEditFieldAnswer;
+}
+
+void clearEditedFieldQuestion(Screen& screen) {
+  writeAt(screen, layout::kEditFieldPrompt.row, layout::kEditFieldPrompt.column, blanks(21));
+}
+
+layout::Place askEditedValue(Screen& screen, std::string_view labelAndWhich) {
+  writeAt(screen, layout::kEditValuePrompt.row, layout::kEditValuePrompt.column,
+          std::string(labelAndWhich) + ":");
+  return layout::kEditValueAnswer;
+}
+
+void clearEditedValueRow(Screen& screen) {
+  writeAt(screen, layout::kEditFieldPrompt.row, layout::kMenuInnerColumn, blanks(21));
+}
+
+layout::Place askToggledChannel(Screen& screen) {
+  writeAt(screen, layout::kToggleLockPrompt.row, layout::kToggleLockPrompt.column, "Toggle ##:");
+  return layout::kToggleLockAnswer;
 }
 
 }  // namespace quindle
