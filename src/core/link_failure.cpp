@@ -1,6 +1,7 @@
 #include "core/link_failure.h"
 
 #include "program/program.h"
+#include "views/layout.h"
 #include "views/link_error_box.h"
 
 namespace quindle {
@@ -23,7 +24,7 @@ void showLinkFailure(Program& program, std::string_view detail) {
 
 void exitToSystem(Program& program) {
   Screen& screen = program.screen;
-  moveTo(screen, 1, 1);
+  layout::moveToRest(screen);
   clearScreen(screen);
   program.link.port().close();
   program.link.discardInput();

@@ -6,6 +6,7 @@
 #include "ops/operations.h"
 #include "program/program.h"
 #include "scan/scan_menu.h"
+#include "views/layout.h"
 
 namespace quindle {
 namespace {
@@ -105,7 +106,7 @@ Flow mainLoop(Program& program) {
   clearScreen(screen);
   beginOffscreenUpdate(screen);
   drawMainScreen(program);
-  moveTo(screen, 1, 1);
+  layout::moveToRest(screen);
   for (const KeyDefinition& d : kKeyDefinitions) events.defineKey(d.key, d.flag, d.scanCode);
   std::string shownMemoryFileName;
 

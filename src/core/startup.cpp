@@ -5,19 +5,10 @@
 #include "ops/memory_writes.h"
 #include "platform/files.h"
 #include "program/program.h"
+#include "views/layout.h"
 #include "views/title_screen.h"
 
 namespace quindle {
-
-const char* const kSetupMessage[4] = {
-    "Quindle will not run until its configuration file quindle.def and an",
-    "initial memory file storing the transceiver's memories (1870 bytes,",
-    "named in quindle.def) have been set up in the working directory.",
-    "Press any key to return to the operating system.",
-};
-
-const char* const kPressAnyKeyLine =
-    " *******************  Press any key to continue to run  ********************* ";
 
 namespace {
 
@@ -47,12 +38,10 @@ Flow endProcess(Program& program) {
 Flow refuseToRun(Program& program) {
   Screen& screen = program.screen;
   clearScreen(screen);
-  moveTo(screen, 1, 1);
-  for (int line = 0; line < 4; ++line) writeAt(screen, line + 1, 1, kSetupMessage[line]);
-  moveTo(screen, 1, 1);
+  drawSetupMessage(screen);
   program.events.waitForKey();
   clearScreen(screen);
-  moveTo(screen, 1, 1);
+  layout::moveToRest(screen);
   program.core.exitStatus = 1;
   return endProcess(program);
 }
@@ -205,7 +194,7 @@ Flow mainInit(Program& program) {
   program.events.discardKeys();
   beep(program);
   useAccentColours(screen);
-  writeAt(screen, 23, 2, kPressAnyKeyLine);
+  drawStartupPrompt(screen);
   program.events.waitForKey();
   return mainLoop(program);
 }

@@ -24,8 +24,4 @@ Flow mainInit(Program& program);
 // Puts the transceiver into a quiet receive state and ends the program.
 Flow shutdown(Program& program);
 
-// The message shown when the configuration or the memory file is unusable.
-extern const char* const kSetupMessage[4];
-extern const char* const kPressAnyKeyLine;
-
 }  // namespace quindle

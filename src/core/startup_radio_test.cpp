@@ -5,6 +5,7 @@
 #include "core/startup.h"
 #include "kit/radio_world.h"
 #include "program/program.h"
+#include "views/title_screen.h"
 
 namespace quindle {
 namespace {

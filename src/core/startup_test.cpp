@@ -6,6 +6,7 @@
 #include "kit/radio_world.h"
 #include "kit/test_world.h"
 #include "program/program.h"
+#include "views/title_screen.h"
 
 namespace quindle {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "menu/entry.h"
 #include "program/program.h"
+#include "views/layout.h"
 #include "views/screen_frame.h"
 #include "views/title_picture.h"
 
@@ -51,7 +52,7 @@ void finishOperation(Program& program) {
   Screen& screen = program.screen;
   screen.reverseHighlight = false;
   useNormalColours(screen);
-  moveTo(screen, 1, 1);
+  layout::moveToRest(screen);
   program.events.stopTimer();
   if (normalDisplay(screen)) restoreIdleMenuWindow(screen);
   program.core.autoInfoOn = false;

@@ -143,6 +143,6 @@ constexpr int kFileListPromptColumn = 7;
 // The title screen's prompt, inside its window.
 constexpr Place kStartupPrompt{23, 2};
 // The set-up message of a program that cannot start, from the top left.
-constexpr Place kSetupMessage{1, 1};
+constexpr Place kSetupMessageStart{1, 1};
 
 }  // namespace quindle::layout

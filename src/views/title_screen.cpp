@@ -3,8 +3,20 @@
 #include <string>
 
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
+
+const char* const kSetupMessage[4] = {
+    "Quindle will not run until its configuration file quindle.def and an",
+    "initial memory file storing the transceiver's memories (1870 bytes,",
+    "named in quindle.def) have been set up in the working directory.",
+    "Press any key to return to the operating system.",
+};
+
+const char* const kPressAnyKeyLine =
+    " *******************  Press any key to continue to run  ********************* ";
+
 namespace {
 
 // Five rows of each letter, five cells wide; each cell is drawn two columns
@@ -50,6 +62,18 @@ void drawStartupTitle(Screen& screen) {
   writeAt(screen, 15, 1, centred("Select  Freq  Mode  Incrmt  Copy  Files  Scan"));
   writeAt(screen, 17, 1, centred("Memory files, scanning and keyboard tuning from your terminal"));
   writeAt(screen, 19, 1, centred(std::string(20, glyphs::kLowerHalf)));
+}
+
+void drawStartupPrompt(Screen& screen) {
+  writeAt(screen, layout::kStartupPrompt.row, layout::kStartupPrompt.column, kPressAnyKeyLine);
+}
+
+void drawSetupMessage(Screen& screen) {
+  const layout::Place at = layout::kSetupMessageStart;
+  moveTo(screen, at.row, at.column);
+  for (int line = 0; line < 4; ++line)
+    writeAt(screen, at.row + line, at.column, kSetupMessage[line]);
+  moveTo(screen, at.row, at.column);
 }
 
 }  // namespace quindle
