@@ -1,5 +1,7 @@
 #include "views/memory_file_error.h"
 
+#include "views/layout.h"
+
 namespace quindle {
 namespace {
 
@@ -45,7 +47,8 @@ MemoryFileMessage::MemoryFileMessage(Screen& screen, const std::string& fileName
   screen.reverseHighlight = false;
   useAccentColours(screen);
   if (fullList_) {
-    writeAt(screen, 25, 1, cut(fileName + " " + what + ": " + reason + "  Press any key", width));
+    writeAt(screen, layout::kBottomRow, 1,
+            cut(fileName + " " + what + ": " + reason + "  Press any key", width));
   } else {
     writeAt(screen, 15, 3, cut(fileName, width - 2));
     writeAt(screen, 16, 3, cut(what, width - 2));

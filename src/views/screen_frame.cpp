@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 
@@ -89,18 +90,18 @@ void drawScreenFrame(MemoryListView list) {
 
 void drawSoftKeyLine(Screen& screen) {
   bool full = screen.displayMode == DisplayMode::fullList;
-  writeAt(screen, 25, 1, std::string(80, ' '));
+  writeAt(screen, layout::kBottomRow, 1, std::string(kScreenColumns, ' '));
   int column = 1;
   for (int n = 1; n <= 10; ++n) {
     std::string label = (full && (n == 6 || n == 7)) ? "n/a" : kSoftKeyLabels[n - 1];
     useAccentColours(screen);
-    writeAt(screen, 25, column, std::to_string(n) + ")");
+    writeAt(screen, layout::kBottomRow, column, std::to_string(n) + ")");
     column += n == 10 ? 3 : 2;
     useNormalColours(screen);
-    writeAt(screen, 25, column, label);
+    writeAt(screen, layout::kBottomRow, column, label);
     if (n < 10) column += static_cast<int>(label.size()) + 1;
   }
-  screen.cursor.row = 1;
+  screen.cursor.row = static_cast<std::int16_t>(layout::kRest.row);
 }
 
 }  // namespace quindle
