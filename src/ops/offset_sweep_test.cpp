@@ -173,20 +173,24 @@ TEST(OffsetSweepTest, TheScreenShowsTheArrowTheFigureAndTheMarkers) {
     int displayMode;
     bool rit;
     bool xit;
+    int channel;  // 90: a split channel lists four sources, and the line moves down
     int arrowRow, arrowColumn, figureRow, figureColumn;
     const char* markers;  // rows 4 and 8, column 21
   };
   const Case cases[] = {
-      {"normal, RIT", 0, true, false, 7, 25, 7, 36, "\x15 "},
-      {"normal, XIT", 0, false, true, 7, 25, 7, 36, " \x15"},
-      {"normal, neither", 0, false, false, 7, 25, 7, 36, "  "},
-      {"full list, RIT", 1, true, false, 4, 3, 4, 10, nullptr},
+      {"normal, RIT", 0, true, false, 0, 7, 25, 7, 36, "\x15 "},
+      {"normal, XIT", 0, false, true, 0, 7, 25, 7, 36, " \x15"},
+      {"normal, neither", 0, false, false, 0, 7, 25, 7, 36, "  "},
+      {"normal, split channel", 0, true, false, 90, 8, 25, 8, 36, "\x15 "},
+      {"full list, RIT", 1, true, false, 0, 4, 3, 4, 10, nullptr},
+      {"full list, split channel", 1, true, false, 90, 5, 3, 5, 10, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sim::RadioState start = sim::defaultStartState();
     start.rit = c.rit;
     start.xit = c.xit;
+    start.channel = c.channel;
     OperatorSession s(start);
     Micros begin = kAtMainScreen;
     if (c.displayMode == 1) {
