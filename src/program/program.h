@@ -15,9 +15,11 @@
 //              state, the memory table and its file, the scan definitions
 //              and theirs, the menu table with the pop-up menus and the
 //              entry line as widgets, the rig-control network protocol
-//   views      what draws records onto the screen: the status panels, the
-//              memory list, the frame, clock and soft keys, the title
-//              pictures and the error boxes
+//   views      what draws records onto the screen: the status panels and a
+//              keyboard sweep's overlay on them, the memory list, the
+//              frame, clock and soft keys, the scan's progress lines, the
+//              messages and prompts, the title pictures and the error
+//              boxes; every row and column is named in views/layout.h
 //   program    this record
 //   ops, scan  the operations: the frame every menu operation runs in, the
 //              operator's functions, the handler of the radio's reports;
