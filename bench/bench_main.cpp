@@ -3,8 +3,8 @@
 //   10 seconds of idle waiting: under 1 % of one CPU
 //   the program idle in its main loop: under 1 % CPU, under 40 bytes per clock tick
 //   the radio's report to the updated panels: within 10 % of the line's own time
-//   the frequency sweep and the range scan at speed 99: at least 95 % of the
-//   steps a second the line allows
+//   the frequency sweep: at least 99 % of the steps a second the line allows;
+//   the range scan at speed 99: at least 95 %
 //   New As and Open of a memory file: within 5 % of the line's own time
 //   the rig-control port: a frequency read under 1 ms; back-to-back
 //   frequency sets within 5 % of the line time of what each exchanges

@@ -136,7 +136,7 @@ void benchmarkFrequencySweep(int master, const std::string& simulatorLog) {
   const double limit = kLineBaud / (14.0 * kLineBitsPerCharacter);
   std::printf(
       "program frequency sweep: %.1f steps per second; the line allows %.1f for 14-character "
-      "commands at %d bits a character (34.3 at 10) (target >= 95 %%: %.1f %%)\n",
+      "commands at %d bits a character (34.3 at 10) (target >= 99 %%: %.1f %%)\n",
       rate, limit, kLineBitsPerCharacter, 100.0 * rate / limit);
 }
 
