@@ -39,8 +39,9 @@ std::string scanFileWith(const std::string& group0, const std::string& range0) {
 }
 
 struct ScanRun : OperatorSession {
-  ScanRun(const std::string& memory, const std::string& scans)
-      : OperatorSession(sim::defaultStartState(), memory) {
+  ScanRun(const std::string& memory, const std::string& scans,
+          const sim::RadioState& start = sim::defaultStartState())
+      : OperatorSession(start, memory) {
     w.world.directory.write("scanmems.def", scans);
   }
   // F7 and the choice; `pause` is when Esc is pressed, `answer` is typed in
@@ -180,6 +181,36 @@ TEST(RunScanTest, EnterDuringAGroupOfABothScanStopsAsAGroup) {
   s.runUntil(pause + 2 * kSecond);
   EXPECT_EQ(row4, "TR  7.074.00 USB 07");
   EXPECT_TRUE(s.writtenFrequencies().empty()) << "no range was swept";
+}
+
+// The channel a group stopped on stands on the memory channel's line of the
+// source list: first when the set works from memory, else under the VFOs.
+TEST(RunScanTest, EnterAfterAGroupShowsItsChannelOnTheMemoryLine) {
+  struct Case {
+    const char* what;
+    int function;
+    bool split;
+    int row;
+  };
+  const Case cases[] = {
+      {"VFO A", 0, false, 4},
+      {"VFO A, split", 0, true, 5},
+      {"memory", 2, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::RadioState start = sim::defaultStartState();
+    start.function = c.function;
+    start.split = c.split;
+    ScanRun s(memoryFileWith({{7, "07f  7.074.00 USB"}}), scanFileWith("U0707 2", kLockedGroup),
+              start);
+    std::string line;
+    const Micros pause = kScanStarts + kSecond / 2;
+    s.scan("G", pause, "\r");
+    s.at(pause + kSecond / 2 - kSecond / 10, [&] { line = s.row(c.row, 23, 41); });
+    s.runUntil(pause + 2 * kSecond);
+    EXPECT_EQ(line, "TR  7.074.00 USB 07");
+  }
 }
 
 TEST(RunScanTest, TheSpeedSetsTheWaitBetweenRangeSteps) {
