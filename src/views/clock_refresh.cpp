@@ -38,24 +38,36 @@ void drawDate(Screen& screen, const LocalTime& now) {
   writeAt(screen, layout::kDate.row, layout::kDate.column, dateText(now));
 }
 
-void drawMemoryFileName(Screen& screen, const std::string& name) {
-  using namespace layout;
-  writeAt(screen, kFileNameCell.row, kFileNameCell.column, std::string(kFileNameWidth, ' '));
-  const auto width = static_cast<std::size_t>(kFileNameWidth);
-  const int shift = name.size() < width ? static_cast<int>(width - name.size()) / 2 : 0;
-  writeAt(screen, kFileNameCell.row, kFileNameCell.column + shift, name.substr(0, width));
+namespace {
+
+void blankFileNameCell(Screen& screen) {
+  writeAt(screen, layout::kFileNameCell.row, layout::kFileNameCell.column,
+          std::string(layout::kFileNameWidth, ' '));
 }
 
-void drawChosenMemoryFileName(Screen& screen, const std::string& fileName) {
-  using namespace layout;
+// Its first 12 characters, centred in the cell.
+void writeFileName(Screen& screen, const std::string& fileName) {
+  const std::string name = fileName.substr(0, static_cast<std::size_t>(layout::kFileNameWidth));
+  writeAt(
+      screen, layout::kFileNameCell.row,
+      layout::kFileNameCell.column + (layout::kFileNameWidth - static_cast<int>(name.size())) / 2,
+      name);
+}
+
+}  // namespace
+
+void drawMemoryFileName(Screen& screen, const std::string& name) {
+  blankFileNameCell(screen);
+  writeFileName(screen, name);
+}
+
+void drawChosenMemoryFileName(Screen& screen, const std::string& name) {
   const int row = screen.cursor.row;
   const int column = screen.cursor.column;
-  const std::string name = fileName.substr(0, static_cast<std::size_t>(kFileNameWidth));
   useAccentColours(screen);
-  writeAt(screen, kFileNameCell.row, kFileNameCell.column, std::string(kFileNameWidth, ' '));
+  blankFileNameCell(screen);
   useNormalColours(screen);
-  writeAt(screen, kFileNameCell.row,
-          kFileNameCell.column + (kFileNameWidth - static_cast<int>(name.size())) / 2, name);
+  writeFileName(screen, name);
   moveTo(screen, row, column);
 }
 
