@@ -15,22 +15,20 @@ void showLinkFailure(Program& program, std::string_view detail) {
   drawLinkErrorBox(program.screen, program.core.portText, program.link.port().device(), detail);
   beep(program, 3);
   KeyPress key = program.events.waitForKey();
-  if (!key.extended() && key.character == keys::kEsc) {
-    exitToSystem(program);
-    return;
-  }
+  if (!key.extended() && key.character == keys::kEsc) exitToSystem(program);
   useNormalColours(program.screen);
 }
 
 void exitToSystem(Program& program) {
+  program.link.port().close();
+  program.link.discardInput();
+  throw ExitAtOnce{};
+}
+
+void clearForTheSystem(Program& program) {
   Screen& screen = program.screen;
   layout::moveToRest(screen);
   clearScreen(screen);
-  program.link.port().close();
-  program.link.discardInput();
-  program.core.ending = true;
-  // The operator gave up on a link that failed: the program did not finish.
-  program.core.exitStatus = 1;
 }
 
 }  // namespace quindle

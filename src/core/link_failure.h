@@ -1,5 +1,12 @@
 // What the program does when the link to the transceiver fails: the
 // communication-error box and the operator's answer to it.
+//
+// Any key but Esc restarts the program: the failed exchange returns
+// nothing, the operation it belonged to returns Next::restart, and the main
+// loop leads back to the files' check. Esc leaves at once, from wherever the
+// exchange was: nothing more may reach the radio, and nothing of the
+// operation may run on, so the port is closed and ExitAtOnce is thrown; the
+// top of the program catches it, clears the screen and ends with status 1.
 #pragma once
 
 #include <string_view>
@@ -8,14 +15,20 @@ namespace quindle {
 
 struct Program;
 
+// Thrown when the operator leaves from the error box; caught only by
+// runProgram.
+struct ExitAtOnce {};
+
 // Makes the box the link's reaction to a failure.
 void attachLinkFailureBox(Program& program);
-// The box, three beeps and the operator's key: Esc leaves the program at
-// once, any other key lets the main loop restart it. `detail` (may be
-// empty) says what went wrong; the box also names the device the port tried.
+// The box, three beeps and the operator's key. `detail` (may be empty) says
+// what went wrong; the box also names the device the port tried.
 void showLinkFailure(Program& program, std::string_view detail);
-// Leaves the program at once with exit status 1; nothing more is sent to the
-// transceiver.
-void exitToSystem(Program& program);
+// Closes the port, so that nothing more is sent to the transceiver, and
+// throws ExitAtOnce.
+[[noreturn]] void exitToSystem(Program& program);
+// What the operator is left with after Esc: the cleared screen, the hidden
+// cursor at row 1, column 1.
+void clearForTheSystem(Program& program);
 
 }  // namespace quindle

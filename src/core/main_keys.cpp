@@ -6,10 +6,9 @@
 
 namespace quindle {
 
-void shellOut(Program& program) {
+Next shellOut(Program& program) {
   program.link.send(commands::autoInformation(false));
   clearScreen(program.screen);
-  program.core.shellDone = true;
   presentScreen(program);
   Console& console = program.platform.console;
   console.suspend();
@@ -20,19 +19,22 @@ void shellOut(Program& program) {
   }
   console.resume();
   drawMainScreen(program);
+  // The start-up reopens the port and reads the transceiver's state again.
+  return Next::restart;
 }
 
-void toggleDisplay(Program& program) {
+Next toggleDisplay(Program& program) {
   beginMenuOperation(program);
   Screen& screen = program.screen;
   beginOffscreenUpdate(screen);
   useNormalColours(screen);
   screen.displayMode = normalDisplay(screen) ? DisplayMode::fullList : DisplayMode::normal;
   drawMainScreen(program);
+  return stayUnlessLinkFailed(program);
 }
 
-void quitProgram(Program& program) {
-  program.core.quitRequested = true;
+Next quitProgram(Program&) {
+  return Next::end;
 }
 
 }  // namespace quindle

@@ -15,23 +15,24 @@ using namespace key_numbers;
 
 struct MainBinding {
   int key;
-  void (*handler)(Program&);
+  Next (*handler)(Program&);
   bool normalDisplayOnly;
 };
 
-void showOtherListHalf(Program& program) {
+Next showOtherListHalf(Program& program) {
   // The clock update stays off until the next menu operation, as after
   // every redraw of the list.
   program.events.stopTimer();
   toggleMemoryListHalf(memoryListView(program));
+  return Next::stay;
 }
 
 // The bindings renewed while the transceiver receives, in the order they are
 // renewed; PgDn follows them on every pass.
 const MainBinding kMainBindings[] = {
     {functionKey(1), selectSource, false},
-    {functionKey(2), [](Program& p) { setSourceValue(p, SourceValue::frequency); }, false},
-    {functionKey(3), [](Program& p) { setSourceValue(p, SourceValue::mode); }, false},
+    {functionKey(2), [](Program& p) { return setSourceValue(p, SourceValue::frequency); }, false},
+    {functionKey(3), [](Program& p) { return setSourceValue(p, SourceValue::mode); }, false},
     {functionKey(4), incrementTune, false},
     {functionKey(5), copySource, false},
     {functionKey(6), memoryFilesMenu, true},
@@ -41,14 +42,14 @@ const MainBinding kMainBindings[] = {
     {functionKey(8), shellOut, false},
     {functionKey(9), toggleDisplay, false},
     {functionKey(10), quitProgram, false},
-    {kUp, [](Program& p) { frequencySweep(p, +1); }, false},
-    {kGreyUp, [](Program& p) { frequencySweep(p, +1); }, false},
-    {kLeft, [](Program& p) { offsetSweep(p, -10); }, false},
-    {kGreyLeft, [](Program& p) { offsetSweep(p, -10); }, false},
-    {kRight, [](Program& p) { offsetSweep(p, +10); }, false},
-    {kGreyRight, [](Program& p) { offsetSweep(p, +10); }, false},
-    {kDown, [](Program& p) { frequencySweep(p, -1); }, false},
-    {kGreyDown, [](Program& p) { frequencySweep(p, -1); }, false},
+    {kUp, [](Program& p) { return frequencySweep(p, +1); }, false},
+    {kGreyUp, [](Program& p) { return frequencySweep(p, +1); }, false},
+    {kLeft, [](Program& p) { return offsetSweep(p, -10); }, false},
+    {kGreyLeft, [](Program& p) { return offsetSweep(p, -10); }, false},
+    {kRight, [](Program& p) { return offsetSweep(p, +10); }, false},
+    {kGreyRight, [](Program& p) { return offsetSweep(p, +10); }, false},
+    {kDown, [](Program& p) { return frequencySweep(p, -1); }, false},
+    {kGreyDown, [](Program& p) { return frequencySweep(p, -1); }, false},
 };
 
 const MainBinding kTransmitBindings[] = {
@@ -76,29 +77,16 @@ constexpr KeyDefinition kKeyDefinitions[] = {
     {kHome, 0, keys::kScanHome},
 };
 
-// Enable (a remembered press runs now), bind, hold.
-void renew(Program& program, const MainBinding& binding) {
-  EventHub& events = program.events;
-  events.setKeyState(binding.key, BindingState::enabled);
-  events.bindKey(binding.key, [&program, handler = binding.handler] { handler(program); });
-  events.setKeyState(binding.key, BindingState::held);
-}
-
 // When the time shown on the clock line changes next.
 Micros nextClockChange(Program& program) {
   LocalTime now = program.platform.clock.localTime();
   return program.platform.clock.now() + (kMicrosPerSecond - now.microsecond);
 }
 
-bool leavingTheLoop(const Program& program) {
-  return program.core.quitRequested || program.core.shellDone || program.link.failed();
-}
-
 }  // namespace
 
-Flow mainLoop(Program& program) {
-  CoreState& core = program.core;
-  EventHub& events = program.events;
+Next MainLoop::start() {
+  Program& program = program_;
   Screen& screen = program.screen;
   program.memoryList.half = 0;
   // Blank in the normal colours, not in those the start-up prompt left.
@@ -107,36 +95,72 @@ Flow mainLoop(Program& program) {
   beginOffscreenUpdate(screen);
   drawMainScreen(program);
   layout::moveToRest(screen);
-  for (const KeyDefinition& d : kKeyDefinitions) events.defineKey(d.key, d.flag, d.scanCode);
-  std::string shownMemoryFileName;
-
-  for (;;) {
-    if (core.quitRequested) return shutdown(program);
-    events.pollKey();  // a key no binding took is dropped
-    events.bindReceive([&program] { onInformationReply(program); });
-    events.setReceiveState(BindingState::enabled);
-    events.setReceiveState(BindingState::held);
-    if (program.link.failed() || core.shellDone) return core.ending ? Flow::end : Flow::restart;
-    if (!program.rig.transmitting) {
-      for (const MainBinding& b : kMainBindings) {
-        if (!b.normalDisplayOnly || normalDisplay(screen)) renew(program, b);
-      }
-    }
-    for (const MainBinding& b : kTransmitBindings) renew(program, b);
-    refreshClock(program);
-    if (normalDisplay(screen) && core.memoryFileName != shownMemoryFileName) {
-      showMemoryFileName(program);
-      shownMemoryFileName = core.memoryFileName;
-    }
-    if (!core.autoInfoOn) {
-      program.link.send(commands::autoInformation(true));
-      core.autoInfoOn = true;
-    }
-    // The pass's work is done: sleep until a key, a report from the radio or
-    // the next change of the clock text. This is the idle point, where the
-    // rig-control port's sets are carried out.
-    if (!leavingTheLoop(program)) events.waitIdle(nextClockChange(program));
+  for (const KeyDefinition& d : kKeyDefinitions) {
+    program.events.defineKey(d.key, d.flag, d.scanCode);
   }
+  shownMemoryFileName_.clear();
+  *asked_ = Next::stay;
+  return takeEvents();
+}
+
+Next MainLoop::pass() {
+  Program& program = program_;
+  CoreState& core = program.core;
+  Screen& screen = program.screen;
+  *asked_ = Next::stay;
+  renewBindings();
+  refreshClock(program);
+  if (normalDisplay(screen) && core.memoryFileName != shownMemoryFileName_) {
+    showMemoryFileName(program);
+    shownMemoryFileName_ = core.memoryFileName;
+  }
+  if (!core.autoInfoOn) {
+    program.link.send(commands::autoInformation(true));
+    core.autoInfoOn = true;
+  }
+  // The pass's work is done: sleep until a key, a report from the radio or
+  // the next change of the clock text. This is the idle point, where the
+  // rig-control port's sets are carried out.
+  if (*asked_ == Next::stay && !program.link.failed()) {
+    program.events.waitIdle(nextClockChange(program));
+  }
+  if (*asked_ == Next::end) return Next::end;
+  return takeEvents();
+}
+
+Next MainLoop::takeEvents() {
+  EventHub& events = program_.events;
+  events.pollKey();  // a key no binding took is dropped
+  events.bindReceive([&program = program_, asked = asked_] {
+    const Next next = onInformationReply(program);
+    *asked = further(*asked, next);
+  });
+  events.setReceiveState(BindingState::enabled);
+  events.setReceiveState(BindingState::held);
+  if (program_.link.failed()) return Next::restart;
+  return *asked_ == Next::restart ? Next::restart : Next::stay;
+}
+
+// Enable (a remembered press runs now), bind, hold. The handler's answer
+// reaches the loop through the binding, also when it runs later, at a
+// waiting point of another handler (PgDn during a keyboard sweep).
+void MainLoop::renewBindings() {
+  EventHub& events = program_.events;
+  auto renew = [&](const MainBinding& binding) {
+    events.setKeyState(binding.key, BindingState::enabled);
+    events.bindKey(binding.key, [&program = program_, asked = asked_, handler = binding.handler] {
+      // First the handler, which may run others at its waiting points.
+      const Next next = handler(program);
+      *asked = further(*asked, next);
+    });
+    events.setKeyState(binding.key, BindingState::held);
+  };
+  if (!program_.rig.transmitting) {
+    for (const MainBinding& b : kMainBindings) {
+      if (!b.normalDisplayOnly || normalDisplay(program_.screen)) renew(b);
+    }
+  }
+  for (const MainBinding& b : kTransmitBindings) renew(b);
 }
 
 }  // namespace quindle

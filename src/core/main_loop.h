@@ -1,18 +1,71 @@
 // The main event loop and its own key handlers.
+//
+// Principles of operation
+//
+// Every key handler returns what the loop does next (program/next.h): stay
+// for another pass, restart (the shell ended, or an exchange failed and the
+// operator answered the error box with a key), or end (Quit). The binding
+// carries the answer to the loop; several handlers may run in one pass, and
+// the one that leads furthest out wins.
+//
+// A pass, in order:
+//
+//   the keys      the bindings renewed, a press remembered since the last
+//                 pass runs its handler now (while the radio transmits only
+//                 PgDn's)
+//   the screen    the clock; the memory file's name when it changed
+//   "ai1;"        when automatic information is due again
+//   the wait      for a key, a report from the radio or the clock's next
+//                 change, unless a handler asked to leave
+//   Quit          leaves here, before anything more is taken
+//   the events    the keyboard polled once (a key no binding took is
+//                 dropped); a report the radio sent runs onInformationReply
+//   a restart     leaves here, also when the link failed outside a handler
+//                 (the loop's own "ai1;", or a set of the rig-control port
+//                 carried out at the wait)
+//
+// start() draws the main screen, defines keys 15-25 and takes the events
+// once, as the first pass does before its keys.
 #pragma once
 
-#include "core/startup.h"
+#include <memory>
+#include <string>
+
+#include "program/next.h"
 
 namespace quindle {
 
-// The main event loop; leaves through shutdown or a restart.
-Flow mainLoop(Program& program);
+struct Program;
 
-// F8: hands the terminal to the shell program, then restarts.
-void shellOut(Program& program);
+class MainLoop {
+ public:
+  explicit MainLoop(Program& program) : program_(program) {}
+  MainLoop(const MainLoop&) = delete;
+  MainLoop& operator=(const MainLoop&) = delete;
+
+  // The main screen drawn anew and the events taken: the loop of one run
+  // begins. Next::restart when the link failed meanwhile.
+  Next start();
+  // One pass; stay for another.
+  Next pass();
+
+ private:
+  Next takeEvents();
+  void renewBindings();
+
+  Program& program_;
+  // What the handlers run since the pass began asked for. Shared with the
+  // bindings, which stay bound after the loop.
+  std::shared_ptr<Next> asked_ = std::make_shared<Next>(Next::stay);
+  // The memory file name last written on row 10; empty at the start of a run.
+  std::string shownMemoryFileName_;
+};
+
+// F8: hands the terminal to the shell program; restart afterwards.
+Next shellOut(Program& program);
 // F9: switches between the normal and the full-list display mode.
-void toggleDisplay(Program& program);
-// F10.
-void quitProgram(Program& program);
+Next toggleDisplay(Program& program);
+// F10: end.
+Next quitProgram(Program& program);
 
 }  // namespace quindle

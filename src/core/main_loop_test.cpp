@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "core/startup.h"
 #include "kit/radio_world.h"
 #include "program/program.h"
 

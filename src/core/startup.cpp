@@ -30,20 +30,14 @@ void applyConfig(Program& program, const ConfigRecord& config) {
   core.memoryFileName = trimTrailingBlanks(config.memoryFileBase) + ".MRY";
 }
 
-Flow endProcess(Program& program) {
-  program.core.ending = true;
-  return Flow::end;
-}
-
-Flow refuseToRun(Program& program) {
+// The files' check failed: the message, a key, and the process ends.
+void refuseToRun(Program& program) {
   Screen& screen = program.screen;
   clearScreen(screen);
   drawSetupMessage(screen);
   program.events.waitForKey();
   clearScreen(screen);
   layout::moveToRest(screen);
-  program.core.exitStatus = 1;
-  return endProcess(program);
 }
 
 // What the communication-error box says when the port cannot be opened, in
@@ -120,36 +114,23 @@ bool discoverModes(RigLink& link, RigStatus& rig) {
   return true;
 }
 
-}  // namespace
-
-int runProgram(Program& program) {
-  attachLinkFailureBox(program);
-  try {
-    while (programStart(program) == Flow::restart && !program.core.ending) {
-    }
-  } catch (const TerminalClosed&) {
-    // The keyboard's input ended wherever the program waited: nobody is left
-    // to answer anything, so the program ends as Quit ends it.
-    shutdown(program);
-    program.core.exitStatus = 0;
-  }
-  return program.core.exitStatus;
-}
-
-Flow programStart(Program& program) {
-  Screen& screen = program.screen;
-  clearScreen(screen);
+// The files' check: the screen cleared and the port closed (this matters on
+// a restart), the configuration read anew; true when quindle.def and the
+// memory file it names are usable.
+bool checkFiles(Program& program) {
+  clearScreen(program.screen);
   program.link.port().close();
   program.link.discardInput();
-
   std::optional<ConfigRecord> config = readConfig(pathInWorkingDirectory(program, kConfigFileName));
   if (config) applyConfig(program, *config);
-  bool memoryUsable = config && fileLength(memoryFilePath(program)) == kMemoryFileLength;
-  if (!memoryUsable) return refuseToRun(program);
-  return mainInit(program);
+  return config && fileLength(memoryFilePath(program)) == kMemoryFileLength;
 }
 
-Flow mainInit(Program& program) {
+// The title screen, the serial link, the transceiver's state, the memory
+// table and the key prompt. Next::restart when the link failed on the way
+// (the operator answered the error box with a key); stay when the main loop
+// may begin.
+Next startUp(Program& program) {
   Screen& screen = program.screen;
   CoreState& core = program.core;
   screen.reverseHighlight = false;
@@ -161,8 +142,6 @@ Flow mainInit(Program& program) {
   clearWindowInterior(screen);
   endOffscreenUpdate(screen);
 
-  core.quitRequested = false;
-  core.shellDone = false;
   core.autoInfoOn = false;
   core.loopsPerSecond = 0;
   program.link.clearFailure();
@@ -174,13 +153,13 @@ Flow mainInit(Program& program) {
   char digit = core.portText.empty() ? ' ' : core.portText[0];
   if (!link.port().open(digit, error)) {
     link.fail(openFailureDetail(link.port().openFault()));
-    return core.ending ? Flow::end : Flow::restart;
+    return Next::restart;
   }
 
   link.send(commands::information().command);
   program.events.pause(kFirstReplySettle);
   link.discardReceivedReplies();
-  if (!discoverModes(link, program.rig)) return core.ending ? Flow::end : Flow::restart;
+  if (!discoverModes(link, program.rig)) return Next::restart;
 
   // The file had the right length a moment ago; if it cannot be read now the
   // operator hears of it, and the table stays as it was.
@@ -196,10 +175,12 @@ Flow mainInit(Program& program) {
   useAccentColours(screen);
   drawStartupPrompt(screen);
   program.events.waitForKey();
-  return mainLoop(program);
+  return Next::stay;
 }
 
-Flow shutdown(Program& program) {
+// Puts the transceiver into a quiet receive state and leaves the screen to
+// the system.
+void shutdown(Program& program) {
   // The program is ending: a command the port will not take fails the link
   // without the error box, which would only ask to restart.
   program.link.setFailureHook(nullptr);
@@ -215,7 +196,47 @@ Flow shutdown(Program& program) {
   screen.visiblePage = 0;
   clearScreen(screen);
   presentScreen(program);
-  return endProcess(program);
+}
+
+// The stages in order, each returning here; a restart goes back to the
+// files' check. Returns the exit status.
+int runStages(Program& program, MainLoop& mainLoop) {
+  for (;;) {
+    if (!checkFiles(program)) {
+      refuseToRun(program);
+      return 1;
+    }
+    if (startUp(program) == Next::restart) continue;
+    Next next = mainLoop.start();
+    while (next == Next::stay) next = mainLoop.pass();
+    if (next == Next::end) {
+      shutdown(program);
+      return 0;
+    }
+  }
+}
+
+}  // namespace
+
+int runProgram(Program& program) {
+  attachLinkFailureBox(program);
+  MainLoop mainLoop(program);
+  int status = 0;
+  try {
+    status = runStages(program, mainLoop);
+  } catch (const TerminalClosed&) {
+    // The keyboard's input ended wherever the program waited: nobody is left
+    // to answer anything, so the program ends as Quit ends it.
+    shutdown(program);
+    status = 0;
+  } catch (const ExitAtOnce&) {
+    // Esc on the communication-error box: the port is closed already and
+    // nothing of what was running went on.
+    clearForTheSystem(program);
+    status = 1;
+  }
+  program.core.exitStatus = status;
+  return status;
 }
 
 }  // namespace quindle

@@ -76,7 +76,7 @@ void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
 
 }  // namespace
 
-void copySource(Program& program) {
+Next copySource(Program& program) {
   beginMenuOperation(program);
   const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::sourceCopy, "CXQ",
                                                    "Choose", 1, EntryKind::hotKey});
@@ -91,11 +91,12 @@ void copySource(Program& program) {
     if (!second.empty()) {
       const CopySlot one = readCopySource(program, first);
       const CopySlot two = readCopySource(program, second);
-      if (!copyBetween(program, one, two)) return;
-      if (exchange && !copyBetween(program, two, one)) return;
+      if (!copyBetween(program, one, two)) return Next::restart;
+      if (exchange && !copyBetween(program, two, one)) return Next::restart;
     }
   }
   finishOperation(program);
+  return stayUnlessLinkFailed(program);
 }
 
 }  // namespace quindle

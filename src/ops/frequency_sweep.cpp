@@ -40,7 +40,7 @@ int tenthOf(int step) {
 
 }  // namespace
 
-void frequencySweep(Program& program, int direction) {
+Next frequencySweep(Program& program, int direction) {
   Screen& screen = program.screen;
   RigStatus& rig = program.rig;
   RigLink& link = program.link;
@@ -142,6 +142,7 @@ void frequencySweep(Program& program, int direction) {
   screen.reverseHighlight = false;
   useNormalColours(screen);
   endKeyboardTuning(program);
+  return stayUnlessLinkFailed(program);
 }
 
 }  // namespace quindle

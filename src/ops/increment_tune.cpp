@@ -67,7 +67,7 @@ void stepOffsetTo(Program& program, int current, int target) {
   }
 }
 
-void incrementTune(Program& program) {
+Next incrementTune(Program& program) {
   beginMenuOperation(program);
   RigStatus& rig = program.rig;
   const int current = currentOffsetSteps(rig);
@@ -87,6 +87,7 @@ void incrementTune(Program& program) {
     stepOffsetTo(program, current, program.menu.stepCount);
   }
   finishOperation(program);
+  return stayUnlessLinkFailed(program);
 }
 
 }  // namespace quindle

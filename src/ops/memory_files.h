@@ -37,6 +37,8 @@
 #include <string>
 #include <vector>
 
+#include "program/next.h"
+
 namespace quindle {
 
 struct Program;
@@ -44,7 +46,7 @@ struct MemoryEntry;
 struct MemoryTable;
 
 // F6: the Memory Files menu.
-void memoryFilesMenu(Program& program);
+Next memoryFilesMenu(Program& program);
 
 // How an item of the menu ended.
 enum class FileItemOutcome {

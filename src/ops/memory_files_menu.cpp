@@ -34,7 +34,7 @@ FileItemOutcome runItem(Program& program, const std::string& choice, const std::
 
 }  // namespace
 
-void memoryFilesMenu(Program& program) {
+Next memoryFilesMenu(Program& program) {
   beginMenuOperation(program);
   for (;;) {
     const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::memoryFiles,
@@ -47,12 +47,13 @@ void memoryFilesMenu(Program& program) {
                                                      "Name", 8, EntryKind::fileName});
       if (!plainBaseName(name)) break;  // an empty name ends the menu
       const FileItemOutcome outcome = runItem(program, choice, name);
-      if (outcome == FileItemOutcome::linkFailed) return;
+      if (outcome == FileItemOutcome::linkFailed) return Next::restart;
       if (outcome == FileItemOutcome::done) showCurrentFileName(program);
     }
     useAccentColours(program.screen);
   }
   finishOperation(program);
+  return stayUnlessLinkFailed(program);
 }
 
 FileItemOutcome saveMemoryFileAs(Program& program, const std::string& baseName) {

@@ -43,7 +43,7 @@ int roundedQuarter(int value) {
 
 }  // namespace
 
-void offsetSweep(Program& program, int direction) {
+Next offsetSweep(Program& program, int direction) {
   Screen& screen = program.screen;
   RigStatus& rig = program.rig;
   RigLink& link = program.link;
@@ -131,6 +131,7 @@ void offsetSweep(Program& program, int direction) {
   // is taken at the loop's next pass.
   events.setReceiveState(BindingState::held);
   endKeyboardTuning(program);
+  return stayUnlessLinkFailed(program);
 }
 
 }  // namespace quindle

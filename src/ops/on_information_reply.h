@@ -2,6 +2,8 @@
 // it: the state taken in, the sources asked for, the panels redrawn.
 #pragma once
 
+#include "program/next.h"
+
 namespace quindle {
 
 struct Program;
@@ -9,7 +11,7 @@ struct Program;
 // Handler of the serial receive event. Collects the report, takes it into
 // the transceiver state, asks for both VFOs and the memory channel and
 // redraws the status panels off-screen. Returns at once, with nothing
-// redrawn, when an exchange failed.
-void onInformationReply(Program& program);
+// redrawn, when an exchange failed: Next::restart then.
+Next onInformationReply(Program& program);
 
 }  // namespace quindle

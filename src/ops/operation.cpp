@@ -59,4 +59,8 @@ void finishOperation(Program& program) {
   drawSoftKeyLine(screen);
 }
 
+Next stayUnlessLinkFailed(const Program& program) {
+  return program.link.failed() ? Next::restart : Next::stay;
+}
+
 }  // namespace quindle

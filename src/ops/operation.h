@@ -3,8 +3,8 @@
 // Principles of operation
 //
 // An operation is a key handler of the main loop: a free function that takes
-// the Program, runs to its end and returns into the loop. One that asks
-// questions runs
+// the Program, runs to its end and returns what the loop does next
+// (program/next.h). One that asks questions runs
 //
 //   beginMenuOperation   automatic information off, the one-second clock
 //                        update on, key bindings 1-21 off, the menu window
@@ -16,24 +16,28 @@
 // Leaving on a failed exchange. Every step that talks to the radio returns
 // its outcome, [[nodiscard]]: RigLink::exchange gives the reply or nothing,
 // and a helper of an operation that exchanges gives a bool. On nothing or
-// false the operation returns at once, leaving the rest undone; by then the
-// operator has answered the communication-error box and the link stays
-// failed, so no later exchange can run, and the main loop's next pass
-// restarts the program (or ends it when the operator chose Esc). Nothing is
-// thrown; no flag needs testing between the steps. A terminal that goes away
-// is the one exception: the waiting point throws TerminalClosed, which
-// unwinds the operation and is caught at the top, where the program ends.
+// false the operation returns Next::restart at once, leaving the rest undone;
+// by then the operator has answered the communication-error box with a key
+// and the link stays failed, so no later exchange can run. An operation that
+// runs to its end returns stayUnlessLinkFailed: a command the port would not
+// take fails the link too. Nothing is thrown; no flag needs testing between
+// the steps. Two ways out are the exceptions, since nothing of the operation
+// may run on after them: Esc on the error box throws ExitAtOnce, and a
+// terminal that goes away makes the waiting point throw TerminalClosed; both
+// unwind the operation and are caught at the top, where the program ends.
 //
 // Calls
 //
 //   beginMenuOperation(program)   the start of every menu operation
 //   ask(program, question)        draws a menu or prompt, reads its answer
 //   finishOperation(program)      the common end
+//   stayUnlessLinkFailed(program) what the main loop does after it
 #pragma once
 
 #include <string>
 
 #include "menu/menu.h"
+#include "program/next.h"
 
 namespace quindle {
 
@@ -70,5 +74,9 @@ std::string ask(Program& program, const Question& question);
 // menu window back (normal display mode), "ai1;" due again, and the soft-key
 // line redrawn.
 void finishOperation(Program& program);
+
+// Another pass of the main loop, or a restart when the link failed on the
+// way.
+Next stayUnlessLinkFailed(const Program& program);
 
 }  // namespace quindle

@@ -1,9 +1,12 @@
 // The operator's functions on the transceiver, each the handler of its key.
-// They run in the frame of ops/operation.h and leave at once when an
-// exchange with the radio fails.
+// They run in the frame of ops/operation.h and return what the main loop
+// does next: stay, or restart when an exchange with the radio failed (they
+// leave at once then).
 #pragma once
 
 #include <string>
+
+#include "program/next.h"
 
 namespace quindle {
 
@@ -11,12 +14,12 @@ struct Program;
 struct RigStatus;
 
 // F1: work from VFO A, VFO B or a memory channel; split on or off.
-void selectSource(Program& program);
+Next selectSource(Program& program);
 
 // What F2 and F3 set.
 enum class SourceValue { frequency, mode };
 // F2 (frequency) and F3 (mode) of VFO A, VFO B or a memory channel.
-void setSourceValue(Program& program, SourceValue what);
+Next setSourceValue(Program& program, SourceValue what);
 // Sends `value` (11 digits of hertz, or a mode digit) to `source` ("A", "B"
 // or a memory index as the entry gives it). False when an exchange failed.
 [[nodiscard]] bool applySourceValue(Program& program, SourceValue what, const std::string& source,
@@ -28,7 +31,7 @@ void setSourceValue(Program& program, SourceValue what);
                                     const std::string& value);
 
 // F4: RIT and XIT on or off, the offset cleared or stepped to a typed value.
-void incrementTune(Program& program);
+Next incrementTune(Program& program);
 // F4's actions on the offset. The offset in steps of 10 Hz, rounded down,
 // as the last report holds it; the offset cleared ("rc;"); the offset
 // stepped from `current` to `target` steps one "ru;" or "rd;" at a time,
@@ -38,15 +41,15 @@ void clearOffset(Program& program);
 void stepOffsetTo(Program& program, int current, int target);
 
 // F5: copy or exchange frequency and mode between two sources.
-void copySource(Program& program);
+Next copySource(Program& program);
 
 // Right and Left (`direction` +10 or -10 Hz a pass): the RIT/XIT offset
 // swept until the operator stops it or it reaches 1.29 kHz either way.
-void offsetSweep(Program& program, int direction);
+Next offsetSweep(Program& program, int direction);
 // Up and Down (`direction` +1 or -1): the frequency of the source the set
 // works from swept, at the pace of the line, until the operator stops it.
-void frequencySweep(Program& program, int direction);
+Next frequencySweep(Program& program, int direction);
 // PgDn: transmit or receive, when transmit control allows it ("2").
-void toggleTransmit(Program& program);
+Next toggleTransmit(Program& program);
 
 }  // namespace quindle

@@ -5,7 +5,7 @@
 
 namespace quindle {
 
-void selectSource(Program& program) {
+Next selectSource(Program& program) {
   beginMenuOperation(program);
   const std::string choice =
       ask(program, Question{MenuStyle::popUp, MenuId::sourceSelection, "ABMSQ", "Source", 1,
@@ -28,6 +28,7 @@ void selectSource(Program& program) {
     moveMemoryHighlight(memoryListView(program), rig.memoryChannel, channel);
   }
   finishOperation(program);
+  return stayUnlessLinkFailed(program);
 }
 
 }  // namespace quindle

@@ -30,7 +30,7 @@ std::string askValue(Program& program, SourceValue what) {
 
 }  // namespace
 
-void setSourceValue(Program& program, SourceValue what) {
+Next setSourceValue(Program& program, SourceValue what) {
   beginMenuOperation(program);
   const bool frequency = what == SourceValue::frequency;
   for (;;) {
@@ -41,10 +41,11 @@ void setSourceValue(Program& program, SourceValue what) {
     if (source.empty() || source == "Q") break;
     const std::string value = askValue(program, what);
     if (value.empty() || value == "Q") continue;  // the source menu again
-    if (!applySourceValue(program, what, source, value)) return;
+    if (!applySourceValue(program, what, source, value)) return Next::restart;
     break;
   }
   finishOperation(program);
+  return stayUnlessLinkFailed(program);
 }
 
 bool applySourceValue(Program& program, SourceValue what, const std::string& source,

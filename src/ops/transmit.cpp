@@ -1,5 +1,6 @@
 // PgDn: the set switched between receive and transmit, when the
 // configuration lets the program key the transmitter (transmit control 2).
+#include "ops/operation.h"
 #include "ops/operations.h"
 #include "program/program.h"
 
@@ -11,17 +12,20 @@ constexpr const char* kTransmitAllowed = "2";
 
 }  // namespace
 
-void toggleTransmit(Program& program) {
-  if (program.core.transmitControl != kTransmitAllowed) return;
+Next toggleTransmit(Program& program) {
+  if (program.core.transmitControl != kTransmitAllowed) return Next::stay;
   RigStatus& rig = program.rig;
   // Upper case, as the set's own documentation writes them; no reply comes.
   const bool transmit = !rig.transmitting;
-  if (!program.link.send(transmit ? commands::transmit() : commands::receive(true))) return;
+  if (!program.link.send(transmit ? commands::transmit() : commands::receive(true))) {
+    return stayUnlessLinkFailed(program);
+  }
   // The panels show the new state at once; the next report corrects them if
   // the set did not follow.
   rig.transmitting = transmit;
   KeepDrawingState keep(program.screen);  // a sweep may be drawing meanwhile
   drawReceiveTransmit(program.screen, rig, program.panels);
+  return Next::stay;
 }
 
 }  // namespace quindle

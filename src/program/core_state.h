@@ -1,5 +1,7 @@
-// The program core's own state: the values derived from the configuration and
-// the flags that steer start-up, the main loop and the way out.
+// The program core's own state: the values derived from the configuration,
+// whether automatic information is on, the timing loops' count and the exit
+// status. What the main loop does next is not kept here: its handlers return
+// it (program/next.h).
 #pragma once
 
 #include <cstdint>
@@ -19,14 +21,12 @@ struct CoreState {
   std::string memoryFileName;
   std::string shellCommand;
   std::string transmitControl;
-  bool quitRequested = false;
-  bool shellDone = false;
   // "ai1;" has been sent; cleared so that the main loop sends it again.
   bool autoInfoOn = false;
   // Loop passes in a second, for the scan engine's timing.
   std::int32_t loopsPerSecond = 0;
-  // Set when the program is to end; runProgram returns exitStatus then.
-  bool ending = false;
+  // What runProgram returned: 0 after Quit or a terminal that went away, 1
+  // when the files were unusable or the operator left from the error box.
   int exitStatus = 0;
 };
 

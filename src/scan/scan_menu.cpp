@@ -10,13 +10,13 @@
 
 namespace quindle {
 
-void scanMenu(Program& program) {
+Next scanMenu(Program& program) {
   beginMenuOperation(program);
   std::string reason;
   if (!loadScanTable(program.scanTable, scanFilePath(program), reason)) {
     reportScanFileError(program, "not read", shortReason(reason));
     finishOperation(program);
-    return;
+    return stayUnlessLinkFailed(program);
   }
   for (;;) {
     useAccentColours(program.screen);
@@ -27,17 +27,18 @@ void scanMenu(Program& program) {
     } else if (choice == "A") {
       editScanTable(program, ScanTableKind::ranges);
     } else if (choice == "T") {
-      if (!toggleChannelLock(program)) return;
+      if (!toggleChannelLock(program)) return Next::restart;
     } else if (choice == "G" || choice == "R" || choice == "B") {
       runScan(program, choice == "G"   ? ScanKind::groups
                        : choice == "R" ? ScanKind::ranges
                                        : ScanKind::both);
-      if (program.link.failed()) return;
+      if (program.link.failed()) return Next::restart;
     }
     positionCursorHidden(program.screen);
     if (choice.empty() || choice == "Q") break;
   }
   finishOperation(program);
+  return stayUnlessLinkFailed(program);
 }
 
 std::string readAnswerAt(Program& program, layout::Place at, EntryKind kind,

@@ -30,6 +30,7 @@
 #include <string>
 
 #include "menu/menu_table.h"
+#include "program/next.h"
 #include "scanfiles/scan_table.h"
 #include "views/layout.h"
 
@@ -37,7 +38,8 @@ namespace quindle {
 
 struct Program;
 
-void scanMenu(Program& program);
+// F7; what the main loop does next, as every operation returns it.
+Next scanMenu(Program& program);
 
 // The editor of one table: which entry, which field, the new value; the file
 // written on leaving when an edit command was accepted.
