@@ -140,6 +140,22 @@ TEST_F(MainLoopTest, ShellRestartsTheProgramOnceThenWorksNormally) {
   EXPECT_EQ(row(2, 23, 41), "TR 14.195.00 USB VA");
 }
 
+// Shell and Quit pressed together run in one pass, Shell first: the shell
+// runs, and then the program ends instead of starting again.
+TEST_F(MainLoopTest, QuitPressedWithShellEndsTheProgramAfterTheShell) {
+  w.world.directory.write("quindle.def", "1DEMO    ls -l   1721");
+  press(3 * kSecond, keys::function(8));
+  press(3 * kSecond, keys::function(10));
+  w.world.waiter.setTimeLimit(9 * kSecond);
+  EXPECT_EQ(runProgram(program), 0);
+  EXPECT_EQ(w.world.shell.commands, std::vector<std::string>{"ls -l"});
+  EXPECT_EQ(w.port.opens, 1) << "no restart";
+  std::vector<std::string> heard = w.heard();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard[heard.size() - 2], "ai0;");
+  EXPECT_EQ(heard.back(), "rx;");
+}
+
 TEST_F(MainLoopTest, QuitSendsAutomaticInformationOffThenReceiveAndEnds) {
   press(3 * kSecond, keys::function(10));
   EXPECT_EQ(runProgram(program), 0);

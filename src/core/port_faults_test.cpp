@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/startup.h"
@@ -161,6 +162,61 @@ TEST(PortFaultsTest, LineThatGoesAwayWhileRunningShowsDisconnectedAndTheDevice) 
     EXPECT_EQ(boxRow(shown, kDetailRow), padded("port disconnected"));
     EXPECT_GT(heardBeforeHangUp, 0u);
     EXPECT_EQ(w.radio.log().size(), heardBeforeHangUp) << "nothing reached the radio after";
+  }
+}
+
+// Esc on the box of an exchange that failed in the middle of an operation:
+// the program ends there with status 1. Nothing of the operation goes on
+// (no "ai1;", no frequency put back), nothing more reaches the line, and the
+// screen is left cleared.
+TEST(PortFaultsTest, EscOnTheBoxOfAnOperationEndsThereAndThen) {
+  constexpr Micros kMain = 2 * kSecond;  // the main screen is up
+  constexpr KeyPress kUp = keys::extended(keys::kScanUp);
+  struct Case {
+    const char* what;
+    std::function<void(RadioWorld&)> script;
+    Micros boxUp;  // when the box is surely shown
+  };
+  const Case cases[] = {
+      {"Copy's read of the memory channel, from a radio gone silent",
+       [](RadioWorld& w) {
+         w.world.actions.at(kMain, [&w] { w.radio.setSilent(true); });
+         w.world.keyboard.type(keys::function(5), kMain);
+         w.world.keyboard.type("C", kMain + kSecond / 10);
+         w.world.keyboard.type("A", kMain + 2 * kSecond / 10);
+         w.world.keyboard.type("12\r", kMain + 3 * kSecond / 10);
+       },
+       kMain + 4 * kSecond},
+      {"a frequency sweep's command, on a line that went away",
+       [](RadioWorld& w) {
+         w.world.keyboard.type(kUp, kMain);
+         w.world.actions.at(kMain + kSecond / 5, [&w] { w.port.hangUp(); });
+       },
+       kMain + kSecond / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RadioWorld w;
+    w.writeFiles();
+    w.world.keyboard.type(keys::character(' '), kSecond);  // the start-up prompt
+    c.script(w);
+    std::string shown;
+    std::size_t writtenWithTheBoxUp = 0;
+    w.world.actions.at(c.boxUp, [&] {
+      shown = cellsText(w.world.shownPage(), 4, 33, 49);
+      writtenWithTheBoxUp = w.port.written.size();
+    });
+    w.world.keyboard.type(keys::character(keys::kEsc), c.boxUp + kSecond);
+    w.world.waiter.setTimeLimit(c.boxUp + 5 * kSecond);
+    EXPECT_EQ(runProgram(w.program), 1);
+
+    EXPECT_EQ(shown, "I/O ERROR: COMM 1");
+    EXPECT_EQ(w.port.written.size(), writtenWithTheBoxUp) << w.port.written;
+    EXPECT_FALSE(w.port.isOpen());
+    EXPECT_EQ(w.port.opens, 1) << "no restart";
+    for (int row = 1; row <= kScreenRows; ++row) {
+      EXPECT_EQ(testkit::rowText(w.world.shownPage(), row), std::string(80, ' ')) << row;
+    }
   }
 }
 
