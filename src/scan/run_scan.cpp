@@ -4,6 +4,7 @@
 
 #include "ops/frequency_step.h"
 #include "ops/memory_writes.h"
+#include "ops/operation.h"
 #include "program/program.h"
 #include "scan/scan_start.h"
 #include "screen/frequency_forms.h"
@@ -260,9 +261,10 @@ void Scan::keepWhereStopped() {
 
 }  // namespace
 
-void runScan(Program& program, ScanKind kind) {
-  if (!scanMayStart(program, kind)) return;
+Next runScan(Program& program, ScanKind kind) {
+  if (!scanMayStart(program, kind)) return Next::stay;
   Scan(program, kind).run();
+  return stayUnlessLinkFailed(program);
 }
 
 }  // namespace quindle

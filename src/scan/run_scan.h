@@ -6,6 +6,8 @@
 // neither is refused before it starts (scan/scan_start.h).
 #pragma once
 
+#include "program/next.h"
+
 namespace quindle {
 
 struct Program;
@@ -15,7 +17,8 @@ enum class ScanKind { groups, ranges, both };
 
 // Runs a scan of `kind` until it is stopped and returns to the SCAN menu. A
 // scan that would never reach a dwell or a sweep step is refused with a
-// message instead.
-void runScan(Program& program, ScanKind kind);
+// message instead. Next::restart when an exchange failed: the SCAN menu
+// then leaves at once.
+Next runScan(Program& program, ScanKind kind);
 
 }  // namespace quindle

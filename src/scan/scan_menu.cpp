@@ -29,10 +29,10 @@ Next scanMenu(Program& program) {
     } else if (choice == "T") {
       if (!toggleChannelLock(program)) return Next::restart;
     } else if (choice == "G" || choice == "R" || choice == "B") {
-      runScan(program, choice == "G"   ? ScanKind::groups
-                       : choice == "R" ? ScanKind::ranges
-                                       : ScanKind::both);
-      if (program.link.failed()) return Next::restart;
+      const ScanKind kind = choice == "G"   ? ScanKind::groups
+                            : choice == "R" ? ScanKind::ranges
+                                            : ScanKind::both;
+      if (runScan(program, kind) == Next::restart) return Next::restart;
     }
     positionCursorHidden(program.screen);
     if (choice.empty() || choice == "Q") break;
