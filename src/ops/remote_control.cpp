@@ -271,7 +271,9 @@ void RemoteControl::carryOut(const SetRequest& set) {
   RigLink& link = program.link;
   RigStatus& rig = program.rig;
   if (set.kind == Kind::transmit) {
-    toggleTransmit(program);  // PgDn itself: only a change comes here
+    // PgDn itself: only a change comes here. A link that failed meanwhile
+    // the main loop learns from the link when its idle wait returns.
+    (void)toggleTransmit(program);
     return;
   }
   const rigctl::RigSnapshot state = remoteSnapshot(rig);
