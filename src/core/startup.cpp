@@ -198,16 +198,16 @@ void shutdown(Program& program) {
   presentScreen(program);
 }
 
-// The stages in order, each returning here; a restart goes back to the
-// files' check. Returns the exit status.
+// The stages in order, each returning here: stay goes on to the next one,
+// restart back to the files' check, end to shutdown. Returns the exit status.
 int runStages(Program& program, MainLoop& mainLoop) {
   for (;;) {
     if (!checkFiles(program)) {
       refuseToRun(program);
       return 1;
     }
-    if (startUp(program) == Next::restart) continue;
-    Next next = mainLoop.start();
+    Next next = startUp(program);
+    if (next == Next::stay) next = mainLoop.start();
     while (next == Next::stay) next = mainLoop.pass();
     if (next == Next::end) {
       shutdown(program);
