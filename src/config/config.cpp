@@ -1,7 +1,5 @@
 #include "config/config.h"
 
-#include <cctype>
-
 #include "platform/files.h"
 
 namespace quindle {
@@ -63,17 +61,6 @@ bool saveConfig(const std::string& path, const ConfigRecord& config, std::string
     }
   }
   return replaceFile(path, formatConfigRecord(config), error);
-}
-
-int numericValue(std::string_view field) {
-  std::size_t i = 0;
-  while (i < field.size() && field[i] == ' ') ++i;
-  int value = 0;
-  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
-    if (value > 100'000'000) break;  // more digits than any field holds
-    value = value * 10 + (field[i] - '0');
-  }
-  return value;
 }
 
 std::string trimTrailingBlanks(std::string_view text) {

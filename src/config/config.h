@@ -47,8 +47,6 @@ std::optional<ConfigRecord> loadConfigForEdit(const std::string& path);
 // replaced. False with a reason, the old file as it was.
 bool saveConfig(const std::string& path, const ConfigRecord& config, std::string& error);
 
-// The value of a numeric field: its leading digits after blanks, 0 if none.
-int numericValue(std::string_view field);
 std::string trimTrailingBlanks(std::string_view text);
 
 }  // namespace quindle

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "kit/scratch_directory.h"
+#include "platform/decimal_text.h"
 #include "screen/screen.h"
 
 namespace quindle {

@@ -3,6 +3,7 @@
 #include "core/link_failure.h"
 #include "core/main_loop.h"
 #include "ops/memory_writes.h"
+#include "platform/decimal_text.h"
 #include "platform/files.h"
 #include "program/program.h"
 #include "views/layout.h"

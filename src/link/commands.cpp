@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "platform/decimal_text.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle::commands {
@@ -19,11 +20,6 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 }  // namespace
 
-std::string channelDigits(int channel) {
-  return std::string{static_cast<char>('0' + channel / 10 % 10),
-                     static_cast<char>('0' + channel % 10)};
-}
-
 Query information() {
   return Query{"if;", kInformationReplyLength, ReplyShape::information};
 }
@@ -33,13 +29,12 @@ Query vfoFrequency(int vfo) {
 }
 
 Query memoryRead(int channel, bool transmitSide) {
-  return Query{joined({transmitSide ? "mr10" : "mr00", channelDigits(channel), ";"}),
+  return Query{joined({transmitSide ? "mr10" : "mr00", twoDigits(channel), ";"}),
                kMemoryReplyLength, ReplyShape::memory};
 }
 
 Query memoryReadUpperCase(int channel) {
-  return Query{joined({"MR00", channelDigits(channel), ";"}), kMemoryReplyLength,
-               ReplyShape::memory};
+  return Query{joined({"MR00", twoDigits(channel), ";"}), kMemoryReplyLength, ReplyShape::memory};
 }
 
 std::string autoInformation(bool on) {
@@ -78,16 +73,16 @@ std::string setMode(int mode) {
 }
 
 std::string selectChannel(int channel, bool upperCase) {
-  return joined({upperCase ? "MC0" : "mc0", channelDigits(channel), ";"});
+  return joined({upperCase ? "MC0" : "mc0", twoDigits(channel), ";"});
 }
 
 std::string writeMemory(bool transmitSide, int channel, long long hertz, int mode, char lockOut) {
-  return joined({transmitSide ? "mw10" : "mw00", channelDigits(channel), hertzText(hertz),
+  return joined({transmitSide ? "mw10" : "mw00", twoDigits(channel), hertzText(hertz),
                  std::to_string(mode), std::string_view(&lockOut, 1), "0000;"});
 }
 
 std::string clearMemory(int channel, bool transmitSide) {
-  return joined({transmitSide ? "mw10" : "mw00", channelDigits(channel), "00000000000000000;"});
+  return joined({transmitSide ? "mw10" : "mw00", twoDigits(channel), "00000000000000000;"});
 }
 
 std::string transmit() {
@@ -113,7 +108,7 @@ std::string vfoWriteBack(const VfoReply& reply) {
 std::string memoryWriteBack(const MemoryReply& reply, bool lockChanged) {
   const std::string& unread = reply.unread;
   return joined({lockChanged ? "MW" : "Mw", std::to_string(reply.side), unread.substr(0, 1),
-                 channelDigits(reply.channel), hertzText(reply.hertz), std::to_string(reply.mode),
+                 twoDigits(reply.channel), hertzText(reply.hertz), std::to_string(reply.mode),
                  std::string_view(&reply.lockOut, 1), unread.substr(1, 4), ";"});
 }
 

@@ -48,9 +48,6 @@ struct Query {
 
 namespace commands {
 
-// A channel 0-99 as two digits.
-std::string channelDigits(int channel);
-
 // Queries.
 Query information();
 // `vfo` 0 is VFO A, 1 VFO B.

@@ -1,7 +1,6 @@
 #include "memfiles/memory_table.h"
 
-#include <cctype>
-
+#include "platform/decimal_text.h"
 #include "platform/files.h"
 #include "screen/frequency_forms.h"
 
@@ -24,15 +23,6 @@ constexpr long kFrequencyLimit = 100'000'000;  // a record holds tens of MHz at 
 
 bool validIndex(int index) {
   return index >= 0 && index < kMemoryEntries;
-}
-
-bool isDigit(char c) {
-  return std::isdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-std::string twoDigits(int number) {
-  return std::string{static_cast<char>('0' + number / 10 % 10),
-                     static_cast<char>('0' + number % 10)};
 }
 
 // A record cut or padded with blanks to 17 bytes, its spare byte a blank.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "platform/decimal_text.h"
+
 namespace quindle {
 namespace {
 
@@ -27,9 +29,6 @@ constexpr double kHighestStep = 127;
 // survives to be dropped.
 constexpr int kSignificantDigits = 15;
 
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 bool contains(std::string_view set, char c) {
   return set.find(c) != std::string_view::npos;
 }
@@ -111,7 +110,7 @@ void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& cu
   }
   const char last = text.back();
   const bool suffix = last == 'T' || last == 'R';
-  const double value = entryNumericValue(text);
+  const double value = leadingNumber(text, NumberForm::decimal);
   if (value > 89 && !suffix && !suffixForbidden) {
     check.error = kNoSuffix;
   } else if (suffixForbidden) {
@@ -121,7 +120,8 @@ void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& cu
   if (value > 99) check.error = kOutOfRange;
   const std::string typed = text;
   if (suffix) {
-    const double channel = entryNumericValue(std::string_view(text).substr(0, text.size() - 1));
+    const double channel =
+        leadingNumber(std::string_view(text).substr(0, text.size() - 1), NumberForm::decimal);
     if (channel < 90) {
       check.error = kSuffixInvalid;
     } else if (channel <= 99) {
@@ -140,7 +140,7 @@ void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& cu
 
 void checkFrequency(EntryCheck& check) {
   const std::string& text = check.result;
-  const double value = entryNumericValue(text);
+  const double value = leadingNumber(text, NumberForm::decimal);
   const double hertz = text.back() == 'K' ? value * 1000 : value * 1000000;
   // A text that is not a plain number ("7K050", "14T") would otherwise be
   // read up to its first letter and tune somewhere the operator did not ask.
@@ -154,7 +154,7 @@ void checkFrequency(EntryCheck& check) {
 void checkStep(EntryCheck& check, const std::string& hotKeys) {
   const std::string& text = check.result;
   if (hotKeys.find(text) != std::string::npos) return;  // a hot key such as "R" or "Q"
-  const double value = entryNumericValue(text);
+  const double value = leadingNumber(text, NumberForm::decimal);
   const bool number = value != 0 || text.find('0') != std::string::npos;
   // Junk after the number ("5K5", "1T") is refused rather than read as a step.
   if (!number || !plainNumber(text)) {
@@ -163,7 +163,9 @@ void checkStep(EntryCheck& check, const std::string& hotKeys) {
   }
   double steps = 0;
   if (text.back() == 'K') {
-    steps = wholePart(entryNumericValue(std::string_view(text).substr(0, text.size() - 1)) * 100);
+    steps = wholePart(
+        leadingNumber(std::string_view(text).substr(0, text.size() - 1), NumberForm::decimal) *
+        100);
   } else {
     steps = wholePart(value / 10);
   }
@@ -171,33 +173,6 @@ void checkStep(EntryCheck& check, const std::string& hotKeys) {
 }
 
 }  // namespace
-
-double entryNumericValue(std::string_view text) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::string number;
-  bool digit = false;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (isDigit(c)) {
-      number += c;
-      digit = true;
-    } else if (c == '.' && !point) {
-      if (!digit) number += '0';  // ".5" reads as "0.5"
-      number += c;
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (!digit) return 0;
-  if (number.back() == '.') number.pop_back();
-  double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
-  return negative ? -value : value;
-}
 
 std::string doubledHotKeys(const std::string& hotKeys) {
   if (hotKeys.size() % 2 == 0) {

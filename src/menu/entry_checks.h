@@ -1,6 +1,6 @@
 // What an entry accepts and how a finished answer is checked and converted:
-// the character sets of the entry kinds, the numeric value of a text, memory
-// channels with their receive/transmit suffix, frequencies and steps.
+// the character sets of the entry kinds, memory channels with their
+// receive/transmit suffix, frequencies and steps.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +19,6 @@ constexpr std::string_view kSuffixVoid = "T/R Spec Void";   // a suffix where no
 constexpr std::string_view kOutOfRange = "Out of Range";    // not a channel, frequency or step
 constexpr std::string_view kSuffixInvalid = "T/R Invalid";  // a suffix on a channel below 90
 }  // namespace entry_messages
-
-// The numeric value of a text: an optional sign, then digits with at most one
-// decimal point, up to the first other character; 0 when the text starts
-// with no number.
-double entryNumericValue(std::string_view text);
 
 // The hot keys as an entry matches them: their upper-case form followed by
 // their lower-case form ("ABMSQ" gives "ABMSQabmsq"). Hot keys already in

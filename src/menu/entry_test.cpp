@@ -12,6 +12,7 @@
 #include "menu/entry_checks.h"
 #include "menu/menu.h"
 #include "ops/operation.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 
 namespace quindle {
@@ -174,8 +175,7 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
     if (c.result) {
       std::string got;
       ASSERT_NO_THROW(got = readEntry(program.screen, program.events, program.platform.console,
-                                      program.menu,
-                                      commands::channelDigits(program.rig.memoryChannel)))
+                                      program.menu, twoDigits(program.rig.memoryChannel)))
           << c.what << ": the entry did not end";
       EXPECT_EQ(got, *c.result) << c.what;
       EXPECT_EQ(program.menu.entryResult, *c.result) << c.what;
@@ -183,7 +183,7 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
       EXPECT_EQ(program.screen.cursor.cursorVisible, false) << c.what;
     } else {
       EXPECT_THROW(readEntry(program.screen, program.events, program.platform.console, program.menu,
-                             commands::channelDigits(program.rig.memoryChannel)),
+                             twoDigits(program.rig.memoryChannel)),
                    WorldStalled)
           << c.what << ": waits for a key";
       const Page& page = world.shownPage();
@@ -205,7 +205,8 @@ TEST(EntryTest, NumericValueReadsASignedDecimalUpToTheFirstOtherCharacter) {
       {"1.2.3", 1.2}, {"-.25K", -0.25},
       {"0.1", 0.1},   {"29.999999", 29.999999},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(entryNumericValue(text), value) << text;
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(leadingNumber(text, NumberForm::decimal), value) << text;
 }
 
 TEST(EntryTest, TypedTextShowsInUpperCaseAndBackspaceErasesIt) {
@@ -213,10 +214,9 @@ TEST(EntryTest, TypedTextShowsInUpperCaseAndBackspaceErasesIt) {
   EntryCase c{"", EntryKind::fileName, "", false, "07", "", std::nullopt, "", kUntouched, 0};
   startEntry(world.program, c);
   typeScript(world, "abx" + kBackspace + kBackspace + "cd");
-  EXPECT_THROW(
-      readEntry(world.program.screen, world.program.events, world.program.platform.console,
-                world.program.menu, commands::channelDigits(world.program.rig.memoryChannel)),
-      WorldStalled);
+  EXPECT_THROW(readEntry(world.program.screen, world.program.events, world.program.platform.console,
+                         world.program.menu, twoDigits(world.program.rig.memoryChannel)),
+               WorldStalled);
   const Page& page = world.shownPage();
   EXPECT_EQ(cellsText(page, 20, 22, 26), "ACD  ");
   EXPECT_EQ(world.console.cursor, (CursorPlace{20, 25, true}));
@@ -229,10 +229,9 @@ TEST(EntryTest, HotKeysAreDoubledOnceHoweverOftenTheyAreRead) {
   startEntry(world.program, c);
   for (int entry = 0; entry < 3; ++entry) {  // each entry finds the text as the last one left it
     typeScript(world, "b");
-    EXPECT_EQ(
-        readEntry(world.program.screen, world.program.events, world.program.platform.console,
-                  world.program.menu, commands::channelDigits(world.program.rig.memoryChannel)),
-        "B");
+    EXPECT_EQ(readEntry(world.program.screen, world.program.events, world.program.platform.console,
+                        world.program.menu, twoDigits(world.program.rig.memoryChannel)),
+              "B");
     EXPECT_EQ(world.program.menu.menuHotKeys, "ABMSQabmsq") << "entry " << entry;
   }
 }
@@ -256,10 +255,9 @@ TEST(EntryTest, RefusalInTheMenuWindowIsShownErasedAndTypedAgainAtTheOrigin) {
   TestWorld shown;
   openSelect(shown);
   typeScript(shown, "123");
-  EXPECT_THROW(
-      readEntry(shown.program.screen, shown.program.events, shown.program.platform.console,
-                shown.program.menu, commands::channelDigits(shown.program.rig.memoryChannel)),
-      WorldStalled);
+  EXPECT_THROW(readEntry(shown.program.screen, shown.program.events, shown.program.platform.console,
+                         shown.program.menu, twoDigits(shown.program.rig.memoryChannel)),
+               WorldStalled);
   const Page& message = shown.shownPage();
   EXPECT_EQ(cellsText(message, 20, 22, 24), "123");
   EXPECT_EQ(cellsText(message, 21, 2, 24), "   Out of Range        ");
@@ -270,7 +268,7 @@ TEST(EntryTest, RefusalInTheMenuWindowIsShownErasedAndTypedAgainAtTheOrigin) {
   openSelect(again);
   typeScript(again, "123x5" + kEnter);
   EXPECT_EQ(readEntry(again.program.screen, again.program.events, again.program.platform.console,
-                      again.program.menu, commands::channelDigits(again.program.rig.memoryChannel)),
+                      again.program.menu, twoDigits(again.program.rig.memoryChannel)),
             "05")
       << "the key that closes the message is not typed";
   const Page& page = again.shownPage();
@@ -285,10 +283,9 @@ TEST(EntryTest, RefusalOnRow25IsShownAfterTheTextErasedAndTypedAgainAtTheOrigin)
   shown.program.screen.displayMode = DisplayMode::fullList;
   openSelect(shown);
   typeScript(shown, "95T");
-  EXPECT_THROW(
-      readEntry(shown.program.screen, shown.program.events, shown.program.platform.console,
-                shown.program.menu, commands::channelDigits(shown.program.rig.memoryChannel)),
-      WorldStalled);
+  EXPECT_THROW(readEntry(shown.program.screen, shown.program.events, shown.program.platform.console,
+                         shown.program.menu, twoDigits(shown.program.rig.memoryChannel)),
+               WorldStalled);
   EXPECT_EQ(rowText(shown.shownPage(), 25),
             "   Source (ABM##SQ): 95T  T/R Spec Void.  Press any key to continue." +
                 std::string(12, ' '));
@@ -298,7 +295,7 @@ TEST(EntryTest, RefusalOnRow25IsShownAfterTheTextErasedAndTypedAgainAtTheOrigin)
   openSelect(again);
   typeScript(again, "95Tx9" + kBackspace + "m" + kEnter);
   EXPECT_EQ(readEntry(again.program.screen, again.program.events, again.program.platform.console,
-                      again.program.menu, commands::channelDigits(again.program.rig.memoryChannel)),
+                      again.program.menu, twoDigits(again.program.rig.memoryChannel)),
             "07");
   EXPECT_EQ(rowText(again.shownPage(), 25), "   Source (ABM##SQ): M" + std::string(58, ' '));
   EXPECT_EQ(again.console.beeps, 1 + 3 + 1);
@@ -322,7 +319,7 @@ TEST(EntryTest, ClockTickWhileTypingLeavesTheTextAndTheCursorInPlace) {
   world.keyboard.type("2", 35 * tenth);
   world.waiter.setTimeLimit(42 * tenth);
   EXPECT_THROW(readEntry(program.screen, program.events, program.platform.console, program.menu,
-                         commands::channelDigits(program.rig.memoryChannel)),
+                         twoDigits(program.rig.memoryChannel)),
                WorldStalled);
 
   const Page& page = world.shownPage();

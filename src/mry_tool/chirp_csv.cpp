@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "mry_tool/entry_values.h"
+#include "platform/decimal_text.h"
 
 namespace quindle {
 namespace {
@@ -42,10 +43,6 @@ constexpr std::array<ChirpMode, 16> kChirpModes = {{
     {"AUTO", '0', true},
     {"", '0', true},
 }};
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 // A frequency in MHz as CHIRP writes it, "14.074000".
 std::string megahertz(long long hertz) {

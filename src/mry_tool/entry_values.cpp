@@ -3,20 +3,13 @@
 #include <optional>
 
 #include "mry_tool/memory_csv.h"
+#include "platform/decimal_text.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle {
-namespace {
-
-std::string channelDigits(int channel) {
-  return std::string{static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10)};
-}
-
-}  // namespace
-
 bool entryValuesOf(const MemoryTable& table, int index, EntryValues& values, std::string& reason) {
   const MemoryRecordFields fields = fieldsOf(index, entryAt(table, index));
-  const std::string place = channelDigits(channelOfIndex(index)) + kindLetterOf(index);
+  const std::string place = twoDigits(channelOfIndex(index)) + kindLetterOf(index);
   const std::string held = fields.channel + fields.kind;
   if (held != place) {
     reason = "holds " + quotedText(held) + " where channel and kind '" + place + "' belong";
@@ -61,8 +54,8 @@ std::string modeWord(char modeDigit) {
 
 std::string entryPlace(int index) {
   const int channel = channelOfIndex(index);
-  if (channel < kFirstSplitChannel) return channelDigits(channel);
-  return channelDigits(channel) + (isTransmitHalf(index) ? " tx" : " rx");
+  if (channel < kFirstSplitChannel) return twoDigits(channel);
+  return twoDigits(channel) + (isTransmitHalf(index) ? " tx" : " rx");
 }
 
 }  // namespace quindle

@@ -5,6 +5,7 @@
 
 #include "mry_tool/chirp_csv.h"
 #include "mry_tool/csv_records.h"
+#include "platform/decimal_text.h"
 
 namespace quindle {
 namespace {
@@ -15,14 +16,6 @@ constexpr std::array<char, 3> kSeparators = {',', ';', '\t'};
 constexpr std::array<std::string_view, 5> kColumnNames = {"channel", "half", "locked",
                                                           "frequency_hz", "mode"};
 enum Column { kChannel, kHalf, kLocked, kFrequency, kMode };
-
-bool isDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-std::string twoDigits(int number) {
-  return std::string{static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
-}
 
 // ---- From an entry to a row ----
 

@@ -5,6 +5,7 @@
 #include "ops/memory_channel.h"
 #include "ops/operation.h"
 #include "ops/operations.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
 

@@ -1,6 +1,7 @@
 #include "ops/memory_channel.h"
 
 #include "ops/memory_writes.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
 

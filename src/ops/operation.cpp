@@ -1,6 +1,7 @@
 #include "ops/operation.h"
 
 #include "menu/entry.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "views/layout.h"
 #include "views/screen_frame.h"
@@ -43,7 +44,7 @@ std::string ask(Program& program, const Question& question) {
   request.entryKind = question.kind;
   request.trSuffixForbidden = question.suffixForbidden;
   std::string answer = readEntry(program.screen, program.events, program.platform.console, request,
-                                 commands::channelDigits(program.rig.memoryChannel));
+                                 twoDigits(program.rig.memoryChannel));
   request.trSuffixForbidden = false;
   return answer;
 }

@@ -7,6 +7,7 @@
 #include "link/commands.h"
 #include "menu/entry_checks.h"
 #include "ops/operations.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "quindle_version.h"
 
@@ -57,8 +58,8 @@ std::optional<std::string> entryHertz(double hertz, const RigStatus& rig) {
   std::string fraction = std::to_string(whole % 1'000'000);
   fraction.insert(0, 6 - fraction.size(), '0');
   const std::string megahertz = std::to_string(whole / 1'000'000) + "." + fraction;
-  EntryCheck check = checkEntry(EntryKind::frequency, megahertz, "", false,
-                                commands::channelDigits(rig.memoryChannel));
+  EntryCheck check =
+      checkEntry(EntryKind::frequency, megahertz, "", false, twoDigits(rig.memoryChannel));
   if (!check.error.empty()) return std::nullopt;
   return check.result;
 }

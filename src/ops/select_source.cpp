@@ -1,6 +1,7 @@
 // F1, Select: the source the transceiver works from, and split.
 #include "ops/operation.h"
 #include "ops/operations.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 
 namespace quindle {

@@ -1,24 +1,12 @@
 #include "platform/clock.h"
 
+#include "platform/decimal_text.h"
+
 namespace quindle {
 namespace {
 
-// Two digits, always: the texts stand at fixed screen columns, so a value
-// outside 0-99 keeps only its last two digits rather than widening the text.
-void appendTwoDigits(std::string& text, int value) {
-  int kept = ((value % 100) + 100) % 100;
-  text += static_cast<char>('0' + kept / 10);
-  text += static_cast<char>('0' + kept % 10);
-}
-
 std::string joined(int first, int second, int third, char separator) {
-  std::string text;
-  appendTwoDigits(text, first);
-  text += separator;
-  appendTwoDigits(text, second);
-  text += separator;
-  appendTwoDigits(text, third);
-  return text;
+  return twoDigits(first) + separator + twoDigits(second) + separator + twoDigits(third);
 }
 
 }  // namespace

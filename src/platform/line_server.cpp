@@ -11,13 +11,15 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/decimal_text.h"
+
 namespace quindle {
 namespace {
 
 bool allDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!isDigit(c)) return false;
   }
   return true;
 }

@@ -5,6 +5,7 @@
 
 #include "memfiles/memory_table.h"
 #include "ops/memory_writes.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scan/scan_menu.h"
 #include "views/scan_table.h"

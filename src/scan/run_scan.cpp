@@ -5,6 +5,7 @@
 #include "ops/frequency_step.h"
 #include "ops/memory_writes.h"
 #include "ops/operation.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scan/scan_start.h"
 #include "screen/frequency_forms.h"
@@ -18,11 +19,6 @@ namespace {
 
 // A group holds each channel this long per unit of its dwell.
 constexpr Micros kDwellUnit = 800'000;
-
-std::string twoDigits(int number) {
-  return std::string{static_cast<char>('0' + number / 10 % 10),
-                     static_cast<char>('0' + number % 10)};
-}
 
 // The texts of the fields of channel `channel` (its receive half from 90
 // on) as the memory list shows them; blanks for a channel outside 0-99.
@@ -122,8 +118,8 @@ void Scan::scanGroup(int k) {
   RigLink& link = program_.link;
   Screen& screen = program_.screen;
   link.send(commands::selectFunction(kFunctionMemory));
-  const int begin = scanFieldNumber(group.begin);
-  const int end = scanFieldNumber(group.end);
+  const int begin = numericValue(group.begin);
+  const int end = numericValue(group.end);
   const int direction = begin < end ? 1 : -1;
   for (int c = begin; direction > 0 ? c <= end : c >= end; c += direction) {
     if (stop_ || linkFailed()) continue;
@@ -141,7 +137,7 @@ void Scan::dwell(const ScanEntry& group) {
   events.bindKey(key_numbers::kEsc, [this] { pauseScan(); });
   events.setKeyState(key_numbers::kEsc, BindingState::enabled);
   dwellEnded_ = false;
-  const Micros length = static_cast<Micros>(scanFieldNumber(group.dwell)) * kDwellUnit;
+  const Micros length = static_cast<Micros>(numericValue(group.dwell)) * kDwellUnit;
   // The wait serves the keyboard at least once, so even a dwell of 0 hears Esc.
   events.waitUntil([this] { return dwellEnded_; }, events.clock().now() + length);
 }
@@ -152,9 +148,9 @@ void Scan::scanRange(int k) {
   RigLink& link = program_.link;
   RigStatus& rig = program_.rig;
   Screen& screen = program_.screen;
-  const int beginChannel = scanFieldNumber(range.begin);
+  const int beginChannel = numericValue(range.begin);
   const long begin = storedFrequency(program_.memory, beginChannel);
-  const long end = storedFrequency(program_.memory, scanFieldNumber(range.end));
+  const long end = storedFrequency(program_.memory, numericValue(range.end));
   const std::string beginDigits = hertzText(begin);
   const std::string mode = fieldsOfChannel(program_.memory, beginChannel).mode;
 
@@ -197,7 +193,7 @@ void Scan::scanRange(int k) {
 
 void Scan::stepWait(const ScanEntry& range) {
   EventHub& events = program_.events;
-  const long passes = std::lround((99 - scanFieldNumber(range.dwell)) * 200.0) + 1;
+  const long passes = std::lround((99 - numericValue(range.dwell)) * 200.0) + 1;
   events.pause(static_cast<Micros>(passes) * kMicrosPerLoopPass);
   std::optional<KeyPress> key = events.pollKey();
   if (key && !key->extended() && key->character == keys::kEsc) pauseScan();

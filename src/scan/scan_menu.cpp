@@ -4,6 +4,7 @@
 #include "memfiles/memory_table.h"
 #include "menu/entry.h"
 #include "ops/operation.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scan/run_scan.h"
 #include "views/memory_file_error.h"
@@ -51,7 +52,7 @@ std::string readAnswerAt(Program& program, layout::Place at, EntryKind kind,
   moveTo(screen, at.row, at.column);
   positionCursorShown(screen);
   return readEntry(screen, program.events, program.platform.console, request,
-                   commands::channelDigits(program.rig.memoryChannel));
+                   twoDigits(program.rig.memoryChannel));
 }
 
 void reportScanFileError(Program& program, const std::string& what, const std::string& reason) {

@@ -1,7 +1,7 @@
 #include "scan/scan_start.h"
 
-#include "config/config.h"
 #include "memfiles/memory_table.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scanfiles/scan_table.h"
 #include "views/messages.h"
@@ -18,10 +18,6 @@ bool unlocked(const ScanEntry& entry) {
 
 }  // namespace
 
-int scanFieldNumber(const std::string& field) {
-  return numericValue(field);
-}
-
 bool channelLockedOut(const MemoryTable& memory, int channel) {
   const int index = memoryIndexOf(channel);
   return index < 0 || entryAt(memory, index).lockedOut;
@@ -32,8 +28,8 @@ long storedFrequency(const MemoryTable& memory, int channel) {
 }
 
 bool groupReachesADwell(const ScanEntry& group, const MemoryTable& memory) {
-  const int first = scanFieldNumber(group.begin);
-  const int last = scanFieldNumber(group.end);
+  const int first = numericValue(group.begin);
+  const int last = numericValue(group.end);
   const int direction = first < last ? 1 : -1;
   for (int channel = first;; channel += direction) {
     if (!channelLockedOut(memory, channel)) return true;
@@ -42,8 +38,8 @@ bool groupReachesADwell(const ScanEntry& group, const MemoryTable& memory) {
 }
 
 bool rangeReachesAStep(const ScanEntry& range, const MemoryTable& memory) {
-  return storedFrequency(memory, scanFieldNumber(range.begin)) !=
-         storedFrequency(memory, scanFieldNumber(range.end));
+  return storedFrequency(memory, numericValue(range.begin)) !=
+         storedFrequency(memory, numericValue(range.end));
 }
 
 bool scanReachesAWait(const ScanTable& table, const MemoryTable& memory, ScanKind kind) {

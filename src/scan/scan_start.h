@@ -23,8 +23,6 @@ struct MemoryTable;
 struct ScanEntry;
 struct ScanTable;
 
-// The number in a field of the scan table; an empty or blank field is 0.
-int scanFieldNumber(const std::string& field);
 // Whether channel `channel` (0-99) is locked out in the memory table, which
 // keeps it out of group scans. A channel outside 0-99 counts as
 // locked: it has no entry to scan.

@@ -9,6 +9,7 @@
 
 #include "kit/test_world.h"
 #include "memfiles/memory_table.h"
+#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scanfiles/scan_table.h"
 
@@ -111,9 +112,9 @@ TEST(ScanStartTest, StoredFrequenciesAndLockMarksComeFromTheReceiveHalf) {
   EXPECT_EQ(storedFrequency(memory, 21), 14'000'500);
   EXPECT_TRUE(channelLockedOut(memory, 100)) << "no such channel";
   EXPECT_EQ(storedFrequency(memory, 100), 0);
-  EXPECT_EQ(scanFieldNumber(""), 0);
-  EXPECT_EQ(scanFieldNumber("  "), 0);
-  EXPECT_EQ(scanFieldNumber("07"), 7);
+  EXPECT_EQ(numericValue(""), 0);
+  EXPECT_EQ(numericValue("  "), 0);
+  EXPECT_EQ(numericValue("07"), 7);
 }
 
 TEST(ScanStartTest, ARefusedScanSaysSoWhereTheOperatorLooks) {

@@ -1,8 +1,9 @@
 #include "screen/frequency_forms.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
+
+#include "platform/decimal_text.h"
 
 namespace quindle {
 namespace {
@@ -11,22 +12,6 @@ char at(std::string_view text, int position) {
   return position >= 1 && position <= static_cast<int>(text.size())
              ? text[static_cast<std::size_t>(position - 1)]
              : '0';
-}
-
-// Signed decimal value of a text such as "+0120" or "-50": a sign, then the
-// digits up to the first other character.
-std::int64_t signedValue(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
-         value < 1'000'000'000'000;
-       ++i) {
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
 }
 
 bool validModeDigit(char digit) {
@@ -72,7 +57,10 @@ std::string hertzText(long long hertz) {
 }
 
 std::string applyOffset(std::string_view display, int offsetHertz) {
-  std::int64_t hertz = signedValue(frequencyDigits(display)) + offsetHertz;
+  // Eleven digits at most: exact as a double.
+  std::int64_t hertz =
+      static_cast<std::int64_t>(leadingNumber(frequencyDigits(display), NumberForm::field)) +
+      offsetHertz;
   hertz = std::clamp<std::int64_t>(hertz, 0, 99'999'999'999);
   return displayFrequency(hertz);
 }

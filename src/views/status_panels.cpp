@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "link/commands.h"
 #include "link/rig_status.h"
+#include "platform/decimal_text.h"
 #include "screen/frequency_forms.h"
 #include "screen/screen.h"
 #include "views/layout.h"
@@ -69,7 +69,7 @@ std::string sourceLineText(const RigStatus& rig, int source) {
   std::string tail = "  ";
   if (source == kSourceA) tail = "VA";
   if (source == kSourceB) tail = "VB";
-  if (shown.channel) tail = commands::channelDigits(*shown.channel);
+  if (shown.channel) tail = twoDigits(*shown.channel);
   return (shown.hertz ? displayFrequency(*shown.hertz) : std::string(9, ' ')) + " " +
          (shown.mode ? modeNameOf(*shown.mode) : std::string(3, ' ')) + " " + tail;
 }
