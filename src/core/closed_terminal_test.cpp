@@ -7,14 +7,13 @@
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
 
 using testkit::RadioWorld;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 bool blank(const Page& page) {
   for (const Cell& cell : page) {

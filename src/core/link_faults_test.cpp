@@ -5,6 +5,7 @@
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
@@ -12,8 +13,6 @@ namespace {
 
 using testkit::RadioWorld;
 using testkit::WorldStalled;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 // Replaces characters `first`-`last` (from 1) of every reply that starts with
 // `prefix` by '_' on the way from the radio.

@@ -8,6 +8,7 @@
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
@@ -15,8 +16,6 @@ namespace {
 
 using testkit::RadioWorld;
 using testkit::WorldStalled;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 struct MainLoopTest : ::testing::Test {
   RadioWorld w;

@@ -10,6 +10,7 @@
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/session_keys.h"
 #include "kit/test_world.h"
 #include "platform/serial_port_posix.h"
 #include "program/program.h"
@@ -21,7 +22,6 @@ using testkit::cellsText;
 using testkit::RadioWorld;
 using testkit::TestWorld;
 
-constexpr Micros kSecond = kMicrosPerSecond;
 constexpr int kDeviceRow = 5;
 constexpr int kDetailRow = 14;
 

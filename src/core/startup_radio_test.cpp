@@ -4,6 +4,7 @@
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 #include "views/title_screen.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 using testkit::RadioWorld;
 using testkit::WorldStalled;
-using Commands = std::vector<std::string>;
 
 struct DiscoveryCase {
   const char* what;

@@ -7,22 +7,12 @@
 #include <cstdio>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
-
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-
-constexpr Micros kSecond = kMicrosPerSecond;
-constexpr Micros kMs = 1000;
-constexpr KeyPress kUp = keys::extended(keys::kScanUp);
-constexpr KeyPress kDown = keys::extended(keys::kScanDown);
-constexpr KeyPress kLeft = keys::extended(keys::kScanLeft);
-constexpr KeyPress kRight = keys::extended(keys::kScanRight);
-constexpr KeyPress kHome = keys::extended(keys::kScanHome);
 
 sim::RadioState onVfoA(long long hertz) {
   sim::RadioState state = sim::defaultStartState();

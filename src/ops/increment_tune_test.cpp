@@ -4,17 +4,12 @@
 
 #include "kit/offset_text.h"
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "ops/operations.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
-
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 Commands repeated(const char* command, int times) {
   return Commands(static_cast<std::size_t>(times), command);

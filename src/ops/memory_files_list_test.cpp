@@ -5,17 +5,14 @@
 #include <filesystem>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
 
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-constexpr Micros kSecond = kMicrosPerSecond;
 constexpr Micros kStep = kSecond / 10;
 
 // Rows 13-23 of the menu window's interior, columns 2-24, blanks trimmed.

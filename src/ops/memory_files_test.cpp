@@ -10,17 +10,14 @@
 
 #include "core/startup.h"
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
 
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
 namespace fs = std::filesystem;
 
-constexpr Micros kSecond = kMicrosPerSecond;
 constexpr Micros kStep = kSecond / 10;
 // Long enough for 110 commands or reads at 4800 baud.
 constexpr Micros kTransfer = 10 * kSecond;

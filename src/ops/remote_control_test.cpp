@@ -11,16 +11,11 @@
 #include <vector>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
-
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 // Clients whose request lines come at given fake times; what they were
 // answered, and when, is kept for the test.

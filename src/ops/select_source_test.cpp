@@ -3,16 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
-
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 TEST(SelectSourceTest, EachChoiceSendsItsCommands) {
   struct Case {

@@ -6,16 +6,11 @@
 #include <filesystem>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
-
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 std::string recordOf(const std::string& file, int index) {
   return file.substr(static_cast<std::size_t>(index) * 17, 17);

@@ -5,20 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
-
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
-
-constexpr Micros kMs = 1000;
-constexpr Micros kSecond = kMicrosPerSecond;
-constexpr KeyPress kPgDn = keys::extended(keys::kScanPgDn);
-constexpr KeyPress kUp = keys::extended(keys::kScanUp);
-constexpr KeyPress kRight = keys::extended(keys::kScanRight);
 
 void allowTransmit(OperatorSession& s, char control) {
   s.w.world.directory.write("quindle.def", std::string("1DEMO            172") + control);

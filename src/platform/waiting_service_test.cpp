@@ -8,6 +8,7 @@
 
 #include "kit/fake_devices.h"
 #include "kit/fake_time.h"
+#include "kit/session_keys.h"
 #include "platform/events.h"
 
 namespace quindle {
@@ -15,8 +16,6 @@ namespace {
 
 using testkit::FakeClock;
 using testkit::ScriptedKeyboard;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 // Lets time run to each deadline (a second when there is none) and notes
 // the extra descriptors every wait was given.

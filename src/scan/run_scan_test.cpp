@@ -6,16 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
 
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 constexpr Micros kScanStarts = kAtMainScreen + kSecond / 5;  // F7, then G, R or B
 
 const char* const kLockedGroup = "L000000";

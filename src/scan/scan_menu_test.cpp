@@ -10,17 +10,14 @@
 #include <filesystem>
 
 #include "kit/operator_session.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
 
-using testkit::kAtMainScreen;
-using testkit::OperatorSession;
-using Commands = std::vector<std::string>;
 using Keys = std::vector<std::string>;
 
-constexpr Micros kSecond = kMicrosPerSecond;
 constexpr Micros kKeyGap = kSecond / 10;
 
 // Groups 0-5 then ranges 0-5, each record different where it matters.

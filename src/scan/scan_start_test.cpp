@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "kit/session_keys.h"
 #include "kit/test_world.h"
 #include "memfiles/memory_table.h"
 #include "platform/decimal_text.h"
@@ -18,8 +19,6 @@ namespace {
 
 using testkit::cellsText;
 using Records = std::vector<const char*>;  // 7-byte records, entry 0 first
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 void setImage(MemoryTable& memory, int index, bool locked, const char* frequency) {
   char image[32];
