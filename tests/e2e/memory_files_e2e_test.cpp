@@ -1,10 +1,13 @@
 // The Memory Files menu of the real program in tmux against ts440sim, whose
-// memories start as the demo's memory file holds them.
+// memories start as the demo's memory file holds them. New As runs here at
+// the line's own speed, its 110 replies awaited over the pseudo-terminal;
+// Open's 110 writes, like every transfer's commands and files, are checked
+// byte for byte on the fake clock in src/ops/memory_files_test.cpp.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
+#include <functional>
 #include <thread>
 
 #include "kit/e2e_start.h"
@@ -12,17 +15,6 @@
 
 namespace quindle::testkit {
 namespace {
-
-// The memory writes in the simulator's log: "  seconds  command" lines.
-int memoryWritesHeard(const QuindleE2e& run) {
-  std::istringstream lines(run.simulatorLog());
-  std::string line;
-  int writes = 0;
-  while (std::getline(lines, line)) {
-    if (line.find("  mw") != std::string::npos) ++writes;
-  }
-  return writes;
-}
 
 bool waitFor(const std::function<bool()>& ready, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -33,7 +25,7 @@ bool waitFor(const std::function<bool()>& ready, int timeoutMs) {
   return true;
 }
 
-TEST(MemoryFilesE2e, ListNewAsAndOpenAgainstTheSimulator) {
+TEST(MemoryFilesE2e, ListAndNewAsAgainstTheSimulator) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   QuindleE2e run(demoOptions());
   ASSERT_TRUE(run.started()) << run.failure();
@@ -62,20 +54,7 @@ TEST(MemoryFilesE2e, ListNewAsAndOpenAgainstTheSimulator) {
       << "the radio's memories are the demo file's";
   EXPECT_EQ(run.directory().read("quindle.def"), "1DEMO            1721");
 
-  // Open of that file: 110 memory writes.
   ASSERT_TRUE(run.waitForText("Choose (LOSNCQ):", 5'000)) << run.screenText();
-  const int writesBefore = memoryWritesHeard(run);
-  run.typeText("O");
-  ASSERT_TRUE(run.waitForText("Name:", 5'000)) << run.screenText();
-  run.typeText("NEWFILE");
-  run.sendKeys("Enter");
-  EXPECT_TRUE(waitFor([&] { return memoryWritesHeard(run) - writesBefore >= 110; }, 30'000))
-      << run.simulatorLog();
-  EXPECT_TRUE(waitFor(
-      [&] { return run.directory().read("quindle.def") == "1NEWFILE         1721"; }, 5'000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(memoryWritesHeard(run) - writesBefore, 110);
-
   run.typeText("Q");
   run.sendKeys("F10");
   EXPECT_TRUE(run.session().waitForExit(10'000)) << run.screenText();
