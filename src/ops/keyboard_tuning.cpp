@@ -3,14 +3,8 @@
 #include "program/program.h"
 
 namespace quindle {
-namespace {
 
 using namespace key_numbers;
-
-constexpr int kTakenKeys[] = {kUp,       kGreyUp, kDown,      kGreyDown, kLeft,
-                              kGreyLeft, kRight,  kGreyRight, kHome,     kGreyHome};
-
-}  // namespace
 
 TuningKeys::TuningKeys(EventHub& events, const TuningHandlers& handlers) : events_(events) {
   const struct {
@@ -23,14 +17,13 @@ TuningKeys::TuningKeys(EventHub& events, const TuningHandlers& handlers) : event
       {kGreyHome, handlers.home},
   };
   for (const auto& b : bindings) {
-    events_.bindKey(b.key, b.handler);
-    events_.setKeyState(b.key, BindingState::enabled);
+    bindings_.emplace_back(events_, b.key, b.handler, BindingState::enabled);
   }
   events_.setKeyState(kGreyPgDn, BindingState::enabled);
 }
 
 TuningKeys::~TuningKeys() {
-  for (int key : kTakenKeys) events_.setKeyState(key, BindingState::off);
+  bindings_.clear();
   events_.setKeyState(kGreyPgDn, BindingState::held);
 }
 

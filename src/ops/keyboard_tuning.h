@@ -4,6 +4,7 @@
 // direction key toggles, the passes, and their common end.
 #pragma once
 
+#include <deque>
 #include <functional>
 
 #include "platform/events.h"
@@ -26,8 +27,9 @@ struct TuningHandlers {
 // keys bound to a sweep's handlers and enabled, and grey PgDn enabled, so
 // that it switches to transmit during the sweep. When it goes (at the
 // sweep's end, or while a terminal that went away unwinds the sweep) those
-// keys are turned off, so that no press can reach a sweep that has ended,
-// and grey PgDn is held again as the main loop leaves it.
+// keys are turned off and their handlers dropped, so that no press can reach
+// a sweep that has ended, and grey PgDn is held again as the main loop
+// leaves it.
 class TuningKeys {
  public:
   TuningKeys(EventHub& events, const TuningHandlers& handlers);
@@ -37,6 +39,7 @@ class TuningKeys {
 
  private:
   EventHub& events_;
+  std::deque<ScopedKeyBinding> bindings_;
 };
 
 // One keyboard sweep: its overlay, its pause and its passes. A direction

@@ -38,11 +38,25 @@ void EventHub::defineKey(int number, std::uint8_t flag, std::uint8_t scanCode) {
   definitions_[number] = KeyDefinition{flag, scanCode, true};
 }
 
-void EventHub::bindKey(int number, EventHandler handler) {
-  if (!validKey(number)) return;
+unsigned EventHub::bindKey(int number, EventHandler handler) {
+  if (!validKey(number)) return 0;
   Binding& binding = keys_[number];
   binding.handler = std::move(handler);
   if (++binding.generation == 0) binding.generation = 1;  // 0 stands for none running
+  return binding.generation;
+}
+
+void EventHub::unbindKey(int number, unsigned generation) {
+  if (!stillBound(number, generation)) return;
+  Binding& binding = keys_[number];
+  binding.state = BindingState::off;
+  binding.pending = false;
+  binding.handler = nullptr;
+}
+
+bool EventHub::stillBound(int number, unsigned generation) const {
+  return validKey(number) && generation != 0 && keys_[number].generation == generation &&
+         keys_[number].handler;
 }
 
 void EventHub::setKeyState(int number, BindingState state) {
@@ -331,6 +345,20 @@ void EventHub::waitIdle(Micros deadline) {
   serviceEvents();
   if (serviceActed_) return;  // the loop takes up what the service did
   waitForActivity(deadline);
+}
+
+ScopedKeyBinding::ScopedKeyBinding(EventHub& events, int number, EventHandler handler,
+                                   BindingState state)
+    : events_(events), number_(number), binding_(events.bindKey(number, std::move(handler))) {
+  setState(state);
+}
+
+ScopedKeyBinding::~ScopedKeyBinding() {
+  events_.unbindKey(number_, binding_);
+}
+
+void ScopedKeyBinding::setState(BindingState state) {
+  if (events_.stillBound(number_, binding_)) events_.setKeyState(number_, state);
 }
 
 }  // namespace quindle

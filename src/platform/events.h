@@ -125,7 +125,14 @@ class EventHub {
 
   // Keys.
   void defineKey(int number, std::uint8_t flag, std::uint8_t scanCode);
-  void bindKey(int number, EventHandler handler);
+  // Binds `handler` to key `number`; returns what tells this binding apart
+  // from later ones (0 for no such key).
+  unsigned bindKey(int number, EventHandler handler);
+  // Turns key `number` off and drops its handler, if the binding is still
+  // the one `bindKey` returned `binding` for.
+  void unbindKey(int number, unsigned binding);
+  // Whether the key is still bound as `bindKey` returned `binding` for.
+  bool stillBound(int number, unsigned binding) const;
   void setKeyState(int number, BindingState state);
   BindingState keyState(int number) const;
   void setSoftKeyText(int functionKey, std::string text);
@@ -227,6 +234,27 @@ class EventHub {
   bool idle_ = false;          // in waitIdle
   bool serviceActed_ = false;  // the service changed something while idle
   std::vector<WatchedDescriptor> serviceDescriptors_;
+};
+
+// A key binding for as long as the object lives. When it goes (at the end
+// of whatever made it, or while a closed terminal unwinds that), the key is
+// off and its handler dropped, so that no press can reach a handler whose
+// owner has ended. A key bound anew meanwhile is left to its new binding.
+class ScopedKeyBinding {
+ public:
+  ScopedKeyBinding(EventHub& events, int number, EventHandler handler,
+                   BindingState state = BindingState::off);
+  ~ScopedKeyBinding();
+  ScopedKeyBinding(const ScopedKeyBinding&) = delete;
+  ScopedKeyBinding& operator=(const ScopedKeyBinding&) = delete;
+
+  // Sets the key's state while it is still bound here.
+  void setState(BindingState state);
+
+ private:
+  EventHub& events_;
+  int number_;
+  unsigned binding_;
 };
 
 }  // namespace quindle

@@ -105,6 +105,30 @@ TEST_F(EventsTest, AHandlerThatBindsItsOwnKeyAnewHearsItsPresses) {
 // A terminal delivers a grey key as the keypad key. While the keypad key's
 // binding is off and the grey key's is enabled, the press goes to the grey
 // key; otherwise the keypad key's own state decides.
+TEST_F(EventsTest, AScopedBindingIsGoneWithItsScope) {
+  {
+    ScopedKeyBinding esc(
+        events, key_numbers::kEsc, [this] { ++runs; }, BindingState::enabled);
+  }
+  EXPECT_EQ(events.keyState(key_numbers::kEsc), BindingState::off);
+  events.setKeyState(key_numbers::kEsc, BindingState::enabled);  // as a careless caller might
+  world.keyboard.type(keys::character(keys::kEsc));
+  EXPECT_EQ(events.pollKey(), keys::character(keys::kEsc)) << "no handler is left to take it";
+  EXPECT_EQ(runs, 0);
+
+  // A key bound anew while the scope lasted keeps its new binding.
+  int later = 0;
+  {
+    ScopedKeyBinding first(
+        events, 2, [this] { ++runs; }, BindingState::enabled);
+    events.bindKey(2, [&later] { ++later; });
+  }
+  world.keyboard.type(keys::function(2));
+  events.serviceEvents();
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(runs, 0);
+}
+
 TEST_F(EventsTest, AKeypadPressGoesToTheEnabledGreyKeyWhenItsOwnBindingIsOff) {
   struct Case {
     const char* what;

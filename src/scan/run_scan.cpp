@@ -30,7 +30,10 @@ MemoryRecordFields fieldsOfChannel(const MemoryTable& memory, int channel) {
 // One run of the scan engine.
 class Scan {
  public:
-  Scan(Program& program, ScanKind kind) : program_(program), kind_(kind) {}
+  Scan(Program& program, ScanKind kind)
+      : program_(program),
+        kind_(kind),
+        esc_(program.events, key_numbers::kEsc, [this] { pauseScan(); }) {}
 
   void run();
 
@@ -51,6 +54,9 @@ class Scan {
 
   Program& program_;
   ScanKind kind_;
+  // Esc pauses the scan from the first dwell on; the binding ends with the
+  // scan, so that no later Esc reaches a scan that has gone.
+  ScopedKeyBinding esc_;
   bool stop_ = false;
   bool abort_ = false;
   bool dwellEnded_ = false;
@@ -128,15 +134,16 @@ void Scan::scanGroup(int k) {
     link.send(commands::selectChannel(c, /*upperCase=*/false));
     groupChannel_ = c;
     drawScannedChannel(screen, fields.channel + fields.kind, fields.frequency + " " + fields.mode);
-    dwell(group);
+    // Esc may have come while the channel's command was on its way out, and
+    // the operator has stopped the scan in the pause already.
+    if (!stop_) dwell(group);
   }
 }
 
 void Scan::dwell(const ScanEntry& group) {
   EventHub& events = program_.events;
-  events.bindKey(key_numbers::kEsc, [this] { pauseScan(); });
-  events.setKeyState(key_numbers::kEsc, BindingState::enabled);
   dwellEnded_ = false;
+  esc_.setState(BindingState::enabled);
   const Micros length = static_cast<Micros>(numericValue(group.dwell)) * kDwellUnit;
   // The wait serves the keyboard at least once, so even a dwell of 0 hears Esc.
   events.waitUntil([this] { return dwellEnded_; }, events.clock().now() + length);
@@ -202,7 +209,7 @@ void Scan::stepWait(const ScanEntry& range) {
 void Scan::pauseScan() {
   EventHub& events = program_.events;
   Screen& screen = program_.screen;
-  events.setKeyState(key_numbers::kEsc, BindingState::off);
+  esc_.setState(BindingState::off);
   beep(program_);
   showScanPaused(screen);
   const KeyPress key = events.waitForKey();

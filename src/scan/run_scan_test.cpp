@@ -233,5 +233,29 @@ TEST(RunScanTest, TheSpeedSetsTheWaitBetweenRangeSteps) {
   }
 }
 
+TEST(RunScanTest, EscOnTheMainScreenAfterAScanDoesNothing) {
+  struct Case {
+    const char* what;
+    const char* group;
+  };
+  // A dwell of 0 or an empty one passes the channels at once, so Esc comes
+  // while a channel's command goes out, before that channel's dwell.
+  const Case cases[] = {{"dwell 0", "U000700"}, {"empty dwell", "U0007  "}, {"dwell 1", "U0001 1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanRun s("", scanFileWith(c.group, kLockedGroup));
+    const Micros pause = kScanStarts + kSecond / 2;
+    s.scan("G", pause, "\x1b");
+    const Micros back = pause + kSecond;  // Q has left the menu
+    std::size_t sentAtEsc = 0;
+    s.at(back, [&] { sentAtEsc = s.written().size(); });
+    s.w.world.keyboard.type(keys::character(keys::kEsc), back + kSecond / 10);
+    s.runUntil(back + kSecond);
+    EXPECT_EQ(s.program.events.keyState(key_numbers::kEsc), BindingState::off);
+    EXPECT_EQ(s.row(25, 1, 8), "1)Select") << "no pause after the scan";
+    EXPECT_EQ(s.written().find("mc0", sentAtEsc), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace quindle
