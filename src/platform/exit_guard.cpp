@@ -1,6 +1,7 @@
 #include "platform/exit_guard.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,6 +22,12 @@ std::atomic<bool> unwinding{false};
 
 void onTerminationSignal(int signal) {
   runUndos();
+  // Ctrl-\ asks the program to end as a kill does: it ends by the signal,
+  // but leaves no core file behind for an end that went as it should.
+  if (signal == SIGQUIT) {
+    const struct rlimit none {};
+    setrlimit(RLIMIT_CORE, &none);
+  }
   ::signal(signal, SIG_DFL);
   ::raise(signal);
   _exit(128 + signal);
@@ -69,7 +76,7 @@ void installExitSignalHandlers() {
   action.sa_handler = onTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESETHAND;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     sigaction(signal, &action, nullptr);
   }
 }

@@ -3,12 +3,16 @@
 // Each set-up step that changes something outside the program (the terminal's
 // modes, the serial port's settings, a lock) registers its own undo here right
 // after it succeeds and removes it when it undoes the change itself. On a
-// normal end, on SIGINT, SIGTERM and SIGHUP, and on a crash signal (SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT) the registered undos run, newest first.
+// normal end, on the signals that ask a terminal program to end (SIGINT and
+// SIGQUIT, which the terminal raises for Ctrl-C and Ctrl-\, SIGTERM, SIGHUP)
+// and on a crash signal (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) the
+// registered undos run, newest first.
 // Undos run from a signal handler, so they must do little: restore saved
 // settings with calls such as tcsetattr and write. While the command
 // interpreter's child runs, SIGTERM and SIGHUP are held back and passed on to
 // the child; once it has gone they are raised, and end the program here.
+// SIGINT and SIGQUIT are ignored meanwhile: the terminal gives Ctrl-C and
+// Ctrl-\ to the child, which has the keyboard then.
 //
 // Before the undos, one farewell step runs: the serial port's last words to
 // the radio ("ai0;" and "rx;"), so that a program ended by a signal (a closed

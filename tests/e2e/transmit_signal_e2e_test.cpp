@@ -1,6 +1,7 @@
 // The real program in tmux against ts440sim: after PgDn has keyed the
-// transmitter, a signal that ends the program (kill, a closed SSH session)
-// leaves the radio on receive and the terminal as it was.
+// transmitter, a signal that ends the program (kill, a closed SSH session,
+// Ctrl-C or Ctrl-\ at the keyboard) leaves the radio on receive and the
+// terminal as it was.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -34,8 +35,12 @@ TEST(TransmitSignalE2e, ASignalAfterPgDnLeavesTheRadioOnReceiveAndTheTerminalRes
   struct Case {
     const char* name;
     int signal;
+    const char* keys;  // typed to raise the signal; null: sent with kill
   };
-  const Case cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+  const Case cases[] = {
+      {"SIGTERM", SIGTERM, nullptr}, {"SIGHUP", SIGHUP, nullptr},  {"SIGQUIT", SIGQUIT, nullptr},
+      {"SIGINT", SIGINT, nullptr},   {"Ctrl-\\", SIGQUIT, "C-\\"}, {"Ctrl-C", SIGINT, "C-c"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QuindleE2eOptions options;
@@ -55,9 +60,13 @@ TEST(TransmitSignalE2e, ASignalAfterPgDnLeavesTheRadioOnReceiveAndTheTerminalRes
 
     run.sendKeys("NPage");
     ASSERT_TRUE(run.waitForCommand("TX;", 5'000)) << run.simulatorLog();
-    const pid_t program = run.programPid();
-    ASSERT_GT(program, 0);
-    ASSERT_EQ(kill(program, c.signal), 0);
+    if (c.keys != nullptr) {
+      run.sendKeys(c.keys);
+    } else {
+      const pid_t program = run.programPid();
+      ASSERT_GT(program, 0);
+      ASSERT_EQ(kill(program, c.signal), 0);
+    }
 
     const std::string after =
         "after: exit=" + std::to_string(128 + c.signal) + " alternate=0 cursor=1 icanon";

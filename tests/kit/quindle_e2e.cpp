@@ -201,7 +201,9 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
     failure_ = "the simulator did not start: " + simulator_->errorText();
     return;
   }
-  std::string command = shellQuote(options.binaryDirectory + "/quindle");
+  // A trapped signal is the default one again in the program it starts.
+  std::string command = options.afterProgram.empty() ? "" : "trap : INT QUIT; ";
+  command += shellQuote(options.binaryDirectory + "/quindle");
   for (const std::string& argument : options.programArguments)
     command += " " + shellQuote(argument);
   if (!options.standardInput.empty()) command += " < " + shellQuote(options.standardInput);

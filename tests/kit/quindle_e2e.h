@@ -66,7 +66,8 @@ struct QuindleE2eOptions {
   bool startedFromShell = false;
   // A shell command the pane runs once the program has ended ($? is the
   // program's exit status), its output left on the screen for a few seconds;
-  // empty for none.
+  // empty for none. The pane's shell then outlives Ctrl-C and Ctrl-\ typed
+  // at the program, as the operator's interactive shell does.
   std::string afterProgram;
 };
 
