@@ -85,6 +85,13 @@ TEST(ConfigTest, OnlyAFileOfExactly21BytesIsRead) {
     EXPECT_FALSE(readConfig(dir.file("quindle.def"))) << length;
   }
   EXPECT_FALSE(readConfig(dir.file("missing.def")));
+  // A FIFO would hold the open until a writer came; it is refused at once,
+  // and not replaced by a save either.
+  ASSERT_EQ(::mkfifo(dir.file("fifo.def").c_str(), 0644), 0);
+  EXPECT_FALSE(readConfig(dir.file("fifo.def")));
+  std::string error;
+  EXPECT_FALSE(saveConfig(dir.file("fifo.def"), ConfigRecord{}, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
   dir.write("quindle.def", "1DEMO            1721");
   EXPECT_TRUE(readConfig(dir.file("quindle.def")));
 }

@@ -2,6 +2,7 @@
 #include "core/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "kit/radio_world.h"
 #include "kit/test_world.h"
@@ -17,6 +18,7 @@ using testkit::TestWorld;
 using testkit::WorldStalled;
 
 const std::string kConfig = "1DEMO            1721";
+constexpr int kFifo = -2;  // a file's length in a case: a FIFO stands there
 
 struct StartupTest : ::testing::Test {
   TestWorld world;
@@ -45,8 +47,17 @@ TEST_F(StartupTest, UnusableFilesStopWithTheMessageAndNeverTouchThePort) {
       {"memory file one record short", 21, 1853},
       {"memory file one record long", 21, 1887},
       {"no memory file", 21, -1},
+      // A FIFO would hold an open for reading until a writer came.
+      {"quindle.def a FIFO", kFifo, kMemoryFileLength},
+      {"memory file a FIFO", 21, kFifo},
   };
   auto prepare = [](TestWorld& w, const Case& c) {
+    for (const auto& [length, name] :
+         {std::pair{c.configLength, "quindle.def"}, std::pair{c.memoryLength, "DEMO.MRY"}}) {
+      if (length == kFifo) {
+        ASSERT_EQ(::mkfifo(w.directory.file(name).c_str(), 0644), 0);
+      }
+    }
     if (c.configLength >= 0) {
       std::string config = kConfig;
       config.resize(static_cast<std::size_t>(c.configLength), ' ');

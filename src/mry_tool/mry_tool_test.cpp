@@ -173,6 +173,33 @@ TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {
   }
 }
 
+// A FIFO would hold an open until a writer came; either end of an import
+// that is one is refused at once.
+TEST(MryTool, ImportRefusesAFifoForItsCsvOrItsTarget) {
+  testkit::ScratchDirectory directory;
+  ASSERT_EQ(::mkfifo(directory.file("fifo.csv").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(directory.file("FIFO.MRY").c_str(), 0644), 0);
+  directory.write("new.csv", kHeader);
+  struct Case {
+    const char* csv;
+    const char* target;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"fifo.csv", "NEW.MRY", "fifo.csv: not a regular file (- reads standard input)"},
+      {"new.csv", "FIFO.MRY", "FIFO.MRY: not a regular file; not replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const ToolRun run =
+        runTool({"import", directory.file(c.csv), directory.file(c.target), "--force"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_FALSE(std::filesystem::exists(directory.file("NEW.MRY")));
+    EXPECT_TRUE(std::filesystem::is_fifo(directory.file("FIFO.MRY")));
+  }
+}
+
 TEST(MryTool, ImportIntoAMissingDirectoryFailsWithoutAFile) {
   testkit::ScratchDirectory directory;
   directory.write("new.csv", kHeader);
@@ -186,6 +213,7 @@ TEST(MryTool, ExportAndShowTakeOnlyFilesOfTheProgramsLength) {
   directory.write("SHORT.MRY", demoFile().substr(0, 1869));
   directory.write("LONG.MRY", demoFile() + "\n");
   std::filesystem::create_directory(directory.file("DIR.MRY"));
+  ASSERT_EQ(::mkfifo(directory.file("FIFO.MRY").c_str(), 0644), 0);
   struct Refused {
     std::string file;
     const char* message;
@@ -194,6 +222,7 @@ TEST(MryTool, ExportAndShowTakeOnlyFilesOfTheProgramsLength) {
       {"SHORT.MRY", "not a memory file (1869 bytes; a memory file is 1870)"},
       {"LONG.MRY", "not a memory file (1871 bytes"},
       {"DIR.MRY", "not a memory file (not a regular file)"},
+      {"FIFO.MRY", "not a memory file (not a regular file)"},
       {"MISSING.MRY", "No such file or directory"},
   };
   for (const Refused& c : cases) {

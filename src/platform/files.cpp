@@ -16,6 +16,29 @@ std::string reasonFor(const std::string& path) {
   return path + ": " + std::strerror(errno);
 }
 
+constexpr const char* kNotRegular = ": not a regular file";
+
+// Opens `path` as a regular file. The open itself does not wait (a FIFO
+// would wait for a writer for ever, a serial device for its carrier);
+// anything but a regular file is closed again and refused. -1 then, with
+// the reason in `error`.
+int openRegular(const std::string& path, int flags, std::string& error) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = reasonFor(path);
+    return -1;
+  }
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  if (!known || !S_ISREG(info.st_mode)) {
+    error = known ? path + kNotRegular : reasonFor(path);
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 // Reads up to `size` bytes at `offset`; the count read, or -1 on an error.
 ssize_t readFully(int fd, char* data, std::size_t size, off_t offset) {
   std::size_t done = 0;
@@ -113,12 +136,8 @@ bool RecordFile::open(const std::string& path, int recordLength, bool create) {
     error_ = path + ": record length must be at least 1";
     return false;
   }
-  int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
-  fd_ = ::open(path.c_str(), flags, 0666);
-  if (fd_ < 0) {
-    error_ = reasonFor(path);
-    return false;
-  }
+  fd_ = openRegular(path, O_RDWR | (create ? O_CREAT : 0), error_);
+  if (fd_ < 0) return false;
   recordLength_ = recordLength;
   return true;
 }
@@ -130,11 +149,8 @@ bool RecordFile::openForReading(const std::string& path, int recordLength) {
     error_ = path + ": record length must be at least 1";
     return false;
   }
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) {
-    error_ = reasonFor(path);
-    return false;
-  }
+  fd_ = openRegular(path, O_RDONLY, error_);
+  if (fd_ < 0) return false;
   recordLength_ = recordLength;
   return true;
 }
@@ -195,7 +211,8 @@ bool RecordFile::writeRecord(int number, const std::string& data) {
 }
 
 std::optional<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string error;
+  int fd = openRegular(path, O_RDONLY, error);
   if (fd < 0) return std::nullopt;
   std::string contents;
   char chunk[8192];
@@ -219,6 +236,12 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
   // ones (0666 less the umask), not mkstemp's 0600.
   struct stat old {};
   const bool exists = ::stat(path.c_str(), &old) == 0;
+  // A FIFO or a device in the file's place is not the operator's file to
+  // replace.
+  if (exists && !S_ISREG(old.st_mode)) {
+    error = path + kNotRegular;
+    return false;
+  }
   std::string temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {

@@ -1,7 +1,9 @@
 // Files in the working directory: fixed-length records addressed by record
 // number (counted from 1), whole-file reads and replacement, text lines, and
 // the names a directory holds. Every call reports failure; nothing is
-// dropped silently.
+// dropped silently. Only regular files are opened, read or replaced: a FIFO,
+// a device or a directory in a file's place is refused at once, without
+// waiting on it.
 #pragma once
 
 #include <cstdint>

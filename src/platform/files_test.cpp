@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -13,6 +15,28 @@ namespace quindle {
 namespace {
 
 namespace fs = std::filesystem;
+
+// While it lives, files of this process cannot grow past `bytes`: a write
+// beyond fails as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &savedAction_);
+    const struct rlimit limit = {bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    sigaction(SIGXFSZ, &savedAction_, nullptr);
+  }
+
+ private:
+  struct rlimit saved_ {};
+  struct sigaction savedAction_ {};
+};
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -83,10 +107,44 @@ TEST_F(FilesTest, RecordFailuresAreReported) {
   EXPECT_FALSE(file.error().empty());
   EXPECT_EQ(contentsOf("ro.MRY"), "0123456789");
 
-  // A device that takes no data: the write must not pass for a success.
-  ASSERT_TRUE(file.open("/dev/full", 17)) << file.error();
-  EXPECT_FALSE(file.writeRecord(1, "x"));
-  EXPECT_NE(file.error().find("No space left"), std::string::npos) << file.error();
+  // A file that cannot grow: the write must not pass for a success.
+  ASSERT_TRUE(file.open(path("full.MRY"), 17, true)) << file.error();
+  FileSizeLimit full(20);
+  EXPECT_FALSE(file.writeRecord(2, "x"));
+  EXPECT_NE(file.error().find("File too large"), std::string::npos) << file.error();
+}
+
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedReadOrReplaced) {
+  // A FIFO would hold an open until a writer came, a device hand out
+  // endless bytes or take none.
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+  fs::create_directory(path("directory"));
+  struct Case {
+    std::string name;
+    const char* readWriteReason;  // the system's own for a directory
+  };
+  const Case cases[] = {{path("fifo"), "not a regular file"},
+                        {path("directory"), "Is a directory"},
+                        {"/dev/null", "not a regular file"}};
+  for (const Case& c : cases) {
+    const std::string& name = c.name;
+    SCOPED_TRACE(name);
+    RecordFile file;
+    EXPECT_FALSE(file.openForReading(name, 17));
+    EXPECT_EQ(file.error(), name + ": not a regular file");
+    EXPECT_FALSE(file.open(name, 17, true));
+    EXPECT_EQ(file.error(), name + ": " + c.readWriteReason);
+    EXPECT_EQ(readWholeFile(name), std::nullopt);
+    EXPECT_EQ(readTextLines(name), std::nullopt);
+    std::string error;
+    EXPECT_FALSE(replaceFile(name, "x", error));
+    EXPECT_EQ(error, name + ": not a regular file");
+  }
+  EXPECT_TRUE(fs::is_fifo(path("fifo")));
+  // A link to a regular file is the file.
+  put("real", "contents");
+  fs::create_symlink(path("real"), path("link"));
+  EXPECT_EQ(readWholeFile(path("link")), "contents");
 }
 
 TEST_F(FilesTest, LengthOfFiles) {
@@ -123,12 +181,14 @@ TEST_F(FilesTest, FailedReplaceLeavesOldFileAndNoLeftovers) {
   EXPECT_FALSE(replaceFile("/proc/quindle-test", "x", error));
   EXPECT_FALSE(error.empty());
 
-  // The new file is written, but the rename over the target fails.
-  fs::create_directory(path("target"));
-  put("target/kept", "old");
-  EXPECT_FALSE(replaceFile(path("target"), "new", error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(contentsOf("target/kept"), "old");
+  // The new file cannot be written whole.
+  put("target", "old");
+  {
+    FileSizeLimit full(10);
+    EXPECT_FALSE(replaceFile(path("target"), std::string(100, 'x'), error));
+  }
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+  EXPECT_EQ(contentsOf("target"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()), 1);
 }
 

@@ -101,11 +101,21 @@ TEST_F(ScanFileTest, AMissingFileIsCreatedEmpty) {
 }
 
 TEST_F(ScanFileTest, SomethingThatIsNoRegularFileIsRefusedAndTheTableKept) {
-  std::filesystem::create_directory(path);
-  table.groups[0].lock = "U";
-  EXPECT_FALSE(loadScanTable(table, path, reason));
-  EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
-  EXPECT_EQ(table.groups[0].lock, "U");
+  struct Case {
+    const char* what;
+    bool directory;  // else a FIFO, which would hold an open until a writer came
+  };
+  for (const Case& c : {Case{"a directory", true}, Case{"a FIFO", false}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(path);
+    ASSERT_EQ(c.directory ? ::mkdir(path.c_str(), 0755) : ::mkfifo(path.c_str(), 0644), 0);
+    table.groups[0].lock = "U";
+    EXPECT_FALSE(loadScanTable(table, path, reason));
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+    EXPECT_EQ(table.groups[0].lock, "U");
+    EXPECT_FALSE(saveScanTable(table, path, reason));
+    EXPECT_NE(reason.find("not a regular file"), std::string::npos) << reason;
+  }
 }
 
 TEST_F(ScanFileTest, AFileThatCannotBeReadIsRefused) {
