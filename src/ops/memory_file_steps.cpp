@@ -22,6 +22,10 @@ void showTransferProgress(Program& program, int done) {
   useAccentColours(screen);
   showTransferCount(screen, count + "/" + std::to_string(kMemoryEntries));
   useNormalColours(screen);
+  // A transfer lasts seconds (a slow radio, nearly a minute) and its
+  // exchanges leave the clock's timer stopped: the clock goes on with the
+  // count.
+  refreshClock(program);
   presentScreen(program);
 }
 

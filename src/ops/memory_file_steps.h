@@ -14,7 +14,7 @@ struct MemoryTable;
 // normal colours are selected after it.
 void writeItemMessage(Program& program, const std::string& text);
 // "done/110", the count right-aligned in three places, under the message;
-// shown at once.
+// shown at once, with the clock brought up to date.
 void showTransferProgress(Program& program, int done);
 // The memory list drawn anew off-screen, the half it shows kept.
 void redrawMemoryListOffscreen(Program& program);

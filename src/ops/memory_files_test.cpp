@@ -311,6 +311,7 @@ TEST(MemoryFilesTest, TransfersCountWhatTheRadioHasGotUnderTheirMessage) {
       std::string message;
       std::string count;
       int heard = 0;
+      std::string clock;
     };
     std::vector<Seen> seen;
     for (Micros t : {end + kSecond, end + 3 * kSecond, end + kTransfer - kSecond}) {
@@ -320,7 +321,7 @@ TEST(MemoryFilesTest, TransfersCountWhatTheRadioHasGotUnderTheirMessage) {
           heard += command.compare(0, 2, c.command) == 0 ? 1 : 0;
         }
         seen.push_back({s.row(22, 6, 5 + static_cast<int>(std::string(c.message).size())),
-                        s.row(23, 6, 12), heard});
+                        s.row(23, 6, 12), heard, s.row(10, 7, 14)});
       });
     }
     s.type(end + kTransfer, "Q");
@@ -339,6 +340,13 @@ TEST(MemoryFilesTest, TransfersCountWhatTheRadioHasGotUnderTheirMessage) {
       EXPECT_LE(seen[i].heard, count + 1);
       last = count;
     }
+    // The clock goes on while the count does: two seconds between the looks.
+    auto seconds = [](const std::string& clock) {
+      return std::stoi(clock.substr(0, 2)) * 3600 + std::stoi(clock.substr(3, 2)) * 60 +
+             std::stoi(clock.substr(6, 2));
+    };
+    EXPECT_NEAR(seconds(seen[1].clock) - seconds(seen[0].clock), 2, 1)
+        << seen[0].clock << " then " << seen[1].clock;
     EXPECT_EQ(seen[2].message, std::string(std::string(c.message).size(), ' '))
         << "the menu is back once all 110 are through";
     EXPECT_EQ(seen[2].heard, 110);
