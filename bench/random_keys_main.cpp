@@ -1,12 +1,14 @@
 // Random keys: the whole program in-process against the simulated radio on
 // fake time, fed seeded random keys (scan runs through F7 among them) while
-// the radio's faults come and go. Each run prints what it did; a run that
-// throws, or that leaves a file of the wrong length or a temporary file
-// behind, is reported and makes the status 1. Build it with the sanitizers
-// to have them watch the runs. Not a test: a tool to run again with another
-// seed or for longer.
+// the radio's faults come and go and, now and then, a file is put out of
+// shape. Each run prints what it did; a run that throws, or that leaves a
+// file of the wrong length or a temporary file behind, is reported and makes
+// the status 1. Build it with the sanitizers to have them watch the runs.
+// Not a test: a tool to run again with another seed or for longer.
 //
 // Usage: quindle_random_keys [--seed N] [--runs N] [--keys N]
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -157,6 +159,19 @@ Micros typeRandomKey(RadioWorld& w, Dice& dice, Micros at, Tally& tally) {
     at += dice.between(50 * kMillisecond, 300 * kMillisecond);
     keyboard.type(keys::character(static_cast<std::uint8_t>(dice.of("GRBGRB"))), at);
     tally.scanTimes.push_back(at);
+  } else if (roll < 16) {
+    // A change to the scan table or a channel's lock: F7, the item, an
+    // entry, a field and a value of up to two digits.
+    keyboard.type(keys::function(7), at);
+    std::string answer(1, dice.of("MAT"));
+    answer += dice.of("012345");
+    answer += dice.of("LBEDS");
+    for (int digits = dice.below(3); digits > 0; --digits) answer += dice.of("0123456789");
+    answer += "\r";
+    for (char c : answer) {
+      at += dice.between(30 * kMillisecond, 200 * kMillisecond);
+      keyboard.type(keys::character(static_cast<std::uint8_t>(c)), at);
+    }
   } else if (roll < 26) {
     keyboard.type(keys::character(keys::kEsc), at);
   } else if (roll < 34) {
@@ -227,6 +242,40 @@ void scheduleFault(RadioWorld& w, Dice& dice, Fault fault, Micros end) {
   }
 }
 
+// Now and then a file is put out of shape while the program runs: a FIFO or
+// a directory where the scan definitions, a memory file or quindle.def
+// should be, or scan definitions of random bytes.
+// What it did, for the run's line.
+std::string scheduleFileMischief(RadioWorld& w, Dice& dice, Micros end) {
+  if (!dice.chance(40)) return "-";
+  const std::string directory = w.world.directory.path();
+  const char* const names[] = {"scanmems.def", "RANDOM.MRY", "quindle.def"};
+  const std::string name = names[dice.below(3)];
+  const int how = dice.below(3);
+  std::string garbage;
+  for (int n = dice.below(120); n > 0; --n) garbage += static_cast<char>(dice.below(256));
+  const Micros at = dice.between(0, end);
+  w.world.actions.at(at, [directory, name, how, garbage] {
+    const std::string path = directory + "/" + name;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+    if (how == 0) {
+      ::mkfifo(path.c_str(), 0644);
+    } else if (how == 1) {
+      std::filesystem::create_directory(path, ignored);
+    } else if (name == "scanmems.def") {
+      std::FILE* file = std::fopen(path.c_str(), "wb");
+      if (file != nullptr) {
+        std::fwrite(garbage.data(), 1, garbage.size(), file);
+        std::fclose(file);
+      }
+    }
+  });
+  const char* const what[] = {"a FIFO", "a directory", "garbage"};
+  return name + " " + (how == 2 && name != "scanmems.def" ? "removed" : what[how]) + " at " +
+         std::to_string(at / kSecond) + " s";
+}
+
 // What is wrong with the files the run left; empty when nothing is.
 std::string fileProblems(const std::string& directory) {
   std::string problems;
@@ -275,6 +324,7 @@ bool runOnce(unsigned long seed, int keyCount) {
   }
   const Micros end = at + 10 * kSecond;
   scheduleFault(w, dice, fault, end);
+  const std::string mischief = scheduleFileMischief(w, dice, end);
   w.world.waiter.setTimeLimit(end);
 
   std::string outcome;
@@ -302,10 +352,10 @@ bool runOnce(unsigned long seed, int keyCount) {
   }
   std::printf(
       "seed %lu  fault %-13s  %4ld keys, %3ld scans started, scanning at %3d and paused at %3d of "
-      "them, %5zu commands heard, %6.1f s  %s\n",
+      "them, %5zu commands heard, %6.1f s, file: %s  %s\n",
       seed, nameOf(fault), before(tally.keyTimes), before(tally.scanTimes), tally.scanning,
       tally.paused, w.radio.log().size(), static_cast<double>(w.clock.now()) / kSecond,
-      outcome.c_str());
+      mischief.c_str(), outcome.c_str());
   std::fflush(stdout);
   return good;
 }
