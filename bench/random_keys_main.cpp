@@ -300,7 +300,15 @@ std::string fileProblems(const std::string& directory) {
 bool runOnce(unsigned long seed, int keyCount) {
   Dice dice(seed);
   const Fault fault = kFaults[dice.below(static_cast<int>(std::size(kFaults)))];
-  RadioWorld w(sim::defaultStartState(), fault == Fault::reportsAhead);
+  // The set as the operator left it: on VFO A, VFO B or a memory channel,
+  // split or not, RIT or XIT on.
+  sim::RadioState start = sim::defaultStartState();
+  start.function = dice.below(3);
+  start.channel = dice.below(3);
+  start.split = dice.chance(30);
+  start.rit = dice.chance(20);
+  start.xit = dice.chance(20);
+  RadioWorld w(start, fault == Fault::reportsAhead);
   w.writeFiles(memoryFile(dice));
   // Transmit control on now and then, so that PgDn keys the set.
   w.world.directory.write("quindle.def",
@@ -323,6 +331,9 @@ bool runOnce(unsigned long seed, int keyCount) {
     at = typeRandomKey(w, dice, at, tally);
   }
   const Micros end = at + 10 * kSecond;
+  // Now and then the terminal goes away in the middle (a lost SSH session).
+  const bool closes = dice.chance(15);
+  if (closes) w.world.keyboard.closeAt(dice.between(2 * kSecond, end));
   scheduleFault(w, dice, fault, end);
   const std::string mischief = scheduleFileMischief(w, dice, end);
   w.world.waiter.setTimeLimit(end);
@@ -331,11 +342,13 @@ bool runOnce(unsigned long seed, int keyCount) {
   bool good = true;
   try {
     const int status = runProgram(w.program);
-    outcome = "ended with status " + std::to_string(status);
+    outcome = "ended with status " + std::to_string(status) +
+              (closes && w.world.keyboard.closed() ? " (the terminal went away)" : "");
   } catch (const testkit::WorldStalled& e) {
     outcome = e.what();  // the keys have run out: the end of the run
   } catch (const TerminalClosed&) {
-    outcome = "terminal closed";
+    outcome = "FAILED: the closed terminal was not taken as the end";
+    good = false;
   } catch (const std::exception& e) {
     outcome = std::string("FAILED: ") + e.what();
     good = false;
