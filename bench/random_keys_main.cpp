@@ -1,10 +1,10 @@
 // Random keys: the whole program in-process against the simulated radio on
 // fake time, fed seeded random keys (scan runs through F7 among them) while
 // the radio's faults come and go and, now and then, a file is put out of
-// shape. Each run prints what it did; a run that throws, or that leaves a
-// file of the wrong length or a temporary file behind, is reported and makes
-// the status 1. Build it with the sanitizers to have them watch the runs.
-// Not a test: a tool to run again with another seed or for longer.
+// shape. Each run prints what it did; a run that throws, that ends without
+// putting the set on receive, or that leaves a file of the wrong length or a
+// temporary file behind, is reported and makes the status 1. Build it with the sanitizers to have
+// them watch the runs. Not a test: a tool to run again with another seed or for longer.
 //
 // Usage: quindle_random_keys [--seed N] [--runs N] [--keys N]
 #include <sys/stat.h>
@@ -344,6 +344,13 @@ bool runOnce(unsigned long seed, int keyCount) {
     const int status = runProgram(w.program);
     outcome = "ended with status " + std::to_string(status) +
               (closes && w.world.keyboard.closed() ? " (the terminal went away)" : "");
+    // Quit, and a terminal gone, leave the set on receive.
+    const std::vector<std::string> heard = w.heard();
+    if (status == 0 &&
+        (heard.size() < 2 || heard[heard.size() - 2] != "ai0;" || heard.back() != "rx;")) {
+      outcome += "; FAILED: the radio did not hear \"ai0;\" \"rx;\" last";
+      good = false;
+    }
   } catch (const testkit::WorldStalled& e) {
     outcome = e.what();  // the keys have run out: the end of the run
   } catch (const TerminalClosed&) {
