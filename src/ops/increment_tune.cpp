@@ -1,7 +1,6 @@
 // F4, Incrmt: RIT and XIT on or off, the offset cleared, or stepped 10 Hz at
 // a time to a typed value with the panels following every step.
 #include <cmath>
-#include <cstdio>
 
 #include "ops/operation.h"
 #include "ops/operations.h"
@@ -14,10 +13,7 @@ namespace {
 
 // The offset in kilohertz as the increment line shows it: ' 0.12K', '-0.05K'.
 std::string incrementText(int steps) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%c%d.%02dK", steps < 0 ? '-' : ' ', std::abs(steps) / 100,
-                std::abs(steps) % 100);
-  return text;
+  return offsetFigure(steps < 0, std::abs(steps)) + "K";
 }
 
 // One step sent and shown: the increment line, the stored offset, and the
@@ -36,14 +32,9 @@ void showStep(Program& program, int steps, int direction) {
   keepOffset(rig, 10 * direction + rig.report.offsetHertz);
   const int offset = rig.report.offsetHertz;
 
-  panels.receiveText = panels.receiveBase;
-  panels.transmitText = panels.transmitBase;
-  panels.receiveText.resize(16, ' ');
-  panels.transmitText.resize(16, ' ');
-  if (rig.ritOn) panels.receiveText.replace(0, 9, applyOffset(panels.receiveBase, offset));
-  if (rig.xitOn) panels.transmitText.replace(0, 9, applyOffset(panels.transmitBase, offset));
-  if (rig.ritOn) drawPanelFrequency(screen, PanelSide::receive, panels.receiveText.substr(0, 9));
-  if (rig.xitOn) drawPanelFrequency(screen, PanelSide::transmit, panels.transmitText.substr(0, 9));
+  applyPanelOffset(panels, rig.ritOn, rig.xitOn, offset);
+  if (rig.ritOn) drawPanelFrequencyOf(screen, PanelSide::receive, panels);
+  if (rig.xitOn) drawPanelFrequencyOf(screen, PanelSide::transmit, panels);
 }
 
 }  // namespace

@@ -31,12 +31,6 @@ constexpr int kSlowestToLengthen = 6000;
 constexpr int kOffsetLimit = 1290;
 constexpr int kStepHertz = 10;
 
-// The frequency of a panel line, nine characters however short the line.
-std::string frequencyOf(std::string line) {
-  line.resize(9, ' ');
-  return line;
-}
-
 int roundedQuarter(int value) {
   return static_cast<int>(std::nearbyint(value / 4.0));  // halves to even
 }
@@ -91,14 +85,7 @@ Next offsetSweep(Program& program, int direction) {
     link.waitUntilSent();
 
     const int offsetNow = rig.report.offsetHertz;
-    panels.receiveText.resize(16, ' ');
-    panels.transmitText.resize(16, ' ');
-    if (rig.ritOn) {
-      panels.receiveText.replace(0, 9, applyOffset(frequencyOf(panels.receiveBase), offsetNow));
-    }
-    if (rig.xitOn) {
-      panels.transmitText.replace(0, 9, applyOffset(frequencyOf(panels.transmitBase), offsetNow));
-    }
+    applyPanelOffset(panels, rig.ritOn, rig.xitOn, offsetNow);
     if (rig.ritOn) {
       useAccentColours(screen);
       drawPanelFrequencyAndMode(screen, PanelSide::receive, panels.receiveText);

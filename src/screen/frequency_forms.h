@@ -12,6 +12,8 @@
 namespace quindle {
 
 constexpr std::string_view kModeNames = "   LSBUSBCW FM AM FSK";
+// Characters of the display form MM.KKK.HH.
+constexpr std::size_t kDisplayFrequencyLength = 9;
 
 // Characters p to p+6 (from 1) of an 11-digit frequency inside `text` in the
 // display form: p = 6 for a reply to "fa;"/"fb;", 10 for a memory reply, 4

@@ -74,12 +74,14 @@ std::string sourceLineText(const RigStatus& rig, int source) {
          (shown.mode ? modeNameOf(*shown.mode) : std::string(3, ' ')) + " " + tail;
 }
 
-std::string offsetFigure(const InformationReport& report) {
-  const int tens = std::abs(report.offsetHertz) / 10 % 1000;
-  char text[8];
-  std::snprintf(text, sizeof text, "%c%d.%02d", report.offsetNegative ? '-' : ' ', tens / 100,
-                tens % 100);
+std::string offsetFigure(bool negative, int tens) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%c%d.%02d", negative ? '-' : ' ', tens / 100, tens % 100);
   return text;
+}
+
+std::string offsetFigure(const InformationReport& report) {
+  return offsetFigure(report.offsetNegative, std::abs(report.offsetHertz) / 10 % 1000);
 }
 
 int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo) {
@@ -139,18 +141,23 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   bool offsetMarks = marks.offset || marks.rit || marks.xit;
   bool sourceChanged = rig.function >= 0 && rig.function <= 2 && rig.lineChanged[rig.function];
   if (offsetMarks || sourceChanged) {
-    panels.receiveText = panels.receiveBase;
-    panels.transmitText = panels.transmitBase;
-    if (rig.ritOn) {
-      panels.receiveText.replace(0, 9, applyOffset(panels.receiveText, rig.report.offsetHertz));
-    }
-    if (rig.xitOn) {
-      panels.transmitText.replace(0, 9, applyOffset(panels.transmitText, rig.report.offsetHertz));
-    }
+    applyPanelOffset(panels, rig.ritOn, rig.xitOn, rig.report.offsetHertz);
   }
   drawReceiveTransmit(screen, rig, panels);
   if (offsetMarks) drawIncrementLine(screen, rig, panels);
   endOffscreenUpdate(screen);
+}
+
+void applyPanelOffset(PanelState& panels, bool ritOn, bool xitOn, int offsetHertz) {
+  // A panel text starts with its frequency in the display form.
+  auto withOffset = [offsetHertz](const std::string& base) {
+    std::string text = base;
+    text.resize(16, ' ');
+    text.replace(0, kDisplayFrequencyLength, applyOffset(text, offsetHertz));
+    return text;
+  };
+  panels.receiveText = ritOn ? withOffset(panels.receiveBase) : panels.receiveBase;
+  panels.transmitText = xitOn ? withOffset(panels.transmitBase) : panels.transmitBase;
 }
 
 namespace {
@@ -229,6 +236,11 @@ void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& p
 void drawPanelFrequency(Screen& screen, PanelSide side, std::string_view frequency) {
   const Place at = frequencyPlace(screen, side);
   writeAt(screen, at.row, at.column, frequency);
+}
+
+void drawPanelFrequencyOf(Screen& screen, PanelSide side, const PanelState& panels) {
+  const std::string& text = side == PanelSide::receive ? panels.receiveText : panels.transmitText;
+  drawPanelFrequency(screen, side, std::string_view(text).substr(0, kDisplayFrequencyLength));
 }
 
 void drawPanelFrequencyAndMode(Screen& screen, PanelSide side, const std::string& panelText) {

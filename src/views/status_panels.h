@@ -15,6 +15,9 @@ struct InformationReport;
 // The report's offset in kilohertz to the tens of hertz: " 0.12" for +120
 // Hz, "-0.05" for -50 Hz; the sign is the report's, so "-0000" shows "-0.00".
 std::string offsetFigure(const InformationReport& report);
+// An offset of `tens` tens of hertz in the same form, with a minus sign
+// when `negative`.
+std::string offsetFigure(bool negative, int tens);
 
 struct PanelState {
   std::string receiveBase;  // source line of the receive source
@@ -38,6 +41,10 @@ int panelLayoutRow(int function, bool split, bool memorySplitChannel, int curren
 // increment line; ends the off-screen update the caller began. The caller
 // clears the state's line-changed marks once the panels are drawn.
 void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels);
+// The panel texts anew from their sources' lines, with `offsetHertz` applied
+// to the receive frequency while RIT is on and to the transmit frequency
+// while XIT is on.
+void applyPanelOffset(PanelState& panels, bool ritOn, bool xitOn, int offsetHertz);
 void drawReceiveTransmit(Screen& screen, const RigStatus& rig, const PanelState& panels);
 void drawIncrementLine(Screen& screen, const RigStatus& rig, const PanelState& panels);
 
@@ -46,6 +53,9 @@ enum class PanelSide { receive, transmit };
 // The frequency field of the RECEIVE or TRANSMIT panel: `frequency` (the
 // display form) in the current colours.
 void drawPanelFrequency(Screen& screen, PanelSide side, std::string_view frequency);
+// The frequency field of the panel, from its panel text; in the current
+// colours.
+void drawPanelFrequencyOf(Screen& screen, PanelSide side, const PanelState& panels);
 // The panel's frequency with its mode, from a panel text, as much as the
 // display mode has room for; in the current colours.
 void drawPanelFrequencyAndMode(Screen& screen, PanelSide side, const std::string& panelText);
