@@ -66,29 +66,26 @@ void changeFields(MemoryTable& table, int index, Change change) {
   setEntry(table, index, entryOfRecord(index, recordOfFields(fields)));
 }
 
-// The whole table as the contents of a new memory file, with whatever stood
-// behind record 110 of the current one. The current file, if there is one,
-// must be writable: an operator who made it read-only does not want it
-// replaced.
-bool writeWholeTable(const MemoryTable& table, const std::string& path, std::string& reason) {
-  std::string contents = memoryFileContents(table);
-  if (std::optional<std::int64_t> length = fileLength(path)) {
+// The whole table as the contents of a memory file: exactly its 110
+// records, whatever length the file had before. The current file, if there
+// is one, must be writable: an operator who made it read-only does not want
+// it replaced. With `keepBackup`, a current file whose content differs is
+// kept as its backup first, and stays untouched when that fails.
+WriteOutcome writeWholeTable(const MemoryTable& table, const std::string& path, bool keepBackup,
+                             std::string& reason) {
+  const std::string contents = memoryFileContents(table);
+  if (fileLength(path)) {
     RecordFile file;
     if (!openMemoryFile(path, file, true)) {
       reason = file.error();
-      return false;
+      return WriteOutcome::failed;
     }
     file.close();
-    if (*length > kMemoryFileLength) {
-      std::optional<std::string> old = readWholeFile(path);
-      if (!old) {
-        reason = "the bytes behind record 110 cannot be read";
-        return false;
-      }
-      if (old->size() > contents.size()) contents += old->substr(contents.size());
+    if (keepBackup && !keepBackupBeforeReplacing(path, contents, reason)) {
+      return WriteOutcome::backupFailed;
     }
   }
-  return replaceFile(path, contents, reason);
+  return replaceFile(path, contents, reason) ? WriteOutcome::written : WriteOutcome::failed;
 }
 
 // Writes mark, frequency and mode of the entry into its record of a memory
@@ -242,7 +239,36 @@ bool loadMemoryTable(MemoryTable& table, const std::string& path) {
 }
 
 bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::string& reason) {
-  return writeWholeTable(table, path, reason);
+  return writeWholeTable(table, path, false, reason) == WriteOutcome::written;
+}
+
+WriteOutcome replaceMemoryFile(const MemoryTable& table, const std::string& path,
+                               std::string& reason) {
+  return writeWholeTable(table, path, true, reason);
+}
+
+std::string backupPathOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos && sameNameIgnoringCase(name.substr(dot), kMemoryFileExtension)) {
+    name.erase(dot);
+  }
+  name = nameOnDisk(directory, name + kBackupExtension);
+  return slash == std::string::npos ? name : directory + name;
+}
+
+bool keepBackupBeforeReplacing(const std::string& path, const std::string& newContents,
+                               std::string& reason) {
+  if (!fileLength(path)) return true;  // nothing to keep
+  std::optional<std::string> old = readWholeFile(path);
+  if (!old) {
+    reason = path + ": cannot be read";
+    return false;
+  }
+  if (*old == newContents) return true;
+  return replaceFile(backupPathOf(path), *old, reason);
 }
 
 bool writeMemoryRecord(const MemoryTable& table, int index, const std::string& path,
@@ -255,8 +281,9 @@ bool writeMemoryRecord(const MemoryTable& table, int index, const std::string& p
   // the other records as zero bytes or blanks; the whole table is written
   // instead.
   const std::optional<std::int64_t> length = fileLength(path);
-  return length && *length == kMemoryFileLength ? writeOneRecord(table, index, path, reason)
-                                                : writeWholeTable(table, path, reason);
+  return length && *length == kMemoryFileLength
+             ? writeOneRecord(table, index, path, reason)
+             : writeWholeTable(table, path, false, reason) == WriteOutcome::written;
 }
 
 std::string shortReason(const std::string& error) {

@@ -117,10 +117,36 @@ bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting =
 // Fills the table from the memory file at `path`. False when its 110 records
 // cannot all be read, in which case the table is left as it was.
 bool loadMemoryTable(MemoryTable& table, const std::string& path);
-// Replaces the memory file at `path` with the whole table, atomically,
-// keeping any bytes that stood behind record 110. A failure leaves the old
-// file as it was; false then, with the reason.
+// Replaces the memory file at `path` with the whole table, atomically: the
+// file holds exactly the 110 records afterwards, whatever it held before. A
+// failure leaves the old file as it was; false then, with the reason.
 bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::string& reason);
+
+// A memory file's backup: the previous contents of a file that an operation
+// replaced with different ones, one generation, beside it as NAME.BAK (the
+// extension ".MRY" replaced, any other kept; an existing backup in other
+// letter case is the one replaced). Listings of memory files do not show it.
+constexpr const char* kMemoryFileExtension = ".MRY";
+constexpr const char* kBackupExtension = ".BAK";
+std::string backupPathOf(const std::string& path);
+// Before `path` is replaced with `newContents`: when it exists and holds
+// something else, writes its contents as its backup, atomically (a new file
+// renamed into place). True when there is nothing to keep or it was kept;
+// false with the reason when the old file cannot be read or the backup not
+// written, in which case the caller must not replace the file.
+bool keepBackupBeforeReplacing(const std::string& path, const std::string& newContents,
+                               std::string& reason);
+
+enum class WriteOutcome {
+  written,
+  backupFailed,  // the old file could not be kept: nothing was written
+  failed,        // the file could not be written: it is as it was
+};
+// As writeMemoryFile, for an operation that replaces one file with another
+// table (Save As, New As, Clear XCVR): the previous file is kept as its
+// backup first when its content differs.
+WriteOutcome replaceMemoryFile(const MemoryTable& table, const std::string& path,
+                               std::string& reason);
 // Writes the lock mark, frequency and mode of the entry at `index` into its
 // record of the memory file at `path`. Channel, kind and spare byte of the
 // file record stay as they were. A file that has gone missing or is no

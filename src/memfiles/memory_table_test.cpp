@@ -12,8 +12,10 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "kit/scratch_directory.h"
 #include "kit/test_world.h"
 #include "ops/memory_writes.h"
 #include "platform/files.h"
@@ -295,20 +297,79 @@ TEST_F(MemoryTableTest, SaveThenLoadGivesBackTheSameTable) {
   EXPECT_EQ(world.console.beeps, 0);
 }
 
-TEST_F(MemoryTableTest, SaveReplacesTheWholeFileAndKeepsWhatStoodBehindRecord110) {
-  const std::string tail = "notes kept here\r\n";
-  world.directory.write("DEMO.MRY", std::string(kMemoryFileLength, 'x') + tail);
+TEST_F(MemoryTableTest, SaveReplacesTheWholeFileWithExactlyItsRecords) {
+  // A longer file would be refused at the next start-up.
+  world.directory.write("DEMO.MRY", std::string(kMemoryFileLength, 'x') + "notes kept here\r\n");
   ::chmod(world.directory.file("DEMO.MRY").c_str(), 0640);
   struct stat before {};
   ::stat(world.directory.file("DEMO.MRY").c_str(), &before);
 
   fillTable();
   ASSERT_TRUE(saveMemoryTable(program));
-  EXPECT_EQ(file(), fileOfRecords() + tail);
+  EXPECT_EQ(file(), fileOfRecords());
   struct stat after {};
   ::stat(world.directory.file("DEMO.MRY").c_str(), &after);
   EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed over the old one";
   EXPECT_EQ(after.st_mode & 0777, 0640u);
+  EXPECT_FALSE(std::filesystem::exists(world.directory.file("DEMO.BAK")))
+      << "a save of the current file keeps no backup";
+}
+
+TEST(MemoryBackupTest, TheBackupStandsBesideTheFileAsNameBak) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"OTHER.MRY", "OTHER.BAK"},
+      {"dir/contest.mry", "dir/contest.BAK"},
+      {"/abs/A.b.MRY", "/abs/A.b.BAK"},
+      {"import.dat", "import.dat.BAK"},
+  };
+  for (const auto& [path, backup] : cases) EXPECT_EQ(backupPathOf(path), backup) << path;
+
+  testkit::ScratchDirectory directory;
+  directory.write("other.bak", "old backup");
+  EXPECT_EQ(backupPathOf(directory.file("OTHER.MRY")), directory.file("other.bak"))
+      << "the backup on disk in other letter case is the one replaced";
+}
+
+TEST(MemoryBackupTest, ReplacingKeepsThePreviousContentOnlyWhenItDiffers) {
+  MemoryTable table;
+  for (int i = 0; i < kMemoryEntries; ++i) setEntry(table, i, entryOfRecord(i, imageFor(i)));
+  const std::string longer = std::string(kMemoryFileLength, 'x') + "abc";
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;  // the file replaced; nothing for none
+    std::optional<std::string> backup;  // the backup after; nothing for none
+  };
+  const Case cases[] = {
+      {"a new file", std::nullopt, std::nullopt},
+      {"the same content", fileOfRecords(), std::nullopt},
+      {"another table", fileOfRecords('s'), fileOfRecords('s')},
+      {"a longer file", longer, longer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory directory;
+    directory.write("OTHER.BAK", "an older generation");
+    if (c.before) directory.write("OTHER.MRY", *c.before);
+    std::string reason;
+    EXPECT_EQ(replaceMemoryFile(table, directory.file("OTHER.MRY"), reason), WriteOutcome::written)
+        << reason;
+    EXPECT_EQ(directory.read("OTHER.MRY"), fileOfRecords());
+    EXPECT_EQ(directory.read("OTHER.BAK"), c.backup.value_or("an older generation"));
+  }
+}
+
+TEST(MemoryBackupTest, ABackupThatCannotBeWrittenLeavesTheFileAsItWas) {
+  MemoryTable table;
+  for (int i = 0; i < kMemoryEntries; ++i) setEntry(table, i, entryOfRecord(i, imageFor(i)));
+  testkit::ScratchDirectory directory;
+  directory.write("OTHER.MRY", fileOfRecords('s'));
+  std::filesystem::create_directory(directory.file("OTHER.BAK"));
+  std::string reason;
+  EXPECT_EQ(replaceMemoryFile(table, directory.file("OTHER.MRY"), reason),
+            WriteOutcome::backupFailed);
+  EXPECT_NE(reason.find("OTHER.BAK"), std::string::npos) << reason;
+  EXPECT_EQ(directory.read("OTHER.MRY"), fileOfRecords('s'));
+  EXPECT_TRUE(std::filesystem::is_directory(directory.file("OTHER.BAK")));
 }
 
 TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
@@ -341,13 +402,13 @@ TEST_F(MemoryTableTest, StoreIntoAMissingOrResizedFileWritesTheWholeTable) {
   struct Case {
     const char* what;
     int length;  // -1: no file
-    std::string tail;
   };
   const Case cases[] = {
-      {"file gone", -1, ""},
-      {"file emptied", 0, ""},
-      {"one record short", kMemoryFileLength - kMemoryRecordLength, ""},
-      {"one record long", kMemoryFileLength + kMemoryRecordLength, std::string(17, 'q')},
+      {"file gone", -1},
+      {"file emptied", 0},
+      {"one record short", kMemoryFileLength - kMemoryRecordLength},
+      {"one record long", kMemoryFileLength + kMemoryRecordLength},
+      {"three bytes long", kMemoryFileLength + 3},
   };
   for (const Case& c : cases) {
     TestWorld w;
@@ -358,7 +419,7 @@ TEST_F(MemoryTableTest, StoreIntoAMissingOrResizedFileWritesTheWholeTable) {
     for (int i = 0; i < kMemoryEntries; ++i)
       setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
     EXPECT_TRUE(storeMemoryEntry(w.program, 40)) << c.what;
-    EXPECT_EQ(w.directory.read("DEMO.MRY"), fileOfRecords() + c.tail) << c.what;
+    EXPECT_EQ(w.directory.read("DEMO.MRY"), fileOfRecords()) << c.what;
   }
 }
 

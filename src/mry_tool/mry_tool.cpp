@@ -208,7 +208,11 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
     listProblems(io, source, "line", problems);
     return fail(io, shownTarget + " not written");
   }
-  if (!replaceFile(target, memoryFileContents(table), reason)) {
+  const std::string contents = memoryFileContents(table);
+  if (!keepBackupBeforeReplacing(target, contents, reason)) {
+    return fail(io, shownPath(reason) + "; no backup, " + shownTarget + " not replaced");
+  }
+  if (!replaceFile(target, contents, reason)) {
     return fail(io, shownPath(reason) + "; " + shownTarget + " not written");
   }
   listNotes(io, source, notes);

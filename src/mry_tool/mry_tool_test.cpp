@@ -111,6 +111,26 @@ TEST(MryTool, ImportReplacesAnExistingFileOnlyWithForce) {
   ASSERT_EQ(forced.status, 0) << forced.errors;
   EXPECT_EQ(directory.read("OLD.MRY").substr(0, 17), "00f 14.074.00 USB");
   EXPECT_EQ(directory.read("OLD.MRY").size(), 1870u);
+  EXPECT_EQ(directory.read("OLD.BAK"), demoFile()) << "the replaced file is kept";
+
+  // The same import again changes nothing, so the backup stays the demo's.
+  ASSERT_EQ(
+      runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")}).status,
+      0);
+  EXPECT_EQ(directory.read("OLD.BAK"), demoFile());
+}
+
+TEST(MryTool, ImportWithForceReplacesNothingWhenTheBackupCannotBeWritten) {
+  testkit::ScratchDirectory directory;
+  directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
+  directory.write("OLD.MRY", demoFile());
+  ASSERT_TRUE(std::filesystem::create_directory(directory.file("OLD.BAK")));
+  const ToolRun run =
+      runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("OLD.BAK: Is a directory; no backup"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("OLD.MRY not replaced"), std::string::npos) << run.errors;
+  EXPECT_EQ(directory.read("OLD.MRY"), demoFile());
 }
 
 TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {

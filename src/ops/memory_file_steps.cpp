@@ -39,7 +39,15 @@ void redrawMemoryListOffscreen(Program& program) {
 
 bool writeTableAs(Program& program, const MemoryTable& table, const std::string& fileName) {
   std::string reason;
-  if (writeMemoryFile(table, memoryFilePathOf(program, fileName), reason)) return true;
+  switch (replaceMemoryFile(table, memoryFilePathOf(program, fileName), reason)) {
+    case WriteOutcome::written:
+      return true;
+    case WriteOutcome::backupFailed:
+      reportFileError(program, fileName, "not saved: no backup", shortReason(reason));
+      return false;
+    case WriteOutcome::failed:
+      break;
+  }
   reportFileError(program, fileName, "not saved", shortReason(reason));
   return false;
 }

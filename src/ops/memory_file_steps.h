@@ -19,7 +19,9 @@ void showTransferProgress(Program& program, int done);
 // The memory list drawn anew off-screen, the half it shows kept.
 void redrawMemoryListOffscreen(Program& program);
 // Writes `table` as memory file `fileName` (replacing one of that name in
-// any letter case). A failure is reported; false then, nothing changed.
+// any letter case, whose previous content is kept as its backup when it
+// differs). A failure, of the file or of its backup, is reported; false
+// then, nothing changed.
 bool writeTableAs(Program& program, const MemoryTable& table, const std::string& fileName);
 // quindle.def rewritten with `baseName` as its memory file, every other byte
 // as it was. A failure is reported; false then, the file as it was.

@@ -64,8 +64,8 @@ TEST(MemoryFilesListTest, TwelveFilesInMixedCaseAmongOthersPageAfterNine) {
     d.write(file, testkit::emptyMemoryFile());
   }
   // Not memory files, or none that a typed name could open.
-  for (const char* other : {"notes.txt", "LIMA.MRY.bak", "MRY", "mike.mryx", "toolongname.mry",
-                            "with space.mry", "a.b.mry", ".mry"}) {
+  for (const char* other : {"notes.txt", "LIMA.MRY.bak", "KILO.BAK", "MRY", "mike.mryx",
+                            "toolongname.mry", "with space.mry", "a.b.mry", ".mry"}) {
     d.write(other, "x");
   }
   fs::create_directory(d.file("folder.mry"));

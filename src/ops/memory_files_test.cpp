@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "core/startup.h"
 #include "kit/operator_session.h"
@@ -428,6 +429,78 @@ TEST(MemoryFilesTest, AFileThatCannotBeWrittenIsReportedAndNothingBecomesCurrent
   }
 }
 
+// Save As, New As and Clear XCVR onto an existing file: the file holds
+// exactly the new table and its previous content stands beside it as .BAK,
+// also when it was longer than a memory file; a file that already holds the
+// new table keeps no backup. A backup that cannot be written stops the item
+// before anything changes.
+TEST(MemoryFilesTest, ReplacingAFileKeepsItsPreviousContentAsBak) {
+  const std::string other = withRecord(testkit::emptyMemoryFile(), 7, "07f  7.030.00 CW ");
+  struct Case {
+    const char* what;
+    const char* choice;
+    const char* typed;
+    std::string before;                 // OTHER.MRY before
+    std::optional<std::string> backup;  // OTHER.BAK after; nothing for none
+  };
+  const Case cases[] = {
+      {"Save As", "S", "OTHER\r", other, other},
+      {"Save As onto a longer file", "S", "OTHER\r", other + "xyz", other + "xyz"},
+      {"Save As onto the same content", "S", "OTHER\r", sampleFile(), std::nullopt},
+      {"New As", "N", "other\r", other, other},
+      {"Clear XCVR", "C", "OTHER\r", other, other},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OperatorSession s(sim::defaultStartState(), sampleFile());
+    s.w.world.directory.write("OTHER.MRY", c.before);
+    const Micros end = typeFiles(s, kAtMainScreen, {c.choice, c.typed});
+    s.type(end + kTransfer, "Q");
+    s.runUntil(end + kTransfer + kSecond);
+    EXPECT_EQ(s.program.core.memoryFileName, "OTHER.MRY");
+    EXPECT_EQ(s.w.world.directory.read("OTHER.MRY").size(), 1870u);
+    EXPECT_EQ(imagesOfFile(s.w.world.directory.read("OTHER.MRY")), imagesOf(s.program.memory));
+    if (c.backup) {
+      EXPECT_EQ(s.w.world.directory.read("OTHER.BAK"), *c.backup);
+    } else {
+      EXPECT_FALSE(fs::exists(s.w.world.directory.file("OTHER.BAK")));
+    }
+    EXPECT_EQ(s.w.world.directory.read("DEMO.MRY"), sampleFile());
+  }
+}
+
+TEST(MemoryFilesTest, ABackupThatCannotBeWrittenChangesNothing) {
+  const std::string other = withRecord(testkit::emptyMemoryFile(), 7, "07f  7.030.00 CW ");
+  struct Case {
+    const char* choice;
+    std::size_t commands;  // New As reads the radio before it writes
+  };
+  const Case cases[] = {{"S", 0}, {"N", 110}, {"C", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    OperatorSession s(sim::defaultStartState(), sampleFile());
+    s.w.world.directory.write("OTHER.MRY", other);
+    fs::create_directory(s.w.world.directory.file("OTHER.BAK"));
+    const sim::RadioState radioBefore = s.w.radio.state();
+    const Micros end = typeFiles(s, kAtMainScreen, {c.choice, "OTHER\r"});
+    std::string message;
+    s.at(end + kTransfer - kSecond,
+         [&] { message = s.row(15, 3, 11) + "|" + s.row(16, 3, 22) + "|" + s.row(18, 3, 23); });
+    s.type(end + kTransfer, "k");
+    s.type(end + kTransfer + kSecond, "Q");
+    s.runUntil(end + kTransfer + 2 * kSecond);
+
+    EXPECT_EQ(message, "OTHER.MRY|not saved: no backup|Is a directory       ");
+    EXPECT_EQ(s.w.world.directory.read("OTHER.MRY"), other);
+    EXPECT_TRUE(fs::is_directory(s.w.world.directory.file("OTHER.BAK")));
+    EXPECT_EQ(s.program.core.memoryFileName, "DEMO.MRY");
+    EXPECT_EQ(s.w.world.directory.read("quindle.def"), kDemoConfig);
+    EXPECT_EQ(imagesOf(s.program.memory), imagesOfFile(sampleFile()));
+    EXPECT_EQ(s.operationCommands().size(), c.commands);
+    EXPECT_EQ(s.w.radio.state().memory, radioBefore.memory);
+  }
+}
+
 TEST(MemoryFilesTest, NamesAreFoundOnDiskWithoutRegardToLetterCase) {
   struct Case {
     const char* what;
@@ -437,7 +510,7 @@ TEST(MemoryFilesTest, NamesAreFoundOnDiskWithoutRegardToLetterCase) {
   };
   const Case cases[] = {
       {"Open of a file copied in as lower case", "O", "Contest\r", {"contest.mry"}},
-      {"Save As over it", "S", "CONTEST\r", {"contest.mry"}},
+      {"Save As over it, its old content kept", "S", "CONTEST\r", {"contest.BAK", "contest.mry"}},
       {"New As of a name not on disk", "N", "fresh\r", {"FRESH.MRY", "contest.mry"}},
   };
   const std::string contest = withRecord(testkit::emptyMemoryFile(), 7, "07f  7.030.00 CW ");
