@@ -76,9 +76,9 @@ void showCurrentFileName(Program& program);
 std::vector<std::string> listedBaseNames(const std::vector<std::string>& names);
 // The memory write that loads entry `index`: "mw", "10" for a transmit half
 // or "00", the entry's channel, its frequency as 11 digits of hertz, its
-// mode digit, "00000;". An entry without a frequency in 30000-29999999 Hz
-// (an empty one, or a kept record whose frequency or mode does not read)
-// loads as an empty memory.
+// mode digit, its lock-out digit ("1" locked out of scanning), "0000;". An
+// entry without a frequency in 30000-29999999 Hz (an empty one, or a kept
+// record whose frequency or mode does not read) loads as an empty memory.
 std::string memoryWriteOf(int index, const MemoryEntry& entry);
 
 }  // namespace quindle

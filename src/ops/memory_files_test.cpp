@@ -95,7 +95,8 @@ TEST(MemoryFilesTest, OpenSendsEachEntryAsItsMemoryWrite) {
       {"below it", 6, "06f  0.029.99 AM ", "mw000600000000000000000;"},
       {"the highest frequency", 9, "09f 29.999.99 FM ", "mw000900029999990400000;"},
       {"above it", 8, "08f 30.000.00 FM ", "mw000800000000000000000;"},
-      {"a locked channel", 3, "03f.20.000.00 AM ", "mw000300020000000500000;"},
+      {"a locked channel", 3, "03f.20.000.00 AM ", "mw000300020000000510000;"},
+      {"a locked transmit half", 103, "96t.21.300.00 CW ", "mw109600021300000310000;"},
       {"a frequency that is no number", 12, "12f 1;.275.00 USB", "mw001200000000000000000;"},
       {"a mode the file cannot hold", 13, "13f 14.275.00 XYZ", "mw001300000000000000000;"},
       {"a channel that is no number", 14, "1;f 14.275.00 USB", "mw001400014275000200000;"},
@@ -132,6 +133,29 @@ TEST(MemoryFilesTest, OpenSendsEachEntryAsItsMemoryWrite) {
   EXPECT_EQ(s.w.world.directory.read("quindle.def"), "1CONTEST         1721");
   EXPECT_EQ(s.w.world.directory.read("CONTEST.MRY"), file) << "Open writes no memory file";
   EXPECT_EQ(s.row(10, 16, 27), "CONTEST.MRY ");
+}
+
+// File, radio, file: the lock-outs that Open gives the radio are the ones
+// New As reads back, so a file opened and read out again keeps its marks.
+TEST(MemoryFilesTest, LockOutsGoToTheRadioWithOpenAndComeBackWithNewAs) {
+  std::string file = sampleFile();
+  file = withRecord(file, 3, "03f.20.000.00 AM ");
+  file = withRecord(file, 100, "95r. 7.050.00 LSB");
+  file = withRecord(file, 109, "99t.14.100.00 USB");
+  OperatorSession s;
+  s.w.world.directory.write("LOCKED.MRY", file);
+  Micros end = typeFiles(s, kAtMainScreen, {"O", "LOCKED\r"});
+  end += kTransfer;
+  s.type(end, "N");
+  s.type(end + kStep, "AGAIN\r");
+  s.type(end + kStep + kTransfer, "Q");
+  s.runUntil(end + kStep + kTransfer + kSecond);
+
+  EXPECT_EQ(s.w.radio.state().memory[3].receive.lockout, '1');
+  EXPECT_EQ(s.w.radio.state().memory[95].receive.lockout, '1');
+  EXPECT_EQ(s.w.radio.state().memory[99].transmit.lockout, '1');
+  EXPECT_EQ(s.w.radio.state().memory[0].receive.lockout, '0');
+  EXPECT_EQ(s.w.world.directory.read("AGAIN.MRY"), file);
 }
 
 TEST(MemoryFilesTest, OpenRefusesWhatIsNoMemoryFileAndChangesNothing) {

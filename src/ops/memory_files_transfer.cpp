@@ -45,7 +45,10 @@ std::string memoryWriteOf(int index, const MemoryEntry& entry) {
     hertz = *entry.frequencyHertz;
     mode = entry.mode;
   }
-  return commands::writeMemory(isTransmitHalf(index), channelOfIndex(index), hertz, mode);
+  // The lock-out goes along with every entry, so that Open leaves the radio
+  // skipping the channels the file marks.
+  return commands::writeMemory(isTransmitHalf(index), channelOfIndex(index), hertz, mode,
+                               entry.lockedOut ? '1' : '0');
 }
 
 bool readTransceiverMemories(Program& program, MemoryTable& table) {

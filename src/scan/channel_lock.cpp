@@ -1,6 +1,7 @@
 // Tog Lock: one memory channel locked out of scanning, or taken back in. The
-// lock lives in three places kept equal: the entry in the memory table, its
-// record in the memory file and the radio's memory channel.
+// lock lives in three places kept equal: the entry in the memory table (the
+// receive half's, for a split channel), its record in the memory file and
+// the radio's memory channel.
 #include <string>
 
 #include "memfiles/memory_table.h"
@@ -16,9 +17,12 @@ bool toggleChannelLock(Program& program) {
   const std::string answer = readAnswerAt(program, askToggledChannel(program.screen),
                                           EntryKind::suffixedChannel, "GRBMATQ");
   if (answer.empty() || answer == "Q") return true;
-  const int index = numericValue(answer);
-  const int channel = channelOfIndex(index);
+  const int channel = channelOfIndex(numericValue(answer));
   if (channel < 0) return true;
+  // A split channel has one lock-out, held by the radio with its receive
+  // half and read by scans from the receive-half entry: either half typed
+  // names that one.
+  const int index = memoryIndexOf(channel);
 
   // The radio's channel is read before anything changes: when the read
   // fails, the table and the file keep the mark they had, as the radio does.

@@ -196,7 +196,10 @@ TEST(ScanMenuTest, TogLockTurnsTheMarkOverInTheTableTheFileAndTheRadio) {
   const Case cases[] = {
       {"channel 02 locked out", "2\r", 2, false, "MR0002;", 2, '1'},
       {"channel 05 taken back in", "5\r", 5, true, "MR0005;", 5, '0'},
-      {"the transmit half of 95", "95T", 101, false, "MR0095;", 95, '1'},
+      // A split channel's one lock-out is its receive half's, whichever half
+      // is typed.
+      {"the transmit half of 95", "95T", 100, false, "MR0095;", 95, '1'},
+      {"the transmit half of 95 taken back in", "95T", 100, true, "MR0095;", 95, '0'},
       {"the receive half of 90", "90R", 90, false, "MR0090;", 90, '1'},
   };
   for (const Case& c : cases) {
