@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "menu/entry_checks.h"
 #include "menu/menu.h"
@@ -44,18 +45,51 @@ std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
+// The menu window's inner columns, where an entry's message goes.
+constexpr int kInnerFirstColumn = static_cast<int>(kMenuWindow.left) + 1;
+constexpr int kInnerWidth = 23;
+
+// The message and "Press any key" on the two rows above the entry row; waits
+// for a key and puts back what the two rows held.
+void showMessageAbove(EntryIo& io, std::string_view message, int originRow) {
+  Screen& screen = io.screen;
+  const int firstRow = std::max(originRow - 2, kMenuWindow.top + 1);
+  std::vector<Cell> covered;
+  for (int row = firstRow; row < originRow; ++row) {
+    for (int column = kInnerFirstColumn; column < kInnerFirstColumn + kInnerWidth; ++column) {
+      covered.push_back(activePage(screen)[cellIndex(row, column)]);
+    }
+    writeAt(screen, row, kInnerFirstColumn, blanks(kInnerWidth));
+  }
+  writeAt(screen, firstRow, 5, message);
+  if (firstRow + 1 < originRow) writeAt(screen, firstRow + 1, 5, "Press any key");
+  io.events.waitForKey();
+  std::size_t next = 0;
+  for (int row = firstRow; row < originRow; ++row) {
+    for (int column = kInnerFirstColumn; column < kInnerFirstColumn + kInnerWidth; ++column) {
+      activePage(screen)[cellIndex(row, column)] = covered[next++];
+    }
+  }
+}
+
 // Shows why an answer was refused, waits for a key, erases the message and
 // the typed text, and leaves the cursor at the entry origin, shown.
 void showEntryError(EntryIo& io, std::string_view message, int originRow, int originColumn) {
   Screen& screen = io.screen;
   io.beep(3);
-  if (normalDisplay(screen)) {
+  if (normalDisplay(screen) && originRow + 2 < kMenuWindow.bottom) {
     writeIfOnScreen(screen, originRow + 1, 5, message);
     writeIfOnScreen(screen, originRow + 2, 5, "Press any key");
     io.events.waitForKey();
     writeAt(screen, originRow, originColumn, blanks(25 - originColumn));
     writeIfOnScreen(screen, originRow + 1, 2, blanks(23));
     writeIfOnScreen(screen, originRow + 2, 2, blanks(23));
+  } else if (normalDisplay(screen)) {
+    // An answer typed on the window's last rows (Tog Lock's on row 22, a
+    // scan field's on row 23) has no two rows under it inside the frame: the
+    // message goes on the two rows above it, and what stood there comes back.
+    showMessageAbove(io, message, originRow);
+    writeAt(screen, originRow, originColumn, blanks(25 - originColumn));
   } else {
     positionCursorHidden(screen);
     writeText(screen, "  " + std::string(message) + ".  Press any key to continue.");
@@ -66,12 +100,21 @@ void showEntryError(EntryIo& io, std::string_view message, int originRow, int or
   positionCursorShown(screen);
 }
 
-// One attempt's typing: keys until the ending test holds. Returns the buffer.
-std::string typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) {
+// One attempt's typing.
+struct TypedAnswer {
+  std::string buffer;
+  // A hot key that the kind does not take ended the typing after digits:
+  // "1" then "Q" in a channel entry, where Q meant quit, not channel 01.
+  bool refusedHotKeyAfterText = false;
+};
+
+// Keys until the ending test holds.
+TypedAnswer typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) {
   Screen& screen = io.screen;
   const std::size_t maxLength = static_cast<std::size_t>(entryMaxLength(kind));
   std::string buffer;
   for (;;) {
+    bool accepted = false;
     const KeyPress key = io.events.waitForKey();
     // An extended key arrives as character 0, which no kind takes.
     const char c = key.extended() ? '\0' : upperCase(static_cast<char>(key.character));
@@ -87,7 +130,8 @@ std::string typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) 
         positionCursorShown(screen);
       }
     } else if (!enter) {
-      if (c != '\0' && entryAccepts(kind, c, hotKeys)) {
+      accepted = c != '\0' && entryAccepts(kind, c, hotKeys);
+      if (accepted) {
         if (kind == EntryKind::hotKey) buffer.clear();
         buffer += c;
         positionCursorShown(screen);
@@ -99,9 +143,9 @@ std::string typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) 
       }
     }
     const bool hotKey = c != '\0' && hotKeys.find(c) != std::string::npos;
-    if (enter || buffer.size() >= maxLength ||
-        (hotKeysEnd(kind) && hotKey && buffer != "M" && !erase)) {
-      return buffer;
+    if (enter || buffer.size() >= maxLength) return TypedAnswer{buffer};
+    if (hotKeysEnd(kind) && hotKey && buffer != "M" && !erase) {
+      return TypedAnswer{buffer, !accepted && !buffer.empty()};
     }
   }
 }
@@ -121,10 +165,14 @@ std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRe
   for (;;) {
     io.beep(1);
     positionCursorShown(screen);
-    const std::string buffer = typeAnswer(io, kind, request.menuHotKeys);
+    const TypedAnswer typed = typeAnswer(io, kind, request.menuHotKeys);
+    const std::string& buffer = typed.buffer;
     if (buffer.empty()) break;
-    const EntryCheck check =
+    EntryCheck check =
         checkEntry(kind, buffer, request.menuHotKeys, request.trSuffixForbidden, currentChannel);
+    // Refused as the kinds that take the hot key refuse digits followed by
+    // one, so that no kind acts on what was typed before it.
+    if (typed.refusedHotKeyAfterText) check.error = entry_messages::kOutOfRange;
     if (check.error.empty()) {
       result = check.result;
       if (check.stepCount) request.stepCount = *check.stepCount;

@@ -118,10 +118,20 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
        "Out of Range", kUntouched, 4},
       {"suffixed channel kind", K::suffixedChannel, "", false, "07", "95R", "100", none, kUntouched,
        1},
-      // A two-digit value; a hot key is refused but ends the entry.
+      // A two-digit value, and Tog Lock's channel: a hot key is refused but
+      // ends the entry; after digits, the answer is refused as a whole, as
+      // in the kinds that take hot keys.
       {"channel padded", K::channel, "LBEDSQ", false, "07", "7" + kEnter, "07", none, kUntouched,
        1},
-      {"hot key after 7", K::channel, "LBEDSQ", false, "07", "7q", "07", none, kUntouched, 3},
+      {"hot key after 7", K::channel, "LBEDSQ", false, "07", "7q", std::nullopt, "Out of Range",
+       kUntouched, 6},
+      {"hot key alone", K::channel, "LBEDSQ", false, "07", "q", "", none, kUntouched, 3},
+      {"hot key after a channel", K::suffixedChannel, "GRBMATQ", false, "07", "1q", std::nullopt,
+       "Out of Range", kUntouched, 6},
+      {"hot key after two digits", K::suffixedChannel, "GRBMATQ", false, "07", "95Q", std::nullopt,
+       "Out of Range", kUntouched, 6},
+      {"hot key alone quits", K::suffixedChannel, "GRBMATQ", false, "07", "q", "", none, kUntouched,
+       3},
       {"one hot key", K::hotKey, "CXQ", false, "07", "zx", "X", none, kUntouched, 3},
       // Frequencies in MHz, or kHz with K.
       {"14.195", K::frequency, "KHz/MHz", false, "07", "14.195" + kEnter, "00014195000", none,

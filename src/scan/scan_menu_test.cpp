@@ -249,6 +249,52 @@ TEST(ScanMenuTest, TogLockWithoutAChannelDoesNothing) {
   }
 }
 
+const std::string kMenuWindowBottom = "\xC8" + std::string(23, '\xCD') + "\xBC";
+
+// "1" then "q" is no channel 01: Tog Lock refuses it and sends nothing. The
+// refusal stands inside the window above the entry, whose frame stays whole,
+// and what it covered comes back.
+TEST(ScanMenuTest, TogLockRefusesADigitThenAHotKeyInsideTheFrame) {
+  ScanSession s;
+  const std::string file = s.memoryFile();
+  std::string before, message, after, typedAfter;
+  s.scan({"T", "1q", "k", "q", "Q"});
+  s.look(1, [&] { before = s.row(20, 1, 25) + "|" + s.row(21, 1, 25); });
+  s.look(2, [&] {
+    message =
+        s.row(20, 2, 24) + "|" + s.row(21, 2, 24) + "|" + s.row(23, 2, 24) + "|" + s.row(24, 1, 25);
+  });
+  s.look(3, [&] {
+    after = s.row(20, 1, 25) + "|" + s.row(21, 1, 25);
+    typedAfter = s.row(22, 19, 24) + "|" + s.row(24, 1, 25);
+  });
+  s.runUntil(6 * kSecond);
+  EXPECT_EQ(message, "   Out of Range        |   Press any key       |" + std::string(23, ' ') +
+                         "|" + kMenuWindowBottom);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(typedAfter, std::string(6, ' ') + "|" + kMenuWindowBottom);
+  EXPECT_EQ(s.operationCommands(), Commands{});
+  EXPECT_EQ(s.memoryFile(), file);
+}
+
+// The same in the scan editor's value: "5" then "q" does not make it 05.
+TEST(ScanMenuTest, TheEditorRefusesADigitThenAHotKeyInsideTheFrame) {
+  ScanSession s;
+  s.w.world.directory.write(kScanFileName, kScanFile);
+  std::string message, frame;
+  s.scan({"M", "1", "B", "5q", "k", "7\r", "Q", "Q"});
+  s.look(4, [&] {
+    message = s.row(21, 2, 24) + "|" + s.row(22, 2, 24);
+    frame = s.row(24, 1, 25);
+  });
+  s.runUntil(6 * kSecond);
+  EXPECT_EQ(message, "   Out of Range        |   Press any key       ");
+  EXPECT_EQ(frame, kMenuWindowBottom);
+  std::string expected = kScanFile;
+  expected.replace(7 + 1, 2, "07");
+  EXPECT_EQ(s.scanFile(), expected);
+}
+
 TEST(ScanMenuTest, AFailedReadInTogLockChangesNoMarkAndEndsTheOperation) {
   ScanSession s;
   const std::string file = s.memoryFile();
