@@ -96,6 +96,19 @@ TEST(RunScanTest, GroupsSelectEachUnlockedChannelForItsDwell) {
   }
 }
 
+// Each channel's line replaces the one before to the window's edge.
+TEST(RunScanTest, AGroupShowsEachChannelOnAWholeLine) {
+  ScanRun s(memoryFileWith({{5, "05f 14.074.00 USB"}, {6, "06f  3.600.00 CW "}}),
+            scanFileWith("U0506 1", kLockedGroup));
+  std::string first, second;
+  s.at(kScanStarts + kSecond / 2, [&] { first = s.row(23, 8, 24); });
+  s.at(kScanStarts + kSecond + kSecond / 5, [&] { second = s.row(23, 8, 25); });
+  s.scan("G", kScanStarts + 2 * kSecond, "\x1b");
+  s.runUntil(kScanStarts + 4 * kSecond);
+  EXPECT_EQ(first, "14.074.00 USB    ");
+  EXPECT_EQ(second, "3.600.00 CW      \xBA") << "the frame beside it stays";
+}
+
 TEST(RunScanTest, RangesSweepInTenHertzStepsBetweenTheStoredFrequencies) {
   struct Case {
     const char* what;

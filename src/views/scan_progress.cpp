@@ -32,7 +32,12 @@ void drawScannedChannel(Screen& screen, std::string_view channelAndKind,
   writeAt(screen, kScanChannel.row, kScanChannel.column, "Memory: " + std::string(channelAndKind));
   const std::size_t first =
       std::min(frequencyAndMode.find_first_not_of(' '), frequencyAndMode.size());
-  writeAt(screen, kScanFrequency.row, kScanFrequency.column, frequencyAndMode.substr(first));
+  // Blank to the window's inner edge, so that nothing of a longer line of the
+  // channel before stays.
+  std::string line(frequencyAndMode.substr(first));
+  line.resize(static_cast<std::size_t>(kMenuInnerColumn + kMenuInnerWidth - kScanFrequency.column),
+              ' ');
+  writeAt(screen, kScanFrequency.row, kScanFrequency.column, line);
 }
 
 void drawScannedRange(Screen& screen, std::string_view begin, std::string_view end) {

@@ -14,7 +14,8 @@ void showScanHint(Screen& screen);
 // The rule over the channel lines.
 void drawScanRule(Screen& screen);
 // A group's channel: the rule, "Memory: " with its channel and kind (as
-// "12f"), and its frequency and mode with the leading blanks left out.
+// "12f"), and its frequency and mode with the leading blanks left out,
+// blanked to the window's edge.
 void drawScannedChannel(Screen& screen, std::string_view channelAndKind,
                         std::string_view frequencyAndMode);
 // A range: the rule and "Scan range [begin] to [end]".
