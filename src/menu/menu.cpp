@@ -14,6 +14,16 @@ constexpr int kItemEndColumn = 23;  // a hot key ends here; column 24 stays blan
 
 const std::string kBlankLine(kScreenColumns, ' ');
 
+constexpr int kFunctionKeys = 10;
+
+// Label `functionKey` of row 25 at `column`: its number, ")", the label and
+// two blanks. The column of the next one.
+int writeSoftKeyLabel(Screen& screen, int functionKey, int column, std::string_view label) {
+  writeAt(screen, kSoftKeyRow, column,
+          std::to_string(functionKey) + ")" + std::string(label) + "  ");
+  return column + static_cast<int>(label.size()) + 4;
+}
+
 // The pop-up part of a menu: title, items, and the row-25 labels with the
 // function keys that type the lettered items' hot keys.
 void drawPopUp(Screen& screen, EventHub& events, const MenuDef& menu) {
@@ -37,8 +47,7 @@ void drawPopUp(Screen& screen, EventHub& events, const MenuDef& menu) {
     const std::string hotKey(item.hotKey);
     if (hotKey.find('#') == std::string::npos) {
       events.setSoftKeyText(functionKey, hotKey);
-      writeAt(screen, kSoftKeyRow, labelColumn, std::to_string(functionKey) + ")" + label + "  ");
-      labelColumn += static_cast<int>(label.size()) + 4;
+      labelColumn = writeSoftKeyLabel(screen, functionKey, labelColumn, label);
       ++functionKey;
     }
     // Dots from the column after the label up to the hot key.
@@ -51,6 +60,24 @@ void drawPopUp(Screen& screen, EventHub& events, const MenuDef& menu) {
 }
 
 }  // namespace
+
+void showPromptChoices(Screen& screen, EventHub& events, std::span<const MenuItem> choices) {
+  const bool labels = normalDisplay(screen);
+  const int row = screen.cursor.row;
+  const int column = screen.cursor.column;
+  if (labels) writeAt(screen, kSoftKeyRow, 1, kBlankLine);
+  int labelColumn = 1;
+  for (int key = 1; key <= kFunctionKeys; ++key) {
+    const std::size_t i = static_cast<std::size_t>(key - 1);
+    if (i >= choices.size()) {
+      events.setSoftKeyText(key, "");
+      continue;
+    }
+    events.setSoftKeyText(key, std::string(choices[i].hotKey));
+    if (labels) labelColumn = writeSoftKeyLabel(screen, key, labelColumn, choices[i].label);
+  }
+  moveTo(screen, row, column);
+}
 
 std::string promptText(const std::string& label, const std::string& hotKeys) {
   if (hotKeys.empty()) return label;
@@ -71,6 +98,9 @@ void drawMenu(Screen& screen, EventHub& events, MenuRequest& request) {
     screen.cursor.row = static_cast<std::int16_t>(std::min(screen.cursor.row + 1, kScreenRows));
   } else {
     drawPopUp(screen, events, menuDef(request.selectedMenu));
+  }
+  if (request.menuStyle == MenuStyle::promptOnly) {
+    showPromptChoices(screen, events, request.promptChoices);
   }
 
   request.promptLabel = promptText(request.promptLabel, request.menuHotKeys);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "menu/menu_table.h"
@@ -40,6 +41,9 @@ struct MenuRequest {
   EntryKind entryKind = EntryKind::hotKey;
   // Set only while Select reads its answer: a channel may not carry T or R.
   bool trSuffixForbidden = false;
+  // The prompt style's own choices, which row 25 shows and F1, F2, ...
+  // type; with none, row 25 is blank and the function keys type nothing.
+  std::span<const MenuItem> promptChoices;
 
   // The accepted answer in upper case; empty when Enter alone was pressed.
   std::string entryResult;
@@ -51,8 +55,16 @@ struct MenuRequest {
 // answer is typed, cursor shown, accent colours selected. The pop-up style
 // also shows the menu's lettered items as numbered labels on row 25 and has
 // F1, F2, ... type their hot keys. In the full-list display mode only the
-// prompt is drawn, on row 25.
+// prompt is drawn, on row 25. The prompt style shows the prompt's own
+// choices instead (showPromptChoices), so that row 25 and the function keys
+// never stand for an earlier question.
 void drawMenu(Screen& screen, EventHub& events, MenuRequest& request);
+
+// Row 25 and the function keys for a question asked by a prompt alone:
+// `choices` as numbered labels (in the normal display mode, where row 25 is
+// free) and F1, F2, ... typing their hot keys; the other function keys type
+// nothing. The ScreenCursor stays where it was.
+void showPromptChoices(Screen& screen, EventHub& events, std::span<const MenuItem> choices);
 
 // The prompt text for hot keys and a label: "Source (ABM##SQ)", "Name".
 std::string promptText(const std::string& label, const std::string& hotKeys);

@@ -40,6 +40,10 @@ const std::array<MenuDef, kMenuCount> kMenuTable = {{
        {"Quit", "Q"}}}},
 }};
 
+const std::array<MenuItem, 6> kModeChoices = {
+    {{"LSB", "L"}, {"USB", "U"}, {"CW", "C"}, {"FM", "F"}, {"AM", "A"}, {"FSK", "R"}}};
+const std::array<MenuItem, 3> kSourceChoices = {{{"VFO A", "A"}, {"VFO B", "B"}, {"Memory", "M"}}};
+
 const MenuDef& menuDef(MenuId id) {
   return kMenuTable[static_cast<std::size_t>(id)];
 }

@@ -40,6 +40,12 @@ extern const std::array<MenuDef, kMenuCount> kMenuTable;
 
 const MenuDef& menuDef(MenuId id);
 
+// The choices of the prompts that follow a menu, shown on row 25 and typed
+// by F1, F2, ... while the prompt waits: the modes of Mode's second question
+// and the sources of Copy's.
+extern const std::array<MenuItem, 6> kModeChoices;
+extern const std::array<MenuItem, 3> kSourceChoices;
+
 // What an entry reads; the numbers are the kinds' places in the table below.
 enum class EntryKind {
   channel = 0,          // a memory channel number, two digits

@@ -232,7 +232,7 @@ TEST_F(MenuTest, EveryPopUpMenuIsLaidOutInTheMenuWindowAndOnRow25) {
   }
 }
 
-TEST_F(MenuTest, PromptOnlyGoesOnTheNextRowCentredForItsFieldAndChangesNothingElse) {
+TEST_F(MenuTest, PromptOnlyGoesOnTheNextRowCentredForItsFieldAndBlanksRow25) {
   struct Case {
     std::string label;
     std::string hotKeys;
@@ -266,7 +266,40 @@ TEST_F(MenuTest, PromptOnlyGoesOnTheNextRowCentredForItsFieldAndChangesNothingEl
       before[static_cast<std::size_t>(cellIndex(20, c.column)) + i] =
           after[static_cast<std::size_t>(cellIndex(20, c.column)) + i];
     }
+    EXPECT_EQ(rowText(after, 25), std::string(80, ' ')) << "no labels of the menu before";
+    for (int column = 1; column <= 80; ++column) {
+      before[static_cast<std::size_t>(cellIndex(25, column))] =
+          after[static_cast<std::size_t>(cellIndex(25, column))];
+    }
     EXPECT_TRUE(before == after) << c.prompt << ": only the prompt is drawn";
+    for (int key = 1; key <= 10; ++key) {
+      EXPECT_EQ(p.events.softKeyText(key), "") << c.prompt << ": F" << key << " types nothing";
+    }
+  }
+}
+
+// A prompt with choices of its own shows them on row 25 and has F1, F2, ...
+// type them; in the full-list display mode, whose row 25 holds the prompt,
+// the keys type them all the same.
+TEST_F(MenuTest, PromptChoicesAreRow25AndTheFunctionKeys) {
+  for (DisplayMode mode : {DisplayMode::normal, DisplayMode::fullList}) {
+    TestWorld fresh;
+    Program& p = fresh.program;
+    p.screen.displayMode = mode;
+    openMenu(p, MenuId::sourceMode, "ABMQ", "Mode of", 1);
+    p.menu.promptChoices = kModeChoices;
+    showMenu(p, MenuId::sourceMode, "LUCFAR", "Mode", 1, MenuStyle::promptOnly);
+    if (mode == DisplayMode::normal) {
+      EXPECT_EQ(rowText(fresh.shownPage(), 25),
+                "1)LSB  2)USB  3)CW  4)FM  5)AM  6)FSK" + std::string(43, ' '));
+      EXPECT_EQ(fresh.console.cursor, (CursorPlace{20, 20, true}));
+    } else {
+      EXPECT_EQ(cellsText(fresh.shownPage(), 25, 5, 18), "Mode (LUCFAR):");
+    }
+    const std::string typed[] = {"L", "U", "C", "F", "A", "R", "", "", "", ""};
+    for (int key = 1; key <= 10; ++key) {
+      EXPECT_EQ(p.events.softKeyText(key), typed[key - 1]) << "F" << key;
+    }
   }
 }
 

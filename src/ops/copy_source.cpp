@@ -85,7 +85,7 @@ Next copySource(Program& program) {
     const bool exchange = choice == "X";
     auto askSource = [&](const char* label) {
       return ask(program, Question{MenuStyle::promptOnly, MenuId::sourceCopy, "ABM", label, 1,
-                                   EntryKind::hotKeyOrChannel});
+                                   EntryKind::hotKeyOrChannel, false, kSourceChoices});
     };
     const std::string first = askSource(exchange ? "Src1" : "From");
     const std::string second = first.empty() ? "" : askSource(exchange ? "Src2" : "  To");

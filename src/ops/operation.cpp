@@ -40,6 +40,7 @@ std::string ask(Program& program, const Question& question) {
   request.menuHotKeys = question.hotKeys;
   request.promptLabel = question.label;
   request.fieldWidth = static_cast<std::int16_t>(question.fieldWidth);
+  request.promptChoices = question.choices;
   drawMenu(program.screen, program.events, request);
   request.entryKind = question.kind;
   request.trSuffixForbidden = question.suffixForbidden;

@@ -53,6 +53,9 @@ struct Question {
   int fieldWidth = 1;
   EntryKind kind = EntryKind::hotKey;
   bool suffixForbidden = false;  // a channel may not carry T or R
+  // The prompt style's choices for row 25 and F1, F2, ...; none leaves row
+  // 25 blank and the function keys typing nothing.
+  std::span<const MenuItem> choices = {};
 };
 
 // Automatic information off ("ai0;"), the one-second clock tick on, key

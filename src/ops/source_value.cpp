@@ -24,7 +24,7 @@ std::string askValue(Program& program, SourceValue what) {
                                  EntryKind::frequency});
   }
   const std::string key = ask(program, Question{MenuStyle::promptOnly, MenuId::sourceMode, "LUCFAR",
-                                                "Mode", 1, EntryKind::hotKey});
+                                                "Mode", 1, EntryKind::hotKey, false, kModeChoices});
   if (key.empty() || key == "Q") return key;
   return std::to_string(kModeKeys.find(key[0]) + 1);
 }

@@ -87,6 +87,44 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
   }
 }
 
+// The second question's row 25 is its own: Mode's shows the modes and F1
+// sets LSB (not the source menu's "VFO A"), a key past them types nothing;
+// Freq's has no choices, so row 25 is blank and F1 types nothing.
+TEST(SourceValueTest, TheSecondQuestionsRow25AndFunctionKeysAreItsOwn) {
+  struct Case {
+    const char* what;
+    int key;
+    std::vector<int> functionKeys;  // pressed at the second question
+    const char* row25;
+    Commands sent;
+  };
+  const Case cases[] = {
+      {"Mode, F1", 3, {1}, "1)LSB  2)USB  3)CW  4)FM  5)AM  6)FSK", {"md1;"}},
+      {"Mode, F6", 3, {6}, "1)LSB  2)USB  3)CW  4)FM  5)AM  6)FSK", {"md6;"}},
+      {"Mode, F7 types nothing", 3, {7, 2}, "1)LSB  2)USB  3)CW  4)FM  5)AM  6)FSK", {"md2;"}},
+      {"Freq, F1 types nothing", 2, {1}, "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OperatorSession s;
+    s.function(kAtMainScreen, c.key);
+    s.type(kAtMainScreen + kSecond / 10, "A");
+    Micros at = kAtMainScreen + kSecond / 5;
+    std::string row25;
+    s.at(at - kSecond / 20, [&] { row25 = s.row(25, 1, 80); });
+    for (int key : c.functionKeys) {
+      s.function(at, key);
+      at += kSecond / 10;
+    }
+    s.type(at + kSecond, "\r\r");  // ends a frequency left unfinished, then the menu
+    s.runUntil(at + 3 * kSecond);
+    std::string expected = c.row25;
+    expected.resize(80, ' ');
+    EXPECT_EQ(row25, expected);
+    EXPECT_EQ(s.operationCommands(), c.sent);
+  }
+}
+
 TEST(SourceValueTest, AMemoryChannelIsReadChangedAndWrittenBackWithTheTableAndFile) {
   struct Case {
     const char* what;

@@ -50,6 +50,7 @@ std::string readAnswerAt(Program& program, layout::Place at, EntryKind kind,
   request.entryKind = kind;
   request.trSuffixForbidden = false;
   moveTo(screen, at.row, at.column);
+  showPromptChoices(screen, program.events, {});
   positionCursorShown(screen);
   return readEntry(screen, program.events, program.platform.console, request,
                    twoDigits(program.rig.memoryChannel));

@@ -52,7 +52,8 @@ void editScanTable(Program& program, ScanTableKind kind);
 [[nodiscard]] bool toggleChannelLock(Program& program);
 
 // Reads an answer of `kind` typed from `at`, the cursor shown there, with
-// `hotKeys` as the menu's hot keys.
+// `hotKeys` as the menu's hot keys; row 25 is blank and the function keys
+// type nothing meanwhile.
 std::string readAnswerAt(Program& program, layout::Place at, EntryKind kind,
                          const std::string& hotKeys);
 

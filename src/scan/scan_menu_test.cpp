@@ -251,7 +251,8 @@ TEST(ScanMenuTest, TogLockWithoutAChannelDoesNothing) {
 
 const std::string kMenuWindowBottom = "\xC8" + std::string(23, '\xCD') + "\xBC";
 
-// "1" then "q" is no channel 01: Tog Lock refuses it and sends nothing. The
+// "1" then "q" is no channel 01: Tog Lock refuses it and sends nothing. Its
+// question shows no labels of the SCAN menu on row 25. The
 // refusal stands inside the window above the entry, whose frame stays whole,
 // and what it covered comes back.
 TEST(ScanMenuTest, TogLockRefusesADigitThenAHotKeyInsideTheFrame) {
@@ -259,7 +260,11 @@ TEST(ScanMenuTest, TogLockRefusesADigitThenAHotKeyInsideTheFrame) {
   const std::string file = s.memoryFile();
   std::string before, message, after, typedAfter;
   s.scan({"T", "1q", "k", "q", "Q"});
-  s.look(1, [&] { before = s.row(20, 1, 25) + "|" + s.row(21, 1, 25); });
+  std::string row25;
+  s.look(1, [&] {
+    before = s.row(20, 1, 25) + "|" + s.row(21, 1, 25);
+    row25 = s.row(25, 1, 80);
+  });
   s.look(2, [&] {
     message =
         s.row(20, 2, 24) + "|" + s.row(21, 2, 24) + "|" + s.row(23, 2, 24) + "|" + s.row(24, 1, 25);
@@ -272,6 +277,7 @@ TEST(ScanMenuTest, TogLockRefusesADigitThenAHotKeyInsideTheFrame) {
   EXPECT_EQ(message, "   Out of Range        |   Press any key       |" + std::string(23, ' ') +
                          "|" + kMenuWindowBottom);
   EXPECT_EQ(after, before);
+  EXPECT_EQ(row25, std::string(80, ' ')) << "no labels of the SCAN menu at its question";
   EXPECT_EQ(typedAfter, std::string(6, ' ') + "|" + kMenuWindowBottom);
   EXPECT_EQ(s.operationCommands(), Commands{});
   EXPECT_EQ(s.memoryFile(), file);
