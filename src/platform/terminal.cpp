@@ -30,6 +30,9 @@ namespace quindle {
 namespace {
 
 constexpr const char* kEnlargeMessage = "Please enlarge the terminal to at least 80 x 25";
+// Ctrl-L: repaint the whole screen. It is taken here, wherever keys are
+// read, and never reaches the program.
+constexpr wint_t kRepaintKey = 12;
 // A lone Esc is told from the start of a key's escape sequence after this long.
 constexpr int kEscapeDelayMs = 50;
 // How long a signal's restore waits for the terminal to take its text.
@@ -342,6 +345,13 @@ bool TerminalSession::takeCursesKeys() {
     readSomething = true;
     bool cursesKey = result == KEY_CODE_YES;
     if (cursesKey && code == KEY_RESIZE) {
+      repaintAll();
+      continue;
+    }
+    // Ctrl-L, as in full-screen programs generally: whatever else wrote over
+    // the terminal (a message of the system, another program's output) goes,
+    // since nothing of what it is believed to show is trusted any more.
+    if (!cursesKey && code == kRepaintKey) {
       repaintAll();
       continue;
     }

@@ -10,7 +10,8 @@
 // waiting and translated into PC key presses. Input that ends (end of file,
 // a read error, a hung-up terminal) closes the keyboard: no descriptor is
 // offered to wait on any more, so nothing spins on a descriptor that stays
-// readable with nothing to read. The terminal's own settings
+// readable with nothing to read. Ctrl-L is no key for the program: it clears
+// the terminal and paints the latest page anew. The terminal's own settings
 // come back on every way out: the destructor, a normal end, a termination
 // signal or a crash.
 #pragma once

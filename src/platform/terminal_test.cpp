@@ -652,6 +652,38 @@ TEST(TerminalSessionTest, AChangeCostsItsMoveAndGlyphAndColoursOnlyWhereTheyDiff
   }
 }
 
+// Text that something else wrote over the screen goes with Ctrl-L, which is
+// no key for the program.
+TEST(TerminalSessionTest, CtrlLPaintsTheWholePageAgainOverForeignText) {
+  PtyTerminal terminal(25, 80, "xterm");
+  ASSERT_TRUE(terminal.ready());
+  TerminalSession& session = terminal.session();
+  TerminalCodes codes = TerminalCodes::fromTerminfo();
+  ScreenModel model(25, 80, codes.autoMargins, codes.lateWrap);
+  auto glyphOf = [&session](std::uint8_t code) -> char32_t {
+    char32_t unicode = cp437ToUnicode(code);
+    if (session.unicode() && wcwidth(static_cast<wchar_t>(unicode)) == 1) return unicode;
+    return static_cast<char32_t>(cp437ToAscii(code));
+  };
+  const Page page = PageMaker().anyPage();
+  const CursorPlace cursor{20, 22, true};
+  session.show(page, cursor);
+  model.feed(terminal.takeOutput());
+  model.feed("\033[5;10H\033[0mwall: the system goes down in 5 minutes\r\n");
+  ASSERT_NE(differences(model, page, cursor, codes.colours, glyphOf, true, true),
+            std::vector<std::string>{});
+  session.show(page, cursor);
+  EXPECT_EQ(terminal.takeOutput(), "") << "the terminal is believed to show the page";
+
+  terminal.type("\x0c");
+  EXPECT_EQ(terminal.readKey(300), std::nullopt);
+  model.feed(terminal.takeOutput());
+  EXPECT_EQ(differences(model, page, cursor, codes.colours, glyphOf, true, true),
+            std::vector<std::string>{});
+  terminal.type("x");
+  EXPECT_EQ(terminal.readKey(1000), keys::character('x'));
+}
+
 TEST(TerminalSessionTest, SmallTerminalAsksToBeEnlargedAndShowsThePageOnceLargeEnough) {
   PtyTerminal terminal(20, 60);
   ASSERT_TRUE(terminal.ready());
