@@ -30,6 +30,15 @@ namespace quindle {
 namespace {
 
 constexpr const char* kEnlargeMessage = "Please enlarge the terminal to at least 80 x 25";
+// Under it: the way out for an operator who cannot enlarge it.
+constexpr const char* kLeaveMessage = "or press F10, Esc or q to leave";
+
+// The keys that leave the program from the request to enlarge the terminal:
+// Quit's key, Esc and q, as in other full-screen programs.
+bool leavesFromTooSmall(const KeyPress& key) {
+  return key == keys::function(10) || key == keys::character(keys::kEsc) ||
+         key == keys::character('q') || key == keys::character('Q');
+}
 // Ctrl-L: repaint the whole screen. It is taken here, wherever keys are
 // read, and never reaches the program.
 constexpr wint_t kRepaintKey = 12;
@@ -273,23 +282,25 @@ void TerminalSession::drawPage() {
 }
 
 void TerminalSession::drawTooSmall() {
-  // The message wrapped at word ends to the terminal's width; on the last
+  // Each message wrapped at word ends to the terminal's width; on the last
   // row it stays out of the last column, where a glyph would scroll.
   std::vector<std::string> lines;
-  std::string_view message(kEnlargeMessage);
   int row = 0;
-  while (!message.empty() && row < LINES) {
-    int width = row == LINES - 1 ? COLS - 1 : COLS;
-    if (width < 1) break;
-    std::string_view line = message.substr(0, static_cast<std::size_t>(width));
-    if (line.size() < message.size()) {
-      std::size_t space = line.rfind(' ');
-      if (space != std::string_view::npos && space > 0) line = line.substr(0, space);
+  for (std::string_view message :
+       {std::string_view(kEnlargeMessage), std::string_view(kLeaveMessage)}) {
+    while (!message.empty() && row < LINES) {
+      int width = row == LINES - 1 ? COLS - 1 : COLS;
+      if (width < 1) break;
+      std::string_view line = message.substr(0, static_cast<std::size_t>(width));
+      if (line.size() < message.size()) {
+        std::size_t space = line.rfind(' ');
+        if (space != std::string_view::npos && space > 0) line = line.substr(0, space);
+      }
+      lines.emplace_back(line);
+      message.remove_prefix(line.size());
+      while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
+      ++row;
     }
-    lines.emplace_back(line);
-    message.remove_prefix(line.size());
-    while (!message.empty() && message.front() == ' ') message.remove_prefix(1);
-    ++row;
   }
   send(writer_->message(lines, LINES));
   showingMessage_ = true;
@@ -356,6 +367,14 @@ bool TerminalSession::takeCursesKeys() {
       continue;
     }
     if (std::optional<KeyPress> key = translateKey(cursesKey, static_cast<std::uint32_t>(code))) {
+      if (showingMessage_ && leavesFromTooSmall(*key)) {
+        // The operator leaves without seeing the page: the program ends as
+        // when its input ends, from wherever it waits (the radio put on
+        // receive, the terminal given back). Keys not yet taken are dropped.
+        pending_.clear();
+        inputClosed_ = true;
+        return true;
+      }
       pending_.push_back(*key);
     }
   }

@@ -481,14 +481,15 @@ TEST(TerminalSessionTest, TheRequestToEnlargeFitsWithoutScrollingAndThePageFollo
     const char* terminalType;
     int rows;
     int columns;
-    const char* shown;  // the rows read one after the other, with spaces between
+    std::string shown;  // the rows read one after the other, with spaces between
   };
+  const std::string kLeave = "or press F10, Esc or q to leave";
   const SizeCase cases[] = {
       {"ansi", 1, 47, "Please enlarge the terminal to at least 80 x"},  // not the last cell
-      {"ansi", 2, 47, "Please enlarge the terminal to at least 80 x 25"},
+      {"ansi", 2, 47, "Please enlarge the terminal to at least 80 x 25 " + kLeave},
       {"ansi", 3, 10, "Please enlarge the"},
-      {"xterm", 24, 80, "Please enlarge the terminal to at least 80 x 25"},
-      {"xterm", 25, 79, "Please enlarge the terminal to at least 80 x 25"},
+      {"xterm", 24, 80, "Please enlarge the terminal to at least 80 x 25 " + kLeave},
+      {"xterm", 25, 79, "Please enlarge the terminal to at least 80 x 25 " + kLeave},
   };
   for (const SizeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.terminalType << " " << c.rows << " x " << c.columns);
@@ -705,6 +706,34 @@ TEST(TerminalSessionTest, SmallTerminalAsksToBeEnlargedAndShowsThePageOnceLargeE
   terminal.resize(24, 80);
   EXPECT_EQ(terminal.readKey(200), std::nullopt);
   EXPECT_NE(terminal.takeOutput().find("Please enlarge"), std::string::npos);
+}
+
+// F10, Esc and q leave from the request to enlarge the terminal: the keyboard
+// closes, so the program ends from wherever it waits. At full size they are
+// keys like any other.
+TEST(TerminalSessionTest, F10EscAndQLeaveFromTheRequestToEnlarge) {
+  struct Case {
+    const char* typed;
+    int rows;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {"\033[21~", 24, true},  // F10
+      {"\033", 24, true},     {"q", 24, true},         {"Q", 20, true},
+      {"x", 24, false},       {"\033[21~", 25, false}, {"q", 25, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << testing::PrintToString(c.typed) << " at " << c.rows);
+    PtyTerminal terminal(c.rows, 80, "xterm");
+    ASSERT_TRUE(terminal.ready());
+    terminal.session().show(pageWithText("THE PAGE"), CursorPlace{});
+    terminal.takeOutput();
+    terminal.type(c.typed);
+    const std::optional<KeyPress> key = terminal.readKey(300);
+    EXPECT_EQ(key == std::nullopt, c.leaves);
+    EXPECT_EQ(terminal.session().closed(), c.leaves);
+    EXPECT_EQ(terminal.session().descriptor() == -1, c.leaves);
+  }
 }
 
 TEST(TerminalSessionTest, SuspendGivesTheTerminalAwayUntilResume) {

@@ -60,6 +60,27 @@ TEST(QuindleE2e, StartsShowsLivePanelsSwitchesDisplayAndQuitsCleanly) {
   EXPECT_EQ(run.screenText().find("RECEIVE"), std::string::npos) << "the main screen is gone";
 }
 
+// A window of 80 x 24 (a common default) gets the request to enlarge it,
+// which says how to leave; F10 there ends the program as Quit does.
+TEST(QuindleE2e, F10LeavesFromTheRequestToEnlargeASmallTerminal) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  QuindleE2e run(demoOptions());
+  ASSERT_TRUE(run.started()) << run.failure();
+  ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
+  run.session().resize(24, 80);
+  ASSERT_TRUE(run.waitForText("Please enlarge the terminal to at least 80 x 25", 5'000))
+      << run.screenText();
+  EXPECT_NE(run.screenText().find("or press F10, Esc or q to leave"), std::string::npos)
+      << run.screenText();
+  run.sendKeys("F10");
+  ASSERT_TRUE(run.session().waitForExit(5'000)) << run.screenText();
+  EXPECT_TRUE(run.waitForCommand("rx;", 2'000)) << run.simulatorLog();
+  EXPECT_NE(run.simulatorLog().find("ai0;"), std::string::npos) << run.simulatorLog();
+  EXPECT_EQ(run.screenText().find("Please enlarge"), std::string::npos)
+      << "the terminal's own screen is back\n"
+      << run.screenText();
+}
+
 TEST(QuindleE2e, SilentRadioShowsTheErrorBoxAndEscLeaves) {
   if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   QuindleE2eOptions options = demoOptions();

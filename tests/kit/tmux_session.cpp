@@ -171,6 +171,11 @@ void TmuxSession::sendKeys(const std::string& keyName) {
   tmux("send-keys -t " + quote(session_) + " " + quote(keyName));
 }
 
+void TmuxSession::resize(int rows, int columns) {
+  tmux("resize-window -t " + quote(session_) + " -x " + std::to_string(columns) + " -y " +
+       std::to_string(rows));
+}
+
 void TmuxSession::typeText(const std::string& text) {
   if (text.empty()) return;
   tmux("send-keys -t " + quote(session_) + " -l -- " + quote(text));

@@ -24,6 +24,9 @@ class TmuxSession {
   void sendKeys(const std::string& keyName);
   // Literal text.
   void typeText(const std::string& text);
+  // The window made `rows` x `columns`, as an operator dragging its edge;
+  // the program in it sees the resize.
+  void resize(int rows, int columns);
   // The 25 rows of the pane, UTF-8.
   std::vector<std::string> screen() const;
   std::string screenText() const;  // the rows joined with line feeds
