@@ -128,7 +128,8 @@ TEST(MryTool, ImportWithForceReplacesNothingWhenTheBackupCannotBeWritten) {
   const ToolRun run =
       runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("OLD.BAK: Is a directory; no backup"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("OLD.BAK: not a regular file; no backup"), std::string::npos)
+      << run.errors;
   EXPECT_NE(run.errors.find("OLD.MRY not replaced"), std::string::npos) << run.errors;
   EXPECT_EQ(directory.read("OLD.MRY"), demoFile());
 }

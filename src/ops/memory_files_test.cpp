@@ -514,7 +514,7 @@ TEST(MemoryFilesTest, ABackupThatCannotBeWrittenChangesNothing) {
     s.type(end + kTransfer + kSecond, "Q");
     s.runUntil(end + kTransfer + 2 * kSecond);
 
-    EXPECT_EQ(message, "OTHER.MRY|not saved: no backup|Is a directory       ");
+    EXPECT_EQ(message, "OTHER.MRY|not saved: no backup|not a regular file   ");
     EXPECT_EQ(s.w.world.directory.read("OTHER.MRY"), other);
     EXPECT_TRUE(fs::is_directory(s.w.world.directory.file("OTHER.BAK")));
     EXPECT_EQ(s.program.core.memoryFileName, "DEMO.MRY");
