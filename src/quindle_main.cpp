@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     PosixWaiter waiter(*terminal, serial, clock);
     PosixCommandInterpreter shell;
     Program program(Platform{*terminal, *terminal, serial, clock, waiter, shell});
+    program.core.reconnect = options.reconnect;
     std::optional<RemoteControl> remote;
     if (options.listen) remote.emplace(program, rigControlPort);
     status = runProgram(program);

@@ -6,7 +6,7 @@ namespace quindle {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: quindle [--listen [ADDRESS:]PORT] [--trace FILE]\n"
+    "usage: quindle [--listen [ADDRESS:]PORT] [--trace FILE] [--reconnect]\n"
     "       quindle --help | --version\n"
     "\n"
     "Quindle controls a Kenwood TS-440S transceiver through its serial interface\n"
@@ -29,6 +29,10 @@ constexpr const char* kUsage =
     "  --trace FILE\n"
     "             write every byte sent to and received from the radio to FILE,\n"
     "             with the time since the start, line by line as it goes\n"
+    "  --reconnect\n"
+    "             for a station nobody watches: when the radio stops answering or\n"
+    "             its port goes away, try again every 2 seconds until it is back,\n"
+    "             and go on to the main screen without waiting for a key\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -88,6 +92,8 @@ std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& argum
             printable(value) + "'");
       }
       if (options != nullptr) options->listen = address;
+    } else if (!optionsEnded && argument == "--reconnect") {
+      if (options != nullptr) options->reconnect = true;
     } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded &&

@@ -1,10 +1,13 @@
 // The command line, and what is settled before the program touches anything.
 //
-// quindle takes no arguments beyond --listen, --trace, --help and --version:
-// everything it needs comes from quindle.def in the working directory.
-// --listen [ADDRESS:]PORT opens the rig-control port (ops/remote_control.h);
-// without it nothing listens. --trace FILE writes what goes over the serial
-// line to FILE (platform/serial_trace.h); without it nothing is written.
+// quindle takes no arguments beyond --listen, --trace, --reconnect, --help
+// and --version: everything it needs comes from quindle.def in the working
+// directory. --listen [ADDRESS:]PORT opens the rig-control port
+// (ops/remote_control.h); without it nothing listens. --trace FILE writes
+// what goes over the serial line to FILE (platform/serial_trace.h); without
+// it nothing is written. --reconnect is for a station that runs with nobody
+// at the keyboard: the communication-error box tries the radio again by
+// itself, and start-up does not wait at its key prompt (core/link_failure.h).
 // Help, the version, a bad command line and a standard input or output that
 // is not a terminal are all answered before the terminal is set up, the serial port opened or
 // any file read, so that `quindle --help > file` or a run from a script
@@ -46,6 +49,7 @@ std::string quindleVersionText();
 struct RunOptions {
   std::optional<ListenAddress> listen;  // --listen: the rig-control port
   std::optional<std::string> trace;     // --trace: the file the line is traced to
+  bool reconnect = false;               // --reconnect: recover without a key
 };
 
 // `arguments` are the command line without the program's name. Nothing

@@ -95,6 +95,21 @@ TEST(CommandLine, SettlesHelpVersionBadArgumentsAndNonTerminalsBeforeRunning) {
        1,
        "",
        "quindle: standard output is not a terminal"},
+      {"reconnect takes no value",
+       {"--reconnect=yes"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: unknown option '--reconnect=yes'\n"},
+      {"reconnect, no terminal",
+       {"--reconnect", "--listen", "4532"},
+       false,
+       true,
+       1,
+       "",
+       "quindle: standard input is not a terminal"},
+      {"reconnect, then version", {"--reconnect", "--version"}, true, true, 0, version, ""},
       // A bad command line is reported even where the program could not run.
       {"unknown, no terminal", {"--bogus"}, false, false, 2, "", "quindle: unknown option"},
       {"output to a file", {}, true, false, 1, "", "quindle: standard output is not a terminal"},
@@ -169,6 +184,25 @@ TEST(CommandLine, TraceNamesTheFileTheLineIsWrittenTo) {
   }
 }
 
+TEST(CommandLine, ReconnectIsAskedForAnywhereAmongTheOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool reconnect;
+  };
+  const Case cases[] = {
+      {{}, false},
+      {{"--reconnect"}, true},
+      {{"--listen", "4532", "--reconnect", "--trace", "t.log"}, true},
+      {{"--trace", "--reconnect"}, false},  // the trace's file, not the option
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    RunOptions options;
+    EXPECT_FALSE(settleCommandLine(c.arguments, true, true, &options).has_value());
+    EXPECT_EQ(options.reconnect, c.reconnect);
+  }
+}
+
 TEST(CommandLine, RunsOnATerminalWithNoArguments) {
   EXPECT_FALSE(settleCommandLine({}, true, true).has_value());
   EXPECT_FALSE(settleCommandLine({"--"}, true, true).has_value());
@@ -177,7 +211,7 @@ TEST(CommandLine, RunsOnATerminalWithNoArguments) {
 TEST(CommandLine, UsageNamesTheFilesTheLinkAndTheManualInEightyColumns) {
   const std::string usage = quindleUsage();
   for (const char* topic : {"quindle.def", ".MRY", "scanmems.def", "COMn", "/dev/serial/by-id",
-                            "--trace", "man quindle"}) {
+                            "--trace", "--reconnect", "man quindle"}) {
     EXPECT_NE(usage.find(topic), std::string::npos) << topic;
   }
   std::size_t start = 0;

@@ -12,6 +12,7 @@ void attachLinkFailureBox(Program& program) {
 }
 
 void showLinkFailure(Program& program, std::string_view detail) {
+  program.core.radioAway = true;
   drawLinkErrorBox(program.screen, program.core.portText, program.link.port().device(), detail);
   beep(program, 3);
   KeyPress key = program.events.waitForKey();

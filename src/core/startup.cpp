@@ -161,6 +161,7 @@ Next startUp(Program& program) {
   program.events.pause(kFirstReplySettle);
   link.discardReceivedReplies();
   if (!discoverModes(link, program.rig)) return Next::restart;
+  core.radioAway = false;
 
   // The file had the right length a moment ago; if it cannot be read now the
   // operator hears of it, and the table stays as it was.

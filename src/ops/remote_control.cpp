@@ -159,13 +159,23 @@ bool RemoteControl::awaitingReport() {
 }
 
 LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment moment) {
+  rigctl::Request request = rigctl::parseRequest(line);
+  // While the radio is away what the state holds is out of date and nothing
+  // can be sent: the client hears so at once.
+  if (program_.core.radioAway && rigctl::needsTheRadio(request)) {
+    request.code = rigctl::kIoError;
+    heldSince_.erase(client);
+    return {LineReply::Action::answer,
+            rigctl::respond(request, {}, remoteCapabilities(program_), [](const SetRequest&) {
+              return rigctl::kIoError;
+            }).text};
+  }
   // Until the radio has reported what a set changed, the state would answer
   // with what was before it.
   if (awaitingReport()) {
     heldForReport_ = true;
     return {LineReply::Action::hold, ""};
   }
-  const rigctl::Request request = rigctl::parseRequest(line);
   std::optional<int> code;
   if (request.isSet()) {
     code = settle(client, request.set, moment);

@@ -37,6 +37,13 @@
 // for what already is (the VFO in use, split as it stands, the mode in use,
 // the transmit state) is answered at once with nothing sent.
 //
+// While the radio is away (the link failed, and start-up has not learnt the
+// radio's state again) every read and set is answered at once with the I/O
+// error code and nothing is sent; \chk_vfo, \dump_state and quit are
+// answered as always. The port and its connections live through every
+// restart, so a client that stays connected is answered as before once the
+// radio is back.
+//
 // After a set is carried out, every client's next requests wait until the
 // radio has reported the change and the report has been taken in (kHoldLimit
 // at most), so that what they read, and what the next set is judged by, is

@@ -454,6 +454,45 @@ TEST(RemoteControlTest, ASetThatCannotWaitForIdleLongEnoughIsRefusedBusy) {
   }
 }
 
+// The adapter pulled at the idle main screen: until start-up has learnt the
+// radio again, whatever asks about or of it gets the I/O error at once and
+// nothing is sent; what describes the port itself is answered as always.
+TEST(RemoteControlTest, WhileTheRadioIsAwayRequestsGetTheIoErrorUntilItIsLearntAgain) {
+  RemoteSession r;
+  const Micros pulled = kAtMainScreen + kSecond;
+  r.s.at(pulled, [&] {
+    r.s.w.port.hangUp();
+    r.s.w.port.failOpen = true;
+  });
+  const Micros away = pulled + kSecond / 2;
+  for (const char* line : {"f", "+f", "F 7074000", "T 1", "\\chk_vfo", "F x"}) {
+    r.clients.send(away, line);
+  }
+  // Retuned while away; the restart after Enter finds it so.
+  r.s.at(away + kSecond, [&] {
+    r.s.w.port.failOpen = false;
+    r.s.w.radio.receive("FA00007074000;", r.s.w.clock.now());
+  });
+  r.s.type(away + 2 * kSecond, "\r");
+  r.s.type(away + 4 * kSecond, " ");  // the new start's prompt
+  r.clients.send(away + 6 * kSecond, "f", 2);
+  r.s.runUntil(away + 7 * kSecond);
+
+  EXPECT_EQ(r.clients.replies[1],
+            "RPRT -6\n"
+            "get_freq:\nRPRT -6\n"
+            "RPRT -6\n"
+            "RPRT -6\n"
+            "0\n"
+            "RPRT -1\n");
+  EXPECT_EQ(r.clients.answeredAt["F 7074000"], away) << "at once";
+  EXPECT_EQ(r.clients.replies[2], "7074000\n") << "answered again once the radio is back";
+  for (const std::string& command : r.setsHeardFrom(pulled)) {
+    EXPECT_NE(command.rfind("fA", 0), 0u) << command;
+    EXPECT_NE(command, "TX;");
+  }
+}
+
 TEST(RemoteControlTest, WhileTransmittingOnlyReceiveIsTaken) {
   RemoteSession r(sim::defaultStartState(), '2');
   const Micros at = kAtMainScreen + kSecond;

@@ -283,6 +283,48 @@ TEST_F(SerialPortPosixTest, DeviceIsWhereTheComEntryLeads) {
   }
 }
 
+// The adapter pulled and plugged in again: its stable name goes away with it
+// and comes back leading to another device, which the next open finds
+// through the same COM1.
+TEST_F(SerialPortPosixTest, AReplugIsFoundThroughTheStableNameOnTheNextOpen) {
+  const std::string byId = directory_ + "/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0";
+  ASSERT_EQ(::symlink(slaveName_.c_str(), byId.c_str()), 0);
+  link("COM1", byId);
+  PosixSerialPort port(directory_);
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+  ASSERT_EQ(port.device(), slaveName_);
+
+  ::close(master_);  // pulled
+  master_ = -1;
+  ASSERT_TRUE(::unlink(byId.c_str()) == 0);
+  EXPECT_TRUE(port.lost());
+  EXPECT_FALSE(port.open('1', error));
+  EXPECT_EQ(port.openFault(), PortFault::notFound);
+
+  int master = -1;
+  int slave = -1;
+  char name[256];
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  ASSERT_NE(std::string(name), slaveName_);
+  ASSERT_EQ(::symlink(name, byId.c_str()), 0);  // plugged in again
+  EXPECT_TRUE(port.open('1', error)) << error;
+  EXPECT_EQ(port.device(), name);
+  EXPECT_FALSE(port.lost());
+  EXPECT_TRUE(port.write("if;"));
+  std::string heard;
+  pollfd p{master, POLLIN, 0};
+  if (::poll(&p, 1, 1000) > 0) {
+    char chunk[16];
+    const ssize_t n = ::read(master, chunk, sizeof chunk);
+    if (n > 0) heard.assign(chunk, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(heard, "if;") << "the new device is the one written to";
+  port.close();
+  ::close(master);
+  ::close(slave);
+}
+
 TEST_F(SerialPortPosixTest, SecondOpenIsRefusedWhileFirstHoldsPort) {
   linkCom1();
   PosixSerialPort first(directory_);

@@ -23,6 +23,12 @@ struct CoreState {
   std::string transmitControl;
   // "ai1;" has been sent; cleared so that the main loop sends it again.
   bool autoInfoOn = false;
+  // --reconnect: the communication-error box tries the radio again by itself
+  // and start-up goes on without waiting for a key.
+  bool reconnect = false;
+  // The link failed and start-up has not learnt the radio's state since: the
+  // rig-control port says so instead of answering from what is out of date.
+  bool radioAway = false;
   // Loop passes in a second, for the scan engine's timing.
   std::int32_t loopsPerSecond = 0;
   // What runProgram returned: 0 after Quit or a terminal that went away, 1

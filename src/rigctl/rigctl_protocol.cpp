@@ -453,6 +453,23 @@ Request parseRequest(std::string_view line) {
   return request;
 }
 
+bool needsTheRadio(const Request& request) {
+  if (request.code != kOk || request.listing) return false;
+  switch (request.command) {
+    case Command::none:
+    case Command::unknown:
+    case Command::lacking:
+    case Command::getLockMode:  // the set has no lock the port reaches
+    case Command::setLockMode:
+    case Command::checkVfo:
+    case Command::dumpState:
+    case Command::quit:
+      return false;
+    default:
+      return true;
+  }
+}
+
 Response respond(const Request& request, const RigSnapshot& state, const Capabilities& offered,
                  const std::function<int(const SetRequest&)>& carryOut) {
   const Writer out(request);

@@ -81,6 +81,7 @@ namespace quindle::rigctl {
 // Result codes, by Hamlib's numbers.
 constexpr int kOk = 0;
 constexpr int kInvalid = -1;        // a malformed or missing argument
+constexpr int kIoError = -6;        // the radio does not answer
 constexpr int kRefused = -9;        // not allowed, or out of range
 constexpr int kNotAvailable = -11;  // a command this program does not offer
 constexpr int kBusy = -14;          // the program is busy with something else
@@ -213,6 +214,12 @@ struct Response {
 
 // Reads one request line (without its line end).
 Request parseRequest(std::string_view line);
+
+// Whether `request` asks about or of the radio: a well-formed read of its
+// state or a set. A blank line, an unknown or malformed request, a feature
+// the set lacks, a list of choices ("?"), the lock mode, \chk_vfo,
+// \dump_state and quit are answered alike whether the radio answers or not.
+bool needsTheRadio(const Request& request);
 
 // The answer to `request`: a read from `state`; a well-formed set is handed
 // to `carryOut`, whose code is answered.

@@ -195,8 +195,9 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
   }
   arguments.insert(arguments.end(), options.simulatorArguments.begin(),
                    options.simulatorArguments.end());
-  simulator_ = std::make_unique<SimulatorProcess>(options.binaryDirectory + "/ts440sim",
-                                                  work_.path(), arguments);
+  simulatorBinary_ = options.binaryDirectory + "/ts440sim";
+  simulatorArguments_ = arguments;
+  simulator_ = std::make_unique<SimulatorProcess>(simulatorBinary_, work_.path(), arguments);
   if (!simulator_->started()) {
     failure_ = "the simulator did not start: " + simulator_->errorText();
     return;
@@ -216,6 +217,16 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
 QuindleE2e::~QuindleE2e() {
   session_.reset();  // quindle ends with its tmux server and lets go of COM1
   if (simulator_) simulator_->stop();
+}
+
+bool QuindleE2e::restartSimulator(const std::vector<std::string>& arguments) {
+  simulator_->stop();
+  std::vector<std::string> all = simulatorArguments_;
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  simulator_ = std::make_unique<SimulatorProcess>(simulatorBinary_, work_.path(), all);
+  if (!simulator_->started())
+    failure_ = "the simulator did not start again: " + simulator_->errorText();
+  return simulator_->started();
 }
 
 bool QuindleE2e::started() const {

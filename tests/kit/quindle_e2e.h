@@ -94,6 +94,12 @@ class QuindleE2e {
 
   const ScratchDirectory& directory() const { return work_; }
   SimulatorProcess& simulator() { return *simulator_; }
+  // Stops the simulator and starts it again as it was started, with
+  // `arguments` added (a radio set otherwise meanwhile), on a new
+  // pseudo-terminal that the same COM1 leads to, as a radio switched off and
+  // on again behind an adapter that was replugged. False when it did not
+  // start, with failure() saying why.
+  bool restartSimulator(const std::vector<std::string>& arguments = {});
   TmuxSession& session() { return *session_; }
 
   // The quindle process, or -1 when it is not running.
@@ -120,6 +126,8 @@ class QuindleE2e {
   ScratchDirectory work_;      // quindle's working directory
   ScratchDirectory simFiles_;  // the simulator's log, out of quindle's way
   std::unique_ptr<SimulatorProcess> simulator_;
+  std::string simulatorBinary_;
+  std::vector<std::string> simulatorArguments_;
   std::unique_ptr<TmuxSession> session_;
   std::string failure_;
 };
