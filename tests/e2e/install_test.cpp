@@ -171,7 +171,7 @@ TEST(ManualPages, RenderWithoutWarningsAndCoverTheirTopics) {
       {"quindle.1",
        {"quindle.def", ".MRY", "scanmems.def", "COM1", "/dev/serial/by-id", "dialout",
         "transmit control", "PgDn", "F10", "Source Selection", "Memory Files", "4800 baud",
-        "--trace", "GNU General Public License"}},
+        "--trace", "--reconnect", "RPRT -6", "GNU General Public License"}},
       {"quindle-mry.1",
        {"export", "import", "--force", "channel,half,locked,frequency_hz,mode",
         "GNU General Public License"}},
