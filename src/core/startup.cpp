@@ -41,27 +41,6 @@ void refuseToRun(Program& program) {
   layout::moveToRest(screen);
 }
 
-// What the communication-error box says when the port cannot be opened, in
-// the operator's words and within the box's 23 characters.
-std::string_view openFailureDetail(PortFault fault) {
-  switch (fault) {
-    case PortFault::notFound:
-      return "not found";
-    case PortFault::noPermission:
-      return "no access: join dialout";  // the group that may use serial ports
-    case PortFault::notSerial:
-      return "not a serial device";
-    case PortFault::inUse:
-      return "in use elsewhere";
-    case PortFault::badDigit:
-      return "no such port digit";
-    case PortFault::none:  // a port that does not say why
-    case PortFault::other:
-      break;
-  }
-  return "would not open";
-}
-
 // A memory channel with no frequency or no mode.
 bool emptyChannel(const InformationReport& report) {
   return report.function == kFunctionMemory && (report.frequencyHertz == 0 || report.mode == 0);
@@ -172,11 +151,14 @@ Next startUp(Program& program) {
   // The timing loops count passes of a fixed length instead of calibrating.
   core.loopsPerSecond = kLoopsPerSecond;
 
-  program.events.discardKeys();
-  beep(program);
-  useAccentColours(screen);
-  drawStartupPrompt(screen);
-  program.events.waitForKey();
+  // A station that runs unattended goes on to the main screen by itself.
+  if (!core.reconnect) {
+    program.events.discardKeys();
+    beep(program);
+    useAccentColours(screen);
+    drawStartupPrompt(screen);
+    program.events.waitForKey();
+  }
   return Next::stay;
 }
 

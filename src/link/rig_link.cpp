@@ -160,6 +160,27 @@ void RigLink::discardInput() {
   skipReport_ = false;
 }
 
+void RigLink::startProbe() {
+  discardInput();
+  probeNotSent_ = !port_.isOpen() || !port_.write(commands::information().command);
+}
+
+std::optional<std::string_view> RigLink::probeResult(bool timedOut) {
+  if (probeNotSent_) return port_.isOpen() && port_.lost() ? kDisconnected : kWriteFailed;
+  takeFromPort();
+  // What comes before the first "I" is noise of a line just opened.
+  const std::size_t start = received_.find_first_of("Ii");
+  if (start != std::string::npos && received_.size() - start >= kInformationReplyLength) {
+    const std::string_view answer =
+        std::string_view(received_).substr(start, kInformationReplyLength);
+    return hasReplyShape(answer, ReplyShape::information) ? std::string_view() : kGarbled;
+  }
+  if (port_.lost()) return kDisconnected;
+  if (!timedOut) return std::nullopt;
+  // Characters came, but no report among them.
+  return start == std::string::npos && !received_.empty() ? kGarbled : kNoAnswer;
+}
+
 void RigLink::collectReply() {
   events_.stopTimer();
   timedOut_ = false;

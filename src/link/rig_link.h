@@ -46,6 +46,12 @@
 // hook, which runs after every collected reply, timed out or not, until it is
 // taken away again.
 //
+// Probing. Whether the radio answers again can be asked without failing the
+// link and without waiting: startProbe() drops what was received and writes
+// "if;", the first question of start-up; probeResult() then says, as often
+// as the caller looks, whether a well-formed information report has come.
+// The caller does the waiting, together with whatever else it waits for.
+//
 // Calls
 //
 //   send(command)          waits for the line, then writes a command; false
@@ -59,6 +65,8 @@
 //   hasInput()             whether characters or a set-aside report wait
 //   discardReceivedReplies() drops complete replies, keeps one still arriving
 //   discardInput()         drops everything received
+//   startProbe()           asks "if;" without an exchange (see Probing)
+//   probeResult(timedOut)  what came of it, in the error box's words
 #pragma once
 
 #include <functional>
@@ -105,6 +113,13 @@ class RigLink {
   void discardReceivedReplies();
   void discardInput();
 
+  void startProbe();
+  // Nothing while the answer may still come; otherwise what the error box
+  // says of the probe: empty when a well-formed report came, "no answer"
+  // once `timedOut` with none, "garbled reply", "port disconnected" or
+  // "write failed".
+  [[nodiscard]] std::optional<std::string_view> probeResult(bool timedOut);
+
   // An exchange failed or the port went away: every exchange returns nothing
   // until start-up clears it.
   bool failed() const { return failed_; }
@@ -135,8 +150,9 @@ class RigLink {
   // The latest information report that arrived ahead of an awaited reply.
   std::string setAsideReport_;
   bool timedOut_ = false;
-  bool commandSent_ = false;  // the reply awaited answers a command just sent
-  bool skipReport_ = false;   // a report was arriving when the command went out
+  bool commandSent_ = false;   // the reply awaited answers a command just sent
+  bool skipReport_ = false;    // a report was arriving when the command went out
+  bool probeNotSent_ = false;  // the port took no probe
 };
 
 // A between-exchanges hook installed for the guard's lifetime.

@@ -22,6 +22,9 @@ constexpr BoxLine kBoxLines[] = {
 };
 
 constexpr int kDeviceRow = 5;
+constexpr int kRetryRow = 9;
+constexpr int kRetryColumn = 31;
+constexpr const char* kRetryLine = "Trying again every 2 s";
 constexpr int kDetailRow = 14;
 constexpr int kFreeColumn = 30;
 constexpr std::size_t kInnerWidth = 23;
@@ -38,7 +41,7 @@ std::string fittedDevice(std::string_view device) {
 }  // namespace
 
 void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_view device,
-                      std::string_view detail) {
+                      std::string_view detail, bool retrying) {
   beginOffscreenUpdate(screen);
   useAccentColours(screen);
   screen.window = kCommunicationErrorWindow;
@@ -48,6 +51,7 @@ void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_v
   writeAt(screen, 4, 33, "I/O ERROR: COMM " + portText);
   for (const BoxLine& line : kBoxLines) writeAt(screen, line.row, line.column, line.text);
   if (!device.empty()) writeAt(screen, kDeviceRow, kFreeColumn, fittedDevice(device));
+  if (retrying) writeAt(screen, kRetryRow, kRetryColumn, kRetryLine);
   if (!detail.empty()) writeAt(screen, kDetailRow, kFreeColumn, detail.substr(0, kInnerWidth));
   endOffscreenUpdate(screen);
 }

@@ -1,0 +1,163 @@
+// The whole program with --reconnect against the simulated transceiver on
+// the fake clock, with nobody at the keyboard: the error box tries the radio
+// again by itself every 2 seconds, asking nothing but "if;", and the main
+// screen comes back without a key when the radio answers; Esc still ends the
+// program at once.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/startup.h"
+#include "kit/radio_world.h"
+#include "program/program.h"
+
+namespace quindle {
+namespace {
+
+using testkit::cellsText;
+using testkit::RadioWorld;
+using testkit::WorldStalled;
+
+constexpr Micros kSecond = kMicrosPerSecond;
+
+// A row of the box's inside, 23 columns.
+std::string padded(std::string text) {
+  text.resize(23, ' ');
+  return text;
+}
+
+struct Unattended {
+  Unattended() {
+    w.writeFiles();
+    w.program.core.reconnect = true;
+  }
+  void at(Micros time, std::function<void()> action) {
+    w.world.actions.at(time, std::move(action));
+  }
+  std::string shown(int row, int first, int last) {
+    return cellsText(w.world.shownPage(), row, first, last);
+  }
+  // The commands the radio heard from `from` until `until`, with their times.
+  std::vector<sim::HeardCommand> heard(Micros from, Micros until) const {
+    std::vector<sim::HeardCommand> found;
+    for (const sim::HeardCommand& c : w.radio.log()) {
+      if (c.at >= from && c.at < until) found.push_back(c);
+    }
+    return found;
+  }
+
+  RadioWorld w;
+};
+
+TEST(ReconnectTest, TheBoxTriesEveryTwoSecondsAndTheMainScreenComesBackWithoutAKey) {
+  struct Case {
+    const char* what;
+    std::function<void(Unattended&)> away;  // at 3 s
+    std::function<void(Unattended&)> back;  // at 12 s
+    Micros boxAt;                           // the box is up, no try yet
+    Micros triedAt;                         // after a try
+    const char* firstDetail;                // on the box before any try
+    const char* triedDetail;                // what the tries find
+    int triesHeard;                         // "if;" the radio heard from boxAt until it is back
+    int opens;                              // tries from boxAt until the radio is back
+  };
+  const Case cases[] = {
+      // Found out by the next question: the radio's last report brings it.
+      {"the radio switched off",
+       [](Unattended& u) {
+         u.w.radio.receive("FA00014196000;", u.w.clock.now());
+         u.w.radio.setSilent(true);
+       },
+       [](Unattended& u) { u.w.radio.setSilent(false); }, 7 * kSecond, 9 * kSecond, "no answer",
+       "no answer", 2, 2},
+      {"the adapter pulled",
+       [](Unattended& u) {
+         u.w.port.hangUp();
+         u.w.port.failOpen = true;
+       },
+       [](Unattended& u) { u.w.port.failOpen = false; }, 4 * kSecond, 6 * kSecond,
+       "port disconnected", "not found", 0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unattended u;
+    const Micros back = 12 * kSecond;
+    std::string mainScreenFirst;
+    u.at(2 * kSecond, [&] { mainScreenFirst = u.shown(2, 23, 41); });
+    u.at(3 * kSecond, [&] { c.away(u); });
+    std::string title;
+    std::string retrying;
+    std::string detailBefore;
+    std::string detailAfter;
+    int opensAtBox = 0;
+    int opensAtBack = 0;
+    u.at(c.boxAt, [&] {
+      title = u.shown(4, 33, 49);
+      retrying = u.shown(9, 31, 52);
+      detailBefore = u.shown(14, 30, 52);
+      opensAtBox = u.w.port.opens;
+    });
+    u.at(c.triedAt, [&] { detailAfter = u.shown(14, 30, 52); });
+    u.at(back, [&] {
+      opensAtBack = u.w.port.opens;
+      c.back(u);
+    });
+    std::string mainScreenAfter;
+    u.at(back + 3 * kSecond, [&] { mainScreenAfter = u.shown(2, 23, 41); });
+    u.w.world.waiter.setTimeLimit(back + 4 * kSecond);
+    EXPECT_THROW(runProgram(u.w.program), WorldStalled);
+
+    EXPECT_EQ(mainScreenFirst, "TR 14.195.00 USB VA") << "the first start needs no key either";
+    EXPECT_EQ(title, "I/O ERROR: COMM 1");
+    EXPECT_EQ(retrying, "Trying again every 2 s");
+    EXPECT_EQ(detailBefore, padded(c.firstDetail));
+    EXPECT_EQ(detailAfter, padded(c.triedDetail));
+    EXPECT_EQ(mainScreenAfter.substr(0, 3), "TR ") << "the main screen again, without a key";
+    EXPECT_TRUE(u.w.world.keyboard.empty());
+
+    // While away the radio heard nothing but the tries' "if;", 2 s apart.
+    const std::vector<sim::HeardCommand> whileAway = u.heard(c.boxAt, back);
+    EXPECT_EQ(static_cast<int>(whileAway.size()), c.triesHeard);
+    for (std::size_t i = 0; i < whileAway.size(); ++i) {
+      EXPECT_EQ(whileAway[i].text, "if;");
+      if (i > 0) {
+        EXPECT_EQ(whileAway[i].at - whileAway[i - 1].at, 2 * kSecond);
+      }
+    }
+    EXPECT_EQ(opensAtBack - opensAtBox, c.opens);
+  }
+}
+
+TEST(ReconnectTest, EscDuringTheTriesEndsTheProgramAtOnceAndSendsNothing) {
+  for (Micros esc : {4 * kSecond, 5 * kSecond + kSecond / 2}) {  // between tries; in one
+    SCOPED_TRACE(esc);
+    Unattended u;
+    u.w.radio.setSilent(true);
+    u.w.world.keyboard.type(keys::character(keys::kEsc), esc);
+    u.w.world.waiter.setTimeLimit(30 * kSecond);
+    EXPECT_EQ(runProgram(u.w.program), 1);
+    EXPECT_EQ(u.w.clock.now(), esc);
+    EXPECT_EQ(u.heard(esc, kNoDeadline).size(), 0u);
+    EXPECT_FALSE(u.w.port.isOpen());
+    EXPECT_EQ(cellsText(u.w.world.shownPage(), 9, 1, 80), std::string(80, ' '));
+  }
+}
+
+// Without --reconnect the box waits for the operator and asks nothing.
+TEST(ReconnectTest, WithoutTheOptionTheBoxWaitsForAKey) {
+  RadioWorld w;
+  w.writeFiles();
+  w.radio.setSilent(true);
+  std::string retryRow;
+  w.world.actions.at(10 * kSecond, [&] { retryRow = cellsText(w.world.shownPage(), 9, 31, 52); });
+  w.world.waiter.setTimeLimit(30 * kSecond);
+  EXPECT_THROW(runProgram(w.program), WorldStalled);
+  EXPECT_EQ(retryRow, std::string(22, ' '));
+  EXPECT_EQ(w.heard(), (std::vector<std::string>{"if;", "if;"})) << "start-up's own two";
+  EXPECT_EQ(w.port.opens, 1);
+}
+
+}  // namespace
+}  // namespace quindle
