@@ -158,5 +158,49 @@ TEST(RigLinkTest, ALineThatNeverEmptiesIsNotWaitedForForever) {
   EXPECT_EQ(port.written, "TX;");
 }
 
+// Asking whether the radio answers: what arrived after "if;" is judged
+// without an exchange, and nothing counts as the answer but a whole report
+// of the set's shape.
+TEST(RigLinkTest, AProbeSaysWhatCameOfIt) {
+  const std::string report = "IF00014195120     -012510095132110000;";
+  struct Case {
+    const char* what;
+    std::string arrived;
+    bool hungUp;
+    std::optional<std::string> whileWaiting;  // before the time is up
+    std::string atTheEnd;                     // once it is
+  };
+  const Case cases[] = {
+      {"the report", report, false, "", ""},
+      {"noise of the line, then the report", "\x7f;" + report, false, "", ""},
+      {"half a report", report.substr(0, 20), false, std::nullopt, "no answer"},
+      {"nothing", "", false, std::nullopt, "no answer"},
+      {"a report of the wrong shape", "IF0001419512X" + report.substr(13), false, "garbled reply",
+       "garbled reply"},
+      {"characters, no report", std::string(40, '?'), false, std::nullopt, "garbled reply"},
+      {"the port gone", "", true, "port disconnected", "port disconnected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TestWorld world;
+    std::string error;
+    ASSERT_TRUE(world.fakeSerial.open('1', error));
+    world.fakeSerial.feed(report, 0);  // an old report, from before the probe
+    RigLink& link = world.program.link;
+    world.clock.advanceBy(1);
+    link.startProbe();
+    EXPECT_EQ(world.fakeSerial.written, "if;");
+    if (!c.arrived.empty()) world.fakeSerial.feed(c.arrived, world.clock.now());
+    if (c.hungUp) world.fakeSerial.hangUp();
+    const std::optional<std::string_view> waiting = link.probeResult(false);
+    EXPECT_EQ(waiting.has_value(), c.whileWaiting.has_value());
+    if (waiting && c.whileWaiting) {
+      EXPECT_EQ(*waiting, *c.whileWaiting);
+    }
+    EXPECT_EQ(link.probeResult(true).value_or("(nothing)"), c.atTheEnd);
+    EXPECT_FALSE(link.failed()) << "a probe fails no link";
+  }
+}
+
 }  // namespace
 }  // namespace quindle
