@@ -11,6 +11,7 @@
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
@@ -19,8 +20,6 @@ namespace {
 using testkit::cellsText;
 using testkit::RadioWorld;
 using testkit::WorldStalled;
-
-constexpr Micros kSecond = kMicrosPerSecond;
 
 // A row of the box's inside, 23 columns.
 std::string padded(std::string text) {
