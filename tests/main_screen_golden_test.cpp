@@ -9,32 +9,17 @@
 #include <sstream>
 
 #include "core/startup.h"
+#include "kit/golden_files.h"
 #include "kit/radio_world.h"
-#include "platform/cp437.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
 
+using testkit::fileContents;
+using testkit::pageAsText;
+
 using testkit::RadioWorld;
-
-std::string pageAsText(const Page& page) {
-  std::string text;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      text += utf8(cp437ToUnicode(page[cellIndex(row, column)].glyph));
-    }
-    text += '\n';
-  }
-  return text;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void compareWithFixture(const Page& page, const std::string& name) {
   std::string path = std::string(QUINDLE_SOURCE_DIR) + "/tests/golden/" + name;
@@ -42,7 +27,7 @@ void compareWithFixture(const Page& page, const std::string& name) {
   if (std::getenv("QUINDLE_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << shown;
   }
-  std::string expected = readFile(path);
+  std::string expected = fileContents(path);
   ASSERT_FALSE(expected.empty()) << "no fixture " << path;
   std::istringstream wantRows(expected);
   std::istringstream shownRows(shown);
@@ -67,7 +52,7 @@ sim::RadioState goldenState() {
 struct MainScreenGoldenTest : ::testing::Test {
   RadioWorld w{goldenState()};
   void SetUp() override {
-    std::string memory = readFile(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/DEMO.MRY");
+    std::string memory = fileContents(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/DEMO.MRY");
     ASSERT_EQ(memory.size(), 1870u);
     std::string error;
     sim::RadioState s = goldenState();

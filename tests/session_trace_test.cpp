@@ -16,12 +16,15 @@
 #include <sstream>
 
 #include "core/startup.h"
+#include "kit/golden_files.h"
 #include "kit/operator_session.h"
-#include "platform/cp437.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
+
+using testkit::fileContents;
+using testkit::pageAsText;
 
 using testkit::kAtMainScreen;
 using testkit::OperatorSession;
@@ -31,13 +34,6 @@ constexpr Micros kMs = 1000;
 constexpr KeyPress kUp = keys::extended(keys::kScanUp);
 constexpr KeyPress kRight = keys::extended(keys::kScanRight);
 constexpr KeyPress kPgUp = keys::extended(keys::kScanPgUp);
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // FNV-1a over bytes: a short, stable digest of a page.
 struct Digest {
@@ -79,17 +75,6 @@ std::string timeText(Micros at) {
   return buffer;
 }
 
-std::string pageAsText(const Page& page) {
-  std::string text;
-  for (int row = 1; row <= kScreenRows; ++row) {
-    for (int column = 1; column <= kScreenColumns; ++column) {
-      text += utf8(cp437ToUnicode(page[cellIndex(row, column)].glyph));
-    }
-    text += '\n';
-  }
-  return text;
-}
-
 struct TraceEvent {
   Micros at;
   std::string text;
@@ -110,7 +95,7 @@ struct TracedSession : OperatorSession {
   }
 
   static std::string sampleMemory() {
-    return readFile(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/DEMO.MRY");
+    return fileContents(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/DEMO.MRY");
   }
 
   void noteConsole() {
@@ -205,7 +190,7 @@ TEST(SessionTrace, AScriptedSessionGoesAsRecorded) {
   if (std::getenv("QUINDLE_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(path, std::ios::binary) << actual;
   }
-  std::string expected = readFile(path);
+  std::string expected = fileContents(path);
   ASSERT_FALSE(expected.empty()) << "no fixture " << path;
   if (actual == expected) return;
   std::string actualPath = std::string(QUINDLE_BINARY_DIR) + "/session_trace.actual.txt";
