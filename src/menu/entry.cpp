@@ -10,9 +10,12 @@
 #include "platform/console.h"
 #include "platform/events.h"
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 namespace {
+
+using namespace layout;
 
 char upperCase(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -45,28 +48,29 @@ std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
-// The menu window's inner columns, where an entry's message goes.
-constexpr int kInnerFirstColumn = static_cast<int>(kMenuWindow.left) + 1;
-constexpr int kInnerWidth = 23;
+// The column just past the menu window's inside: its right edge.
+constexpr int kMenuInnerEnd = kMenuInnerColumn + kMenuInnerWidth;
 
 // The message and "Press any key" on the two rows above the entry row; waits
 // for a key and puts back what the two rows held.
 void showMessageAbove(EntryIo& io, std::string_view message, int originRow) {
   Screen& screen = io.screen;
-  const int firstRow = std::max(originRow - 2, kMenuWindow.top + 1);
+  const int firstRow = std::max(originRow - 2, kMenuFirstInnerRow);
   std::vector<Cell> covered;
   for (int row = firstRow; row < originRow; ++row) {
-    for (int column = kInnerFirstColumn; column < kInnerFirstColumn + kInnerWidth; ++column) {
+    for (int column = kMenuInnerColumn; column < kMenuInnerEnd; ++column) {
       covered.push_back(activePage(screen)[cellIndex(row, column)]);
     }
-    writeAt(screen, row, kInnerFirstColumn, blanks(kInnerWidth));
+    writeAt(screen, row, kMenuInnerColumn, blanks(kMenuInnerWidth));
   }
-  writeAt(screen, firstRow, 5, message);
-  if (firstRow + 1 < originRow) writeAt(screen, firstRow + 1, 5, "Press any key");
+  writeAt(screen, firstRow, kMessage.column, message);
+  if (firstRow + 1 < originRow) {
+    writeAt(screen, firstRow + 1, kMessageKeyPrompt.column, "Press any key");
+  }
   io.events.waitForKey();
   std::size_t next = 0;
   for (int row = firstRow; row < originRow; ++row) {
-    for (int column = kInnerFirstColumn; column < kInnerFirstColumn + kInnerWidth; ++column) {
+    for (int column = kMenuInnerColumn; column < kMenuInnerEnd; ++column) {
       activePage(screen)[cellIndex(row, column)] = covered[next++];
     }
   }
@@ -78,18 +82,18 @@ void showEntryError(EntryIo& io, std::string_view message, int originRow, int or
   Screen& screen = io.screen;
   io.beep(3);
   if (normalDisplay(screen) && originRow + 2 < kMenuWindow.bottom) {
-    writeIfOnScreen(screen, originRow + 1, 5, message);
-    writeIfOnScreen(screen, originRow + 2, 5, "Press any key");
+    writeIfOnScreen(screen, originRow + 1, kMessage.column, message);
+    writeIfOnScreen(screen, originRow + 2, kMessageKeyPrompt.column, "Press any key");
     io.events.waitForKey();
-    writeAt(screen, originRow, originColumn, blanks(25 - originColumn));
-    writeIfOnScreen(screen, originRow + 1, 2, blanks(23));
-    writeIfOnScreen(screen, originRow + 2, 2, blanks(23));
+    writeAt(screen, originRow, originColumn, blanks(kMenuInnerEnd - originColumn));
+    writeIfOnScreen(screen, originRow + 1, kMenuInnerColumn, blanks(kMenuInnerWidth));
+    writeIfOnScreen(screen, originRow + 2, kMenuInnerColumn, blanks(kMenuInnerWidth));
   } else if (normalDisplay(screen)) {
     // An answer typed on the window's last rows (Tog Lock's on row 22, a
     // scan field's on row 23) has no two rows under it inside the frame: the
     // message goes on the two rows above it, and what stood there comes back.
     showMessageAbove(io, message, originRow);
-    writeAt(screen, originRow, originColumn, blanks(25 - originColumn));
+    writeAt(screen, originRow, originColumn, blanks(kMenuInnerEnd - originColumn));
   } else {
     positionCursorHidden(screen);
     writeText(screen, "  " + std::string(message) + ".  Press any key to continue.");

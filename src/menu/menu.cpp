@@ -5,12 +5,12 @@
 
 #include "platform/events.h"
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 namespace {
 
-constexpr int kSoftKeyRow = kScreenRows;
-constexpr int kItemEndColumn = 23;  // a hot key ends here; column 24 stays blank
+using namespace layout;
 
 const std::string kBlankLine(kScreenColumns, ' ');
 
@@ -19,7 +19,7 @@ constexpr int kFunctionKeys = 10;
 // Label `functionKey` of row 25 at `column`: its number, ")", the label and
 // two blanks. The column of the next one.
 int writeSoftKeyLabel(Screen& screen, int functionKey, int column, std::string_view label) {
-  writeAt(screen, kSoftKeyRow, column,
+  writeAt(screen, kBottomRow, column,
           std::to_string(functionKey) + ")" + std::string(label) + "  ");
   return column + static_cast<int>(label.size()) + 4;
 }
@@ -29,18 +29,18 @@ int writeSoftKeyLabel(Screen& screen, int functionKey, int column, std::string_v
 void drawPopUp(Screen& screen, EventHub& events, const MenuDef& menu) {
   screen.window = kMenuWindow;
   clearWindowInterior(screen);
-  const int titleRow = kMenuWindow.top + 1;
-  // Centred over the window's inner columns 2-24.
-  writeAt(screen, titleRow, roundColumn((24.0 - static_cast<double>(menu.title.size())) / 2 + 1),
+  const double titleLength = static_cast<double>(menu.title.size());
+  writeAt(screen, kMenuTitleRow,
+          roundColumn((kMenuTitleFieldWidth - titleLength) / 2 + kMenuTitleFieldColumn),
           menu.title);
 
   const int row = screen.cursor.row;
   const int column = screen.cursor.column;
-  writeAt(screen, kSoftKeyRow, 1, kBlankLine);
+  writeAt(screen, kBottomRow, kBottomLineColumn, kBlankLine);
   moveTo(screen, row, column);
 
   int functionKey = 1;
-  int labelColumn = 1;
+  int labelColumn = kBottomLineColumn;
   for (int i = 1; i <= menu.itemCount; ++i) {
     const MenuItem& item = menu.items[static_cast<std::size_t>(i - 1)];
     const std::string label(item.label);
@@ -51,12 +51,13 @@ void drawPopUp(Screen& screen, EventHub& events, const MenuDef& menu) {
       ++functionKey;
     }
     // Dots from the column after the label up to the hot key.
-    const int dots = std::max(
-        kItemEndColumn - 2 - static_cast<int>(label.size()) - static_cast<int>(hotKey.size()), 0);
-    writeAt(screen, titleRow + i, 3,
+    const int dots = std::max(kMenuItemEndColumn - kMenuItemColumn + 1 -
+                                  static_cast<int>(label.size()) - static_cast<int>(hotKey.size()),
+                              0);
+    writeAt(screen, kMenuTitleRow + i, kMenuItemColumn,
             label + std::string(static_cast<std::size_t>(dots), '.') + hotKey);
   }
-  screen.cursor.row = static_cast<std::int16_t>(titleRow + 1 + menu.itemCount);
+  screen.cursor.row = static_cast<std::int16_t>(kMenuTitleRow + 1 + menu.itemCount);
 }
 
 }  // namespace
@@ -65,8 +66,8 @@ void showPromptChoices(Screen& screen, EventHub& events, std::span<const MenuIte
   const bool labels = normalDisplay(screen);
   const int row = screen.cursor.row;
   const int column = screen.cursor.column;
-  if (labels) writeAt(screen, kSoftKeyRow, 1, kBlankLine);
-  int labelColumn = 1;
+  if (labels) writeAt(screen, kBottomRow, kBottomLineColumn, kBlankLine);
+  int labelColumn = kBottomLineColumn;
   for (int key = 1; key <= kFunctionKeys; ++key) {
     const std::size_t i = static_cast<std::size_t>(key - 1);
     if (i >= choices.size()) {
@@ -90,8 +91,8 @@ void drawMenu(Screen& screen, EventHub& events, MenuRequest& request) {
   useAccentColours(screen);
 
   if (screen.displayMode == DisplayMode::fullList) {
-    writeAt(screen, kSoftKeyRow, 1, kBlankLine);
-    moveTo(screen, kSoftKeyRow, 1);
+    writeAt(screen, kBottomRow, kBottomLineColumn, kBlankLine);
+    moveTo(screen, kBottomRow, kBottomLineColumn);
   } else if (request.menuStyle != MenuStyle::popUp) {
     // The rows below the screen do not exist: a long run of prompts stays on
     // the last row rather than writing past it.
@@ -104,9 +105,12 @@ void drawMenu(Screen& screen, EventHub& events, MenuRequest& request) {
   }
 
   request.promptLabel = promptText(request.promptLabel, request.menuHotKeys);
-  // Centred, together with the answer's field, in the menu window.
+  // Centred, together with the answer's field.
   const int length = static_cast<int>(request.promptLabel.size());
-  const int column = std::max(roundColumn((22.0 - length - request.fieldWidth) / 2 + 1), 1);
+  const int column = std::max(
+      roundColumn((kPromptFieldWidth - static_cast<double>(length) - request.fieldWidth) / 2 +
+                  kPromptFieldColumn),
+      kPromptFieldColumn);
   writeAt(screen, screen.cursor.row, column, request.promptLabel + ":");
   endOffscreenUpdate(screen);
   screen.cursor.column = static_cast<std::int16_t>(column + length + 2);

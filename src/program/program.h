@@ -9,17 +9,20 @@
 //              files and shell, and the event hub that serves them
 //   screen     cell pages, the cursor, colours and windows; text forms of
 //              frequencies and modes
-//   config, link, memfiles, scanfiles, menu, rigctl
+//   config, link, memfiles, scanfiles, rigctl
 //              the records and their own logic: the configuration file,
 //              the serial link with the command set and the transceiver's
 //              state, the memory table and its file, the scan definitions
-//              and theirs, the menu table with the pop-up menus and the
-//              entry line as widgets, the rig-control network protocol
-//   views      what draws records onto the screen: the status panels and a
+//              and theirs, the rig-control network protocol
+//   views, menu
+//              what draws records onto the screen: the status panels and a
 //              keyboard sweep's overlay on them, the memory list, the
 //              frame, clock and soft keys, the scan's progress lines, the
 //              messages and prompts, the title pictures and the error
-//              boxes; every row and column is named in views/layout.h
+//              boxes; every row and column is named in views/layout.h.
+//              menu, on top of them: the widgets drawn at the views'
+//              places, the menu table with the pop-up menus and the entry
+//              line
 //   program    this record
 //   ops, scan  the operations: the frame every menu operation runs in, the
 //              operator's functions, the handler of the radio's reports;

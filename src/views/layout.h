@@ -2,10 +2,9 @@
 // draws at, by what stands there. Rows 1-25 and columns 1-80, counted from 1.
 //
 // The windows themselves (the menu window, the status box, the error box)
-// are screen records (screen/screen.h), and the menus and the entry, which
-// lie below the views, place their own lines inside the menu window. All
-// else is placed from here: operations, the scan engine and start-up call
-// the views, which take their places from this header.
+// are screen records (screen/screen.h). All else is placed from here:
+// operations, the scan engine and start-up call the views and the menus,
+// which take their places from this header.
 #pragma once
 
 #include "screen/screen.h"
@@ -92,15 +91,36 @@ constexpr Place kFullListTime{9, 8};
 // The soft-key line, the menus' labels, the prompts of the full-list display
 // mode and the scan's hints.
 constexpr int kBottomRow = kScreenRows;
+// Where the line starts: blanked from here, the first label here.
+constexpr int kBottomLineColumn = 1;
 
 // ---- Inside the menu window -----------------------------------------------
 
-// A message and "Press any key" under it, on the rows under the prompts;
-// blanked across the window's inside.
-constexpr Place kMessage{22, 5};
-constexpr Place kMessageKeyPrompt{23, 5};
+// The window's inside, within its frame: from the row under the top edge,
+// columns 2-24.
+constexpr int kMenuFirstInnerRow = kMenuWindow.top + 1;
 constexpr int kMenuInnerColumn = 2;
 constexpr int kMenuInnerWidth = 23;
+
+// A pop-up menu: its title on the first inner row, centred in a field of
+// columns 1-24; its items on the rows under it, each from column 3 with its
+// hot key ending in column 23 (column 24 stays blank).
+constexpr int kMenuTitleRow = kMenuFirstInnerRow;
+constexpr int kMenuTitleFieldColumn = 1;
+constexpr int kMenuTitleFieldWidth = 24;
+constexpr int kMenuItemColumn = 3;
+constexpr int kMenuItemEndColumn = 23;
+
+// A prompt and the answer's field after it, centred together in columns
+// 1-22 of their row, inside the window or on row 25.
+constexpr int kPromptFieldColumn = 1;
+constexpr int kPromptFieldWidth = 22;
+
+// A message and "Press any key" under it, on the rows under the prompts;
+// blanked across the window's inside. A refused answer's message stands at
+// the same columns on the two rows under the answer.
+constexpr Place kMessage{22, 5};
+constexpr Place kMessageKeyPrompt{23, 5};
 
 // The scan's channel lines under its table: a rule, what is scanned, the
 // frequency reached.
