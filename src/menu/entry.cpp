@@ -48,9 +48,6 @@ std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
-// The column just past the menu window's inside: its right edge.
-constexpr int kMenuInnerEnd = kMenuInnerColumn + kMenuInnerWidth;
-
 // The message and "Press any key" on the two rows above the entry row; waits
 // for a key and puts back what the two rows held.
 void showMessageAbove(EntryIo& io, std::string_view message, int originRow) {

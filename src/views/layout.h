@@ -101,6 +101,8 @@ constexpr int kBottomLineColumn = 1;
 constexpr int kMenuFirstInnerRow = kMenuWindow.top + 1;
 constexpr int kMenuInnerColumn = 2;
 constexpr int kMenuInnerWidth = 23;
+// The column just past the menu window's inside: its right edge.
+constexpr int kMenuInnerEnd = kMenuInnerColumn + kMenuInnerWidth;
 
 // A pop-up menu: its title on the first inner row, centred in a field of
 // columns 1-24; its items on the rows under it, each from column 3 with its

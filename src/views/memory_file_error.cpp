@@ -47,7 +47,7 @@ MemoryFileMessage::MemoryFileMessage(Screen& screen, const std::string& fileName
   screen.reverseHighlight = false;
   useAccentColours(screen);
   if (fullList_) {
-    writeAt(screen, layout::kBottomRow, 1,
+    writeAt(screen, layout::kBottomRow, layout::kBottomLineColumn,
             cut(fileName + " " + what + ": " + reason + "  Press any key", width));
   } else {
     writeAt(screen, 15, 3, cut(fileName, width - 2));

@@ -16,11 +16,11 @@ const std::string kBlankInside(kMenuInnerWidth, ' ');
 
 void showBottomLine(Screen& screen, std::string_view text) {
   clearBottomLine(screen);
-  writeAt(screen, kBottomRow, 1, text);
+  writeAt(screen, kBottomRow, kBottomLineColumn, text);
 }
 
 void clearBottomLine(Screen& screen) {
-  writeAt(screen, kBottomRow, 1, kBlankRow);
+  writeAt(screen, kBottomRow, kBottomLineColumn, kBlankRow);
 }
 
 void showMessageAndKeyPrompt(Screen& screen, std::string_view message) {

@@ -35,8 +35,7 @@ void drawScannedChannel(Screen& screen, std::string_view channelAndKind,
   // Blank to the window's inner edge, so that nothing of a longer line of the
   // channel before stays.
   std::string line(frequencyAndMode.substr(first));
-  line.resize(static_cast<std::size_t>(kMenuInnerColumn + kMenuInnerWidth - kScanFrequency.column),
-              ' ');
+  line.resize(static_cast<std::size_t>(kMenuInnerEnd - kScanFrequency.column), ' ');
   writeAt(screen, kScanFrequency.row, kScanFrequency.column, line);
 }
 

@@ -90,7 +90,7 @@ void drawScreenFrame(MemoryListView list) {
 
 void drawSoftKeyLine(Screen& screen) {
   bool full = screen.displayMode == DisplayMode::fullList;
-  writeAt(screen, layout::kBottomRow, 1, std::string(kScreenColumns, ' '));
+  writeAt(screen, layout::kBottomRow, layout::kBottomLineColumn, std::string(kScreenColumns, ' '));
   int column = 1;
   for (int n = 1; n <= 10; ++n) {
     std::string label = (full && (n == 6 || n == 7)) ? "n/a" : kSoftKeyLabels[n - 1];
