@@ -1,5 +1,8 @@
 #include "core/main_loop.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "ops/main_screen.h"
 #include "ops/memory_files.h"
 #include "ops/on_information_reply.h"
@@ -77,10 +80,39 @@ constexpr KeyDefinition kKeyDefinitions[] = {
     {kHome, 0, keys::kScanHome},
 };
 
+// With --reconnect, a radio heard nothing from for this long at the idle
+// main screen is asked "if;": switched off, it would otherwise never be
+// missed, since the idle loop asks it nothing and sets only write.
+constexpr Micros kSilenceBeforeAsking = 10 * kMicrosPerSecond;
+
 // When the time shown on the clock line changes next.
 Micros nextClockChange(Program& program) {
   LocalTime now = program.platform.clock.localTime();
   return program.platform.clock.now() + (kMicrosPerSecond - now.microsecond);
+}
+
+// When the idle wait ends at the latest: the clock's next change, or with
+// --reconnect the end of the radio's allowed silence if that comes first.
+Micros idleDeadline(Program& program) {
+  const Micros clockChange = nextClockChange(program);
+  if (!program.core.reconnect) return clockChange;
+  return std::min(clockChange, program.link.lastHeard() + kSilenceBeforeAsking);
+}
+
+// With --reconnect: asks a radio that has been silent too long for its
+// report, through an ordinary exchange, so that a missing or garbled answer
+// fails the link as any exchange does. A report that differs from the last
+// is taken in as the radio's own; the same one needs nothing more.
+Next askTheSilentRadio(Program& program) {
+  RigLink& link = program.link;
+  if (!program.core.reconnect || link.failed()) return Next::stay;
+  // What waits is the receive event's to take, and news of the radio.
+  if (link.hasInput()) return Next::stay;
+  if (program.platform.clock.now() < link.lastHeard() + kSilenceBeforeAsking) return Next::stay;
+  const std::optional<InformationReport> report = link.readInformation();
+  if (!report) return Next::restart;
+  if (*report == program.rig.report) return Next::stay;
+  return takeInformationReport(program, *report);
 }
 
 }  // namespace
@@ -120,9 +152,11 @@ Next MainLoop::pass() {
   }
   // The pass's work is done: sleep until a key, a report from the radio or
   // the next change of the clock text. This is the idle point, where the
-  // rig-control port's sets are carried out.
+  // rig-control port's sets are carried out, and with --reconnect where a
+  // silent radio is asked whether it is still there.
   if (*asked_ == Next::stay && !program.link.failed()) {
-    program.events.waitIdle(nextClockChange(program));
+    program.events.waitIdle(idleDeadline(program));
+    if (*asked_ == Next::stay) *asked_ = askTheSilentRadio(program);
   }
   if (*asked_ == Next::end) return Next::end;
   return takeEvents();

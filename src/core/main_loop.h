@@ -17,6 +17,11 @@
 //   "ai1;"        when automatic information is due again
 //   the wait      for a key, a report from the radio or the clock's next
 //                 change, unless a handler asked to leave
+//   a silent radio  with --reconnect, asked "if;" once it has been heard
+//                 nothing from for 10 s (the wait ends then at the latest):
+//                 one switched off fails the link as any exchange does, and
+//                 an answer that differs from the last report is taken in
+//                 as one
 //   Quit          leaves here, before anything more is taken
 //   the events    the keyboard polled once (a key no binding took is
 //                 dropped); a report the radio sent runs onInformationReply

@@ -54,6 +54,7 @@ struct InformationReport {
 
   bool ritOn() const { return rit.value_or(false); }
   bool xitOn() const { return xit.value_or(false); }
+  bool operator==(const InformationReport&) const = default;
 };
 
 struct VfoReply {

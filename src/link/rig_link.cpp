@@ -208,6 +208,7 @@ void RigLink::takeFromPort() {
   // arrives next.
   for (int waiting = port_.available(); waiting > 0; waiting = port_.available()) {
     received_ += port_.read(waiting);
+    lastHeard_ = events_.clock().now();
   }
 }
 

@@ -52,6 +52,10 @@
 // as the caller looks, whether a well-formed information report has come.
 // The caller does the waiting, together with whatever else it waits for.
 //
+// Silence. lastHeard() says when characters last came from the radio (every
+// completed exchange ends with some), so that whoever watches an idle line
+// can ask the radio whether it is still there.
+//
 // Calls
 //
 //   send(command)          waits for the line, then writes a command; false
@@ -67,6 +71,7 @@
 //   discardInput()         drops everything received
 //   startProbe()           asks "if;" without an exchange (see Probing)
 //   probeResult(timedOut)  what came of it, in the error box's words
+//   lastHeard()            when the radio was last heard from (see Silence)
 #pragma once
 
 #include <functional>
@@ -120,6 +125,9 @@ class RigLink {
   // "write failed".
   [[nodiscard]] std::optional<std::string_view> probeResult(bool timedOut);
 
+  // When characters last came from the radio; 0 before any came.
+  Micros lastHeard() const { return lastHeard_; }
+
   // An exchange failed or the port went away: every exchange returns nothing
   // until start-up clears it.
   bool failed() const { return failed_; }
@@ -139,6 +147,7 @@ class RigLink {
   FailureHook failureHook_;
   EventHandler betweenExchanges_;
   bool failed_ = false;
+  Micros lastHeard_ = 0;
 
   // The reply awaited and what the last exchange collected; the collected
   // text is unchanged by an exchange that failed.

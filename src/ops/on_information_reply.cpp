@@ -5,22 +5,36 @@
 #include "program/program.h"
 
 namespace quindle {
+namespace {
+
+// Takes `report` in, inside the off-screen update already begun.
+Next takeReport(Program& program, const InformationReport& report) {
+  RigStatus& rig = program.rig;
+  rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
+  if (!refreshSources(program.link, rig, report)) return Next::restart;
+  ++rig.reportsTaken;
+  drawStatusPanels(program.screen, rig, program.panels);
+  for (bool& changed : rig.lineChanged) changed = false;
+  return Next::stay;
+}
+
+}  // namespace
 
 Next onInformationReply(Program& program) {
   Screen& screen = program.screen;
-  RigStatus& rig = program.rig;
   beginOffscreenUpdate(screen);
   useNormalColours(screen);
   program.events.setReceiveState(BindingState::off);
   // A report that never came, or came garbled, leaves nothing to take in.
   std::optional<InformationReport> report = program.link.collectReport();
   if (!report) return stayUnlessLinkFailed(program);
-  rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
-  if (!refreshSources(program.link, rig, *report)) return Next::restart;
-  ++rig.reportsTaken;
-  drawStatusPanels(screen, rig, program.panels);
-  for (bool& changed : rig.lineChanged) changed = false;
-  return Next::stay;
+  return takeReport(program, *report);
+}
+
+Next takeInformationReport(Program& program, const InformationReport& report) {
+  beginOffscreenUpdate(program.screen);
+  useNormalColours(program.screen);
+  return takeReport(program, report);
 }
 
 }  // namespace quindle

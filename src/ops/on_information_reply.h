@@ -2,6 +2,7 @@
 // it: the state taken in, the sources asked for, the panels redrawn.
 #pragma once
 
+#include "link/replies.h"
 #include "program/next.h"
 
 namespace quindle {
@@ -13,5 +14,9 @@ struct Program;
 // redraws the status panels off-screen. Returns at once, with nothing
 // redrawn, when an exchange failed: Next::restart then.
 Next onInformationReply(Program& program);
+
+// The part of it after the collecting: `report`, however it came, taken in
+// as the radio's own report is.
+Next takeInformationReport(Program& program, const InformationReport& report);
 
 }  // namespace quindle
