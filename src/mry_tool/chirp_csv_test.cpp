@@ -10,10 +10,13 @@
 #include "kit/radio_world.h"
 #include "kit/scratch_directory.h"
 #include "memfiles/memory_table.h"
+#include "mry_tool/csv_import_checks.h"
 #include "mry_tool/memory_csv.h"
 
 namespace quindle {
 namespace {
+
+using csvchecks::imported;
 
 const std::string kHeader = std::string(kChirpCsvHeader) + "\r\n";
 
@@ -28,17 +31,6 @@ std::string chirpRow(const std::string& location, const std::string& frequency,
 
 std::string record(const std::string& file, int index) {
   return file.substr(static_cast<std::size_t>(index) * 17, 17);
-}
-
-// The memory file a CSV text imports to, or the first problem as
-// "line N: reason".
-std::string imported(const std::string& csv, std::vector<std::string>* notes = nullptr) {
-  MemoryTable table;
-  std::vector<MemoryProblem> problems;
-  if (!memoryTableFromCsv(csv, table, problems, notes)) {
-    return "line " + std::to_string(problems.at(0).number) + ": " + problems.at(0).reason;
-  }
-  return memoryFileContents(table);
 }
 
 MemoryTable loaded(const std::string& file) {
@@ -176,11 +168,7 @@ TEST(ChirpCsv, ImportReadsRowsAsTheSetKeepsThem) {
 }
 
 TEST(ChirpCsv, ImportRefusesWhatTheSetCannotHoldWithTheLineNumbers) {
-  struct Refused {
-    std::string csv;
-    const char* problem;  // "line N: " and the start of the reason
-  };
-  const Refused cases[] = {
+  const csvchecks::Refused cases[] = {
       {kHeader + chirpRow("1", "146.520000", "", "0.600000", "FM"),
        "line 2: frequency 146.520000 MHz is outside what the TS-440S tunes (30 kHz to 30 MHz)"},
       {kHeader + chirpRow("1", "0.020000", "", "0.600000", "AM"),
@@ -231,11 +219,7 @@ TEST(ChirpCsv, ImportRefusesWhatTheSetCannotHoldWithTheLineNumbers) {
            chirpRow("2", "145.500000", "", "", "FM"),
        "line 5: frequency 145.500000 MHz is outside"},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.csv);
-    const std::string problem = imported(c.csv);
-    EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem) << problem;
-  }
+  csvchecks::expectRefused(cases);
 }
 
 TEST(ChirpCsv, ATwoMetreListIsRefusedLineByLine) {

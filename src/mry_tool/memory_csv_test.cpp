@@ -11,9 +11,12 @@
 #include "kit/radio_world.h"
 #include "kit/scratch_directory.h"
 #include "memfiles/memory_table.h"
+#include "mry_tool/csv_import_checks.h"
 
 namespace quindle {
 namespace {
+
+using csvchecks::imported;
 
 std::string sampleFile(const std::string& name) {
   std::ifstream in(std::string(QUINDLE_SOURCE_DIR) + "/sim/samples/" + name, std::ios::binary);
@@ -57,16 +60,6 @@ std::string exported(const std::string& file) {
   EXPECT_TRUE(memoryTableToCsv(loaded(file), csv, problems))
       << (problems.empty() ? "" : problems[0].reason);
   return csv;
-}
-
-// The memory file a CSV text imports to, or a problem's text.
-std::string imported(const std::string& csv, std::vector<std::string>* notes = nullptr) {
-  MemoryTable table;
-  std::vector<MemoryProblem> problems;
-  if (!memoryTableFromCsv(csv, table, problems, notes)) {
-    return "line " + std::to_string(problems.at(0).number) + ": " + problems.at(0).reason;
-  }
-  return memoryFileContents(table);
 }
 
 std::string rowOf(const std::string& csv, int index) {
@@ -188,11 +181,7 @@ TEST(MemoryCsv, ImportSaysOnceWhichColumnsItLeftOut) {
 
 TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
   const std::string header = "channel,half,locked,frequency_hz,mode\n";
-  struct Refused {
-    std::string csv;
-    const char* problem;  // "line N: " and the start of the reason
-  };
-  const Refused cases[] = {
+  const csvchecks::Refused cases[] = {
       {"", "line 1: the first line must be the header channel,half,locked,frequency_hz,mode"},
       {"channel,half,locked,frequency,mode\n",
        "line 1: the header lacks frequency_hz (its columns are "
@@ -242,11 +231,7 @@ TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
       {"channel,half,locked,frequency_hz,mode\r\n00,,0,,\r\n\r\n05,,0,,XX\r\n",
        "line 4: unknown mode 'XX'"},
   };
-  for (const Refused& c : cases) {
-    SCOPED_TRACE(c.csv);
-    const std::string problem = imported(c.csv);
-    EXPECT_EQ(problem.substr(0, std::string(c.problem).size()), c.problem) << problem;
-  }
+  csvchecks::expectRefused(cases);
 }
 
 TEST(MemoryCsv, ImportListsEveryBadLineAndLeavesTheTableAsItWas) {
