@@ -152,10 +152,12 @@ TEST(ReconnectTest, ARadioThatFallsSilentAtTheIdleMainScreenIsAskedAndTheBoxCome
     const char* what;
     std::function<void(sim::Ts440&, bool)> away;  // true at 3 s, false at 20 s
     const char* detail;
+    std::size_t asked;  // how often the question that found it out was asked
   };
   const Case cases[] = {
-      {"switched off", [](sim::Ts440& r, bool away) { r.setSilent(away); }, "no answer"},
-      {"answering garbled", [](sim::Ts440& r, bool away) { r.setGarble(away); }, "garbled reply"},
+      {"switched off", [](sim::Ts440& r, bool away) { r.setSilent(away); }, "no answer", 1},
+      {"answering garbled", [](sim::Ts440& r, bool away) { r.setGarble(away); }, "garbled reply",
+       5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,14 +190,15 @@ TEST(ReconnectTest, ARadioThatFallsSilentAtTheIdleMainScreenIsAskedAndTheBoxCome
     EXPECT_EQ(mainScreenAfter, "TR 14.195.00 USB VA") << "the main screen again, without a key";
     EXPECT_FALSE(awayAfter);
 
-    // The question that found it out, then the box's tries, 2 s apart.
+    // The question that found it out (asked again while the answers came
+    // garbled), then the box's tries, 2 s apart.
     const std::vector<sim::HeardCommand> whileAway = u.heard(away, back);
-    ASSERT_GE(whileAway.size(), 3u);
+    ASSERT_GE(whileAway.size(), c.asked + 2);
     EXPECT_GE(whileAway[0].at, 10 * kSecond);
-    EXPECT_LT(whileAway[0].at, 11 * kSecond);
+    EXPECT_LT(whileAway[c.asked - 1].at, 12 * kSecond);
     for (std::size_t i = 0; i < whileAway.size(); ++i) {
       EXPECT_EQ(whileAway[i].text, "if;");
-      if (i > 1) {
+      if (i > c.asked) {
         EXPECT_EQ(whileAway[i].at - whileAway[i - 1].at, 2 * kSecond);
       }
     }

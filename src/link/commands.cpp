@@ -21,20 +21,31 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 Query information() {
-  return Query{"if;", kInformationReplyLength, ReplyShape::information};
+  return Query{"if;", kInformationReplyLength, ReplyShape::information, "IF"};
 }
 
 Query vfoFrequency(int vfo) {
-  return Query{vfo == 0 ? "fa;" : "fb;", kFrequencyReplyLength, ReplyShape::frequency};
+  return Query{vfo == 0 ? "fa;" : "fb;", kFrequencyReplyLength, ReplyShape::frequency,
+               vfo == 0 ? "FA" : "FB"};
 }
+
+namespace {
+
+// "MR", the side, a character of the set's own, the channel.
+std::string memoryReplyStart(int channel, bool transmitSide) {
+  return joined({transmitSide ? "MR1?" : "MR0?", twoDigits(channel)});
+}
+
+}  // namespace
 
 Query memoryRead(int channel, bool transmitSide) {
   return Query{joined({transmitSide ? "mr10" : "mr00", twoDigits(channel), ";"}),
-               kMemoryReplyLength, ReplyShape::memory};
+               kMemoryReplyLength, ReplyShape::memory, memoryReplyStart(channel, transmitSide)};
 }
 
 Query memoryReadUpperCase(int channel) {
-  return Query{joined({"MR00", twoDigits(channel), ";"}), kMemoryReplyLength, ReplyShape::memory};
+  return Query{joined({"MR00", twoDigits(channel), ";"}), kMemoryReplyLength, ReplyShape::memory,
+               memoryReplyStart(channel, false)};
 }
 
 std::string autoInformation(bool on) {

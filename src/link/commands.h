@@ -39,11 +39,16 @@ namespace quindle {
 constexpr long long kLowestFrequencyHertz = 30'000;
 constexpr long long kHighestFrequencyHertz = 29'999'999;
 
-// A command and the number of characters its reply has.
+// A command, the number of characters its reply has and how its reply
+// starts: the letters of its kind and what names the thing asked about (the
+// VFO, the side and channel of a memory read), in either case, with "?" for
+// a character the set fills as it likes. A reply that starts otherwise
+// answers some other question.
 struct Query {
   std::string command;
   int replyLength = 0;
   ReplyShape shape = ReplyShape::information;
+  std::string replyStart;
 };
 
 namespace commands {

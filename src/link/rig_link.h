@@ -11,8 +11,8 @@
 // Every command goes out through send(), exactly as built (link/commands.h),
 // with no line end. A query goes through exchange(): the command is sent and
 // the link waits for exactly the reply's length in characters, with a
-// 3-second time-out. Replies are read by count, never by terminator; a reply
-// longer than expected leaves its surplus for the next exchange.
+// 3-second time-out. Replies are read by count; their ";" keeps the link in
+// step (below).
 //
 // The radio may send information reports of its own at any time (automatic
 // information). The link keeps in step with them: a report that came before
@@ -31,10 +31,34 @@
 // takes nothing for a second past its due time is not waited for further; the
 // write then finds out what is wrong with it.
 //
-// Failure. When a reply does not come in time, when it comes without the
-// shape of its kind (letters and digits where the set sends them), when the
-// port will not take a command or the device goes away, the failure hook runs
-// (the operator answers the error box there) and the link is failed:
+// What the set refuses. The set answers "?;" to what it cannot take: a
+// command it does not know, one it is too busy for, or a line end after a
+// command (it takes a carriage return as a bad character, and some commands
+// go out with one). "?;" is never a reply: wherever it arrives (before a
+// reply, between reports, while the line is idle, inside a report being set
+// aside) the link drops it as it takes characters from the port, and notes it
+// on the port (the trace shows it). A query that draws "?;" in place of its
+// reply (nothing of a reply follows within a quarter of a second, time for
+// the reply that a refused line end sent before the query is still followed
+// by) is asked again, at most twice, each time with its own time-out. A
+// command that expects no reply goes on as before when the set refuses it.
+//
+// Back in step. A reply is read by count and ends with its ";". One that
+// does not come whole (its ";" comes early, a character lost on the line), or
+// comes without its shape or answers another question (a stray character
+// before it, a reply that was late), is dropped up to and including the next
+// ";" (or whole, when no ";" came) and the query is asked again, up to four
+// more times: a line that loses one character in fifty still brings every
+// reply. A reply that stops half way is dropped at the time-out and asked
+// again the same way. A complete answer still waiting when a query is sent
+// answers nothing outstanding and is dropped; one still arriving then is
+// passed over up to its ";". A report the radio sent of its own that comes
+// out of step is dropped and the report is asked for with "if;".
+//
+// Failure. When a query draws no character at all within its time-out, when
+// the set refuses it three times or answers it out of shape five times, when
+// the port will not take a command or the device goes away, the failure hook
+// runs (the operator answers the error box there) and the link is failed:
 // failed() stays true until start-up clears it, and every exchange returns
 // nothing until then. Callers leave at once when an exchange returns nothing;
 // the main loop restarts the program. A device that goes away while the link
@@ -134,13 +158,21 @@ class RigLink {
   void clearFailure() { failed_ = false; }
 
  private:
+  // What came of one asking of a query (or of one wait for a report).
+  enum class Outcome { pending, reply, refused, outOfStep, silent, failed };
+
   bool write(std::string_view command);
-  void collectReply();
-  [[nodiscard]] std::optional<std::string> checkedReply(ReplyShape shape);
+  Outcome ask(const Query& query);
+  Outcome collectReply(const Query& query);
+  Outcome judgeReceived(const Query& query);
+  Outcome outOfStep(std::string_view why);
+  void passOverStaleAnswers();
+  void setReportsAside();
+  bool refusalArriving() const;
   void takeFromPort();
-  bool extractReply();
+  void dropRefusals();
+  bool refusedInPlaceOfReply() const;
   void restartReplyTimer();
-  void timeOut();
 
   SerialPort& port_;
   EventHub& events_;
@@ -161,7 +193,14 @@ class RigLink {
   bool timedOut_ = false;
   bool commandSent_ = false;   // the reply awaited answers a command just sent
   bool skipReport_ = false;    // a report was arriving when the command went out
+  bool skipAnswer_ = false;    // so was an answer to an earlier query
   bool probeNotSent_ = false;  // the port took no probe
+  // "?;" refusals dropped so far, and how many there were when the query
+  // now awaited went out.
+  long refusals_ = 0;
+  long refusalsAtSend_ = 0;
+  bool heardSinceSend_ = false;  // characters came after the query went out
+  bool reportLost_ = false;      // a report was dropped out of step
 };
 
 // A between-exchanges hook installed for the guard's lifetime.

@@ -4,6 +4,7 @@
 // its table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 
 #include "kit/test_world.h"
@@ -14,7 +15,9 @@
 namespace quindle {
 namespace {
 
-// Answers each query with random characters of the reply's length.
+// Answers each query with random characters of the reply's length. In one
+// round in four the set answers garbage throughout, however often it is
+// asked.
 class RandomReplyPort : public SerialPort {
  public:
   explicit RandomReplyPort(unsigned seed) : random_(seed) {}
@@ -26,8 +29,9 @@ class RandomReplyPort : public SerialPort {
       command_ += c;
       if (c != ';') continue;
       std::string head = command_.substr(0, 2);
+      if (head == "if") buffer_ += reply(38, "IF");
       if (head == "fa" || head == "fb") buffer_ += reply(14, head == "fa" ? "FA" : "FB");
-      if (head == "mr") buffer_ += reply(24, "MR");
+      if (head == "mr") buffer_ += reply(24, command_.substr(0, 6));
       command_.clear();
     }
     return true;
@@ -39,16 +43,17 @@ class RandomReplyPort : public SerialPort {
     return out;
   }
   // A reply of random characters where the set sends letters and digits of
-  // its own choosing, and anything at all in the other places; one in four
-  // replies is random throughout and should be refused as garbled.
-  std::string reply(std::size_t length, const char* prefix) {
+  // its own choosing, and anything at all in the other places; in a garbled
+  // round it is random throughout and should be refused as garbled.
+  std::string reply(std::size_t length, std::string prefix) {
     std::string text(length, ' ');
     for (char& c : text) c = static_cast<char>(random_() % 256);
-    if (random_() % 4 == 0) {
+    if (garbledRound_) {
       if (text[0] == 'I' && text[1] == 'F') text[0] = 'x';  // would be set aside as a report
       return text;
     }
-    text.replace(0, 2, prefix);
+    for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    text.replace(0, prefix.size(), prefix);
     text.back() = ';';
     auto digits = [&](std::size_t first, std::size_t last, int range = 10) {
       for (std::size_t i = first; i <= last; ++i)
@@ -65,19 +70,22 @@ class RandomReplyPort : public SerialPort {
     } else if (length == 14) {
       digits(3, 13);
     } else {
-      digits(3, 3, 2);
-      digits(5, 17);
+      digits(7, 17);
       digits(18, 18, 7);
     }
     return text;
   }
-  void feedReport() { buffer_ += reply(38, "IF"); }
+  void feedReport() {
+    garbledRound_ = random_() % 4 == 0;
+    buffer_ += reply(38, "IF");
+  }
 
  private:
   std::mt19937 random_;
   std::string command_;
   std::string buffer_;
   bool open_ = false;
+  bool garbledRound_ = false;
 };
 
 TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
@@ -100,8 +108,8 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
     world.events().discardKeys();
     const RigStatus& rig = program.rig;
     if (program.link.failed()) {
-      // A garbled reply was refused with the error box; start-up would clear
-      // the failure and begin again.
+      // Replies that stayed garbled were refused with the error box; start-up
+      // would clear the failure and begin again.
       ++refused;
       ASSERT_EQ(world.console.beeps, beeps + 3);
       program.link.clearFailure();

@@ -73,6 +73,9 @@ class SerialPort {
   // True once the open device has gone away (hung up, or a read or write
   // failed with an I/O error) until it is closed.
   virtual bool lost() const { return false; }
+  // A remark of the link's on what came over the line (a refusal dropped, a
+  // reply out of step), for whoever watches the line; a plain port ignores it.
+  virtual void note(std::string_view remark) { (void)remark; }
 };
 
 }  // namespace quindle

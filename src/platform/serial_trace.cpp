@@ -62,15 +62,19 @@ void SerialTrace::endReceivedLine() {
   put("\n");
 }
 
-void SerialTrace::note(const std::string& text) {
+void SerialTrace::noteEvent(const std::string& text) {
   endReceivedLine();
   put(timeStamp() + text + "\n");
+}
+
+void SerialTrace::note(std::string_view remark) {
+  noteEvent("-- " + traceEscaped(remark));
 }
 
 void SerialTrace::noteIfLost() {
   if (!lostNoted_ && port_.isOpen() && port_.lost()) {
     lostNoted_ = true;
-    note("line lost: " + port_.device());
+    noteEvent("line lost: " + port_.device());
   }
 }
 
@@ -78,7 +82,7 @@ bool SerialTrace::open(char portDigit, std::string& error) {
   const bool opened = port_.open(portDigit, error);
   lostNoted_ = false;
   const std::string port = std::string("port ") + portDigit;
-  note(opened ? "open " + port + ": " + port_.device()
+  noteEvent(opened ? "open " + port + ": " + port_.device()
               : "open " + port + " failed: " + traceEscaped(error));
   return opened;
 }
@@ -86,12 +90,12 @@ bool SerialTrace::open(char portDigit, std::string& error) {
 void SerialTrace::close() {
   const bool wasOpen = port_.isOpen();
   port_.close();
-  if (wasOpen) note("close");
+  if (wasOpen) noteEvent("close");
 }
 
 bool SerialTrace::write(std::string_view bytes) {
   const bool written = port_.write(bytes);
-  note("-> " + traceEscaped(bytes) + (written ? "" : "  (not written)"));
+  noteEvent("-> " + traceEscaped(bytes) + (written ? "" : "  (not written)"));
   noteIfLost();
   return written;
 }

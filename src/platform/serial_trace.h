@@ -16,7 +16,9 @@
 // reply: it starts, with the time of its first character, when that is read,
 // grows as the rest is read (flushed each time, so a reply that stops half
 // way shows as far as it came) and ends with the reply's ";" or at the next
-// event. Bytes outside printable ASCII are written readably: \r, \n, \t,
+// event. The link's remarks on what came (a "?;" refusal dropped, a reply
+// out of step and asked again) stand on lines of their own after "--".
+// Bytes outside printable ASCII are written readably: \r, \n, \t,
 // \\ for a backslash and \xHH for the rest, so that every byte can be told
 // and the file never holds a terminal control sequence. Failed opens and
 // writes and a line that goes away are noted too.
@@ -61,6 +63,8 @@ class SerialTrace : public SerialPort {
   std::string device() const override { return port_.device(); }
   PortFault openFault() const override { return port_.openFault(); }
   bool lost() const override { return port_.lost(); }
+  // Written as its own line, after "--".
+  void note(std::string_view remark) override;
 
   // Empty while the trace is written; otherwise why it stopped.
   const std::string& writeError() const { return writeError_; }
@@ -69,7 +73,7 @@ class SerialTrace : public SerialPort {
   void put(const std::string& text);
   std::string timeStamp();
   void endReceivedLine();
-  void note(const std::string& text);
+  void noteEvent(const std::string& text);
   void noteIfLost();
 
   SerialPort& port_;
