@@ -406,7 +406,7 @@ RigLink::Outcome RigLink::judgeReceived(const Query& query) {
       replyText_ = setAsideReport_;
       setAsideReport_.clear();
       return hasReplyShape(replyText_, ReplyShape::information) ? Outcome::reply
-                                                               : Outcome::outOfStep;
+                                                                : Outcome::outOfStep;
     }
   }
   if (!awaitingReport) {

@@ -83,7 +83,7 @@ bool SerialTrace::open(char portDigit, std::string& error) {
   lostNoted_ = false;
   const std::string port = std::string("port ") + portDigit;
   noteEvent(opened ? "open " + port + ": " + port_.device()
-              : "open " + port + " failed: " + traceEscaped(error));
+                   : "open " + port + " failed: " + traceEscaped(error));
   return opened;
 }
 

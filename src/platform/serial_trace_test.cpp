@@ -107,6 +107,25 @@ TEST(SerialTrace, NotesFailedOpensFailedWritesAndALostLine) {
             "     0.000000 line lost: COM1\n");
 }
 
+// The link's remarks on what came stand on lines of their own, also when a
+// reply is still open.
+TEST(SerialTrace, WritesTheLinksRemarksOnLinesOfTheirOwn) {
+  FakeClock clock;
+  FakeSerialPort port(clock);
+  TraceFile file;
+  SerialTrace trace(port, file.file(), clock);
+  std::string error;
+  ASSERT_TRUE(trace.open('1', error));
+  port.feed("?;FA0", 0);
+  EXPECT_EQ(trace.read(5), "?;FA0");
+  trace.note("refused (\"?;\")\r");
+  EXPECT_EQ(file.text(),
+            "     0.000000 open port 1: COM1\n"
+            "     0.000000 <- ?;\n"
+            "     0.000000 <- FA0\n"
+            "     0.000000 -- refused (\"?;\")\\r\n");
+}
+
 TEST(SerialTrace, EscapesEveryByteOutsidePrintableAsciiReadably) {
   const struct {
     std::string bytes;
