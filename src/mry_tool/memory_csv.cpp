@@ -236,12 +236,17 @@ bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
   problems.clear();
   std::vector<std::string> said;
   const std::string_view text = withoutByteOrderMark(csv);
+  int headerLine = 1;
+  // The separator is the one that reads the first line as a header. Read with
+  // another one, a header in quotes stops at text after a closing quote, and
+  // one without quotes is a single long name: either way the next is tried.
   for (char separator : kSeparators) {
     std::vector<CsvRecord> records = csvRecords(text, separator);
     std::erase_if(records, isCommentRecord);
     if (records.empty()) break;
     const CsvRecord& header = records.front();
-    if (!header.problem.empty()) break;
+    headerLine = header.line;
+    if (!header.problem.empty()) continue;
     const std::vector<CsvRecord> rows(records.begin() + 1, records.end());
     bool read = false;
     if (isChirpHeader(header)) {
@@ -254,11 +259,9 @@ bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
     if (notes != nullptr) *notes = said;
     return read;
   }
-  const std::vector<CsvRecord> records = csvRecords(text, ',');
-  problems.push_back(
-      MemoryProblem{records.empty() ? 1 : records.front().line,
-                    "the first line must be the header " + std::string(kMemoryCsvHeader) +
-                        " (in any order) or CHIRP's, which begins Location,Name,Frequency"});
+  problems.push_back(MemoryProblem{
+      headerLine, "the first line must be the header " + std::string(kMemoryCsvHeader) +
+                      " (in any order) or CHIRP's, which begins Location,Name,Frequency"});
   return false;
 }
 
