@@ -311,6 +311,36 @@ TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
   csvchecks::expectRefused(cases);
 }
 
+TEST(MemoryCsv, SkippingLeavesOutRowsTheSetCannotHoldButNotBrokenOnes) {
+  const std::string csv = std::string(kMemoryCsvHeader) +
+                          "\n00,,0,14074000,USB\n01,,0,145500000,FM\n02,,0,7030005,CW\n"
+                          "03,,0,7030000,DV\n04,,1,,\n";
+  std::vector<MemoryProblem> skipped;
+  const std::string file = imported(csv, nullptr, &skipped);
+  ASSERT_EQ(file.size(), 1870u) << file;
+  EXPECT_EQ(file.substr(0, 17), "00f 14.074.00 USB");
+  EXPECT_EQ(file.substr(4 * 17, 17), "04f. 0.000.00    ");
+  EXPECT_EQ(file.substr(17, 3 * 17), testkit::emptyMemoryFile().substr(17, 3 * 17));
+  EXPECT_EQ(skipped, (std::vector<MemoryProblem>{
+                         {3, "frequency 145500000 Hz is outside 30000-29999999 Hz"},
+                         {4, "frequency 7030005 Hz is not in steps of 10 Hz"},
+                         {5, "unknown mode 'DV' (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)"},
+                     }));
+
+  const std::pair<const char*, const char*> broken[] = {
+      {"05,,0,14.074,USB\n", "line 7: frequency '14.074' is not a whole number of hertz"},
+      {"100,,0,145500000,FM\n", "line 7: unknown channel '100' (00-99)"},
+      {"05,,yes,145500000,FM\n", "line 7: locked must be 1, 0 or empty"},
+      {"05,,0,,USB\n", "line 7: mode USB without a frequency"},
+      {"00,,0,3573000,USB\n", "line 7: channel 00 is given twice (first on line 2)"},
+  };
+  for (const auto& [row, problem] : broken) {
+    SCOPED_TRACE(row);
+    const std::string result = imported(csv + row, nullptr, &skipped);
+    EXPECT_EQ(result.substr(0, std::string(problem).size()), problem) << result;
+  }
+}
+
 TEST(MemoryCsv, ImportListsEveryBadLineAndLeavesTheTableAsItWas) {
   const std::string csv =
       "channel,half,locked,frequency_hz,mode\n"
