@@ -1,9 +1,11 @@
 #include "mry_tool/chirp_csv.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "mry_tool/entry_values.h"
+#include "mry_tool/row_verdict.h"
 #include "platform/decimal_text.h"
 
 namespace quindle {
@@ -96,6 +98,14 @@ struct LeftOut {
   bool receiveOnly = false;
   bool modeForms = false;
 
+  void add(const LeftOut& row) {
+    names = names || row.names;
+    tones = tones || row.tones;
+    comments = comments || row.comments;
+    receiveOnly = receiveOnly || row.receiveOnly;
+    modeForms = modeForms || row.modeForms;
+  }
+
   void addTo(std::vector<std::string>& notes) const {
     std::vector<std::string> kinds;
     if (names) kinds.push_back("names");
@@ -124,35 +134,26 @@ class RowReader {
   RowReader(const ChirpColumns& columns, const CsvRecord& record, bool decimalComma)
       : columns_(columns), record_(record), decimalComma_(decimalComma) {}
 
-  // False with the reason the row is refused; `empty` when it holds no
-  // frequency and so no memory (CHIRP passes such rows by too).
-  bool read(ChirpRow& row, bool& empty, std::string& reason, LeftOut& leftOut) const {
+  // Checks the row into `row` and `verdict`; `empty` when it holds no
+  // frequency and so no memory (CHIRP passes such rows by too). The checks
+  // go on past what is unusable, so that a broken cell after it is found.
+  void read(ChirpRow& row, bool& empty, RowVerdict& verdict, LeftOut& leftOut) const {
     empty = false;
-    const std::string& location = cell(columns_.location);
-    long long channel = -1;
-    if (!location.empty() && location.size() <= 3) {
-      channel = 0;
-      for (char c : location) channel = isDigit(c) ? channel * 10 + (c - '0') : kChannels;
-    }
-    if (channel < 0 || channel >= kChannels) {
-      reason = "Location " + quotedText(location) + " is not a channel of the TS-440S (0-99)";
-      return false;
-    }
-    row.channel = static_cast<int>(channel);
-    std::optional<long long> receive;
-    if (!frequencyOf(cell(columns_.frequency), "frequency", receive, reason)) return false;
+    if (!channelOf(row, verdict)) return;
+    const std::optional<long long> receive =
+        frequencyOf(cell(columns_.frequency), "frequency", verdict);
+    if (!receive) return;
     if (*receive == 0) {
       empty = true;
-      return true;
+      return;
     }
-    if (!modeOf(row.receive.modeDigit, reason, leftOut)) return false;
-    if (!skipOf(row.receive.locked, reason)) return false;
+    modeOf(row.receive.modeDigit, verdict, leftOut);
+    if (!skipOf(row.receive.locked, verdict)) return;
     row.receive.hertz = *receive;
-    if (!transmitOf(row, reason, leftOut)) return false;
+    if (!transmitOf(row, verdict, leftOut)) return;
     leftOut.names = leftOut.names || !cell(columns_.name).empty();
     leftOut.tones = leftOut.tones || !cell(columns_.tone).empty();
     leftOut.comments = leftOut.comments || !cell(columns_.comment).empty();
-    return true;
   }
 
  private:
@@ -161,49 +162,68 @@ class RowReader {
     return column < 0 ? kNone : record_.fields[static_cast<std::size_t>(column)];
   }
 
-  // A frequency cell in MHz: 0 for an empty one, else within what the set
-  // tunes in steps of 10 Hz.
-  bool frequencyOf(const std::string& text, const std::string& what,
-                   std::optional<long long>& hertz, std::string& reason) const {
-    hertz = text.empty() ? std::optional<long long>(0) : hertzOfMegahertz(text, decimalComma_);
-    if (!hertz) {
-      reason = what + " " + quotedText(text) + " is not a number of MHz";
+  // The channel of Location into `row`: -1 for a number above 99, a channel
+  // of a larger radio. False when Location is not a number.
+  bool channelOf(ChirpRow& row, RowVerdict& verdict) const {
+    const std::string& location = cell(columns_.location);
+    long long channel = location.empty() ? -1 : 0;
+    for (char c : location) {
+      channel = isDigit(c) && channel >= 0 ? std::min(channel * 10 + (c - '0'), 1000LL) : -1;
+    }
+    const std::string reason =
+        "Location " + quotedText(location) + " is not a channel of the TS-440S (0-99)";
+    if (channel < 0) {
+      verdict.broken(reason);
       return false;
     }
-    return *hertz == 0 || inRange(*hertz, what + " " + printableText(text) + " MHz", reason);
-  }
-
-  static bool inRange(long long hertz, const std::string& what, std::string& reason) {
-    if (hertz < kLowestEntryHertz || hertz > kHighestEntryHertz) {
-      reason = what + " is outside what the TS-440S tunes (30 kHz to 30 MHz)";
-      return false;
+    if (channel >= kChannels) {
+      verdict.unusable(reason);
+      channel = -1;
     }
-    if (hertz % 10 != 0) {
-      reason = what + " is not in steps of 10 Hz";
-      return false;
-    }
+    row.channel = static_cast<int>(channel);
     return true;
   }
 
-  bool modeOf(char& modeDigit, std::string& reason, LeftOut& leftOut) const {
+  // A frequency cell in MHz: 0 for an empty one; nothing when it is not a
+  // number. One the set does not tune is unusable.
+  std::optional<long long> frequencyOf(const std::string& text, const std::string& what,
+                                       RowVerdict& verdict) const {
+    const std::optional<long long> hertz =
+        text.empty() ? std::optional<long long>(0) : hertzOfMegahertz(text, decimalComma_);
+    if (!hertz) {
+      verdict.broken(what + " " + quotedText(text) + " is not a number of MHz");
+    } else if (*hertz != 0) {
+      checkRange(*hertz, what + " " + printableText(text) + " MHz", verdict);
+    }
+    return hertz;
+  }
+
+  static void checkRange(long long hertz, const std::string& what, RowVerdict& verdict) {
+    if (hertz < kLowestEntryHertz || hertz > kHighestEntryHertz) {
+      verdict.unusable(what + " is outside what the TS-440S tunes (30 kHz to 30 MHz)");
+    } else if (hertz % 10 != 0) {
+      verdict.unusable(what + " is not in steps of 10 Hz");
+    }
+  }
+
+  void modeOf(char& modeDigit, RowVerdict& verdict, LeftOut& leftOut) const {
     const std::string word = upperCase(cell(columns_.mode));
     for (const ChirpMode& mode : kChirpModes) {
       if (mode.name == word) {
         modeDigit = mode.modeDigit;
         leftOut.modeForms = leftOut.modeForms || !mode.plain;
-        return true;
+        return;
       }
     }
-    reason = "Mode " + quotedText(cell(columns_.mode)) +
-             " is not one the TS-440S has (USB, LSB, CW, FM, AM, RTTY and their narrow and "
-             "reverse forms)";
-    return false;
+    verdict.unusable("Mode " + quotedText(cell(columns_.mode)) +
+                     " is not one the TS-440S has (USB, LSB, CW, FM, AM, RTTY and their narrow "
+                     "and reverse forms)");
   }
 
-  bool skipOf(bool& locked, std::string& reason) const {
+  bool skipOf(bool& locked, RowVerdict& verdict) const {
     const std::string skip = upperCase(cell(columns_.skip));
     if (skip != "" && skip != "S" && skip != "P") {
-      reason = "unknown Skip " + quotedText(cell(columns_.skip)) + " (S, P or empty)";
+      verdict.broken("unknown Skip " + quotedText(cell(columns_.skip)) + " (S, P or empty)");
       return false;
     }
     locked = skip == "S";
@@ -211,21 +231,23 @@ class RowReader {
   }
 
   // The transmit half of a split channel from Duplex and Offset; a plain
-  // channel has none to give.
-  bool transmitOf(ChirpRow& row, std::string& reason, LeftOut& leftOut) const {
+  // channel has none to give, and a channel of a larger radio is left be.
+  // False when Duplex or Offset is broken.
+  bool transmitOf(ChirpRow& row, RowVerdict& verdict, LeftOut& leftOut) const {
     const std::string duplex = lowerCase(cell(columns_.duplex));
     if (duplex != "" && duplex != "+" && duplex != "-" && duplex != "split" && duplex != "off") {
-      reason =
-          "unknown Duplex " + quotedText(cell(columns_.duplex)) + " (split, +, -, off or empty)";
+      verdict.broken("unknown Duplex " + quotedText(cell(columns_.duplex)) +
+                     " (split, +, -, off or empty)");
       return false;
     }
+    if (row.channel < 0) return true;
     if (row.channel < kFirstSplitChannel) {
       if (duplex == "off") {
         leftOut.receiveOnly = true;
       } else if (!duplex.empty()) {
-        reason = "channel " + std::to_string(row.channel) + " has no transmit half for Duplex " +
-                 quotedText(cell(columns_.duplex)) + "; only the split channels 90-99 have one";
-        return false;
+        verdict.unusable("channel " + std::to_string(row.channel) +
+                         " has no transmit half for Duplex " + quotedText(cell(columns_.duplex)) +
+                         "; only the split channels 90-99 have one");
       }
       return true;
     }
@@ -240,7 +262,7 @@ class RowReader {
                                           ? std::optional<long long>(0)
                                           : hertzOfMegahertz(offsetText, decimalComma_);
     if (!offset) {
-      reason = "Offset " + quotedText(offsetText) + " is not a number of MHz";
+      verdict.broken("Offset " + quotedText(offsetText) + " is not a number of MHz");
       return false;
     }
     if (duplex == "split") {
@@ -252,7 +274,8 @@ class RowReader {
     const std::string what = "transmit frequency " +
                              (row.transmit.hertz < 0 ? "below 0" : megahertz(row.transmit.hertz)) +
                              " MHz";
-    return inRange(row.transmit.hertz, what, reason);
+    checkRange(row.transmit.hertz, what, verdict);
+    return true;
   }
 
   const ChirpColumns& columns_;
@@ -282,8 +305,8 @@ bool isChirpHeader(const CsvRecord& header) {
 
 bool memoryTableFromChirpRows(const CsvRecord& header, const std::vector<CsvRecord>& rows,
                               char separator, MemoryTable& table,
-                              std::vector<MemoryProblem>& problems,
-                              std::vector<std::string>& notes) {
+                              std::vector<MemoryProblem>& problems, std::vector<std::string>& notes,
+                              std::vector<MemoryProblem>* skipped) {
   const ChirpColumns columns = chirpColumns(header);
   const std::string repeated = repeatedColumn(header);
   if (!repeated.empty() || columns.mode < 0) {
@@ -298,18 +321,16 @@ bool memoryTableFromChirpRows(const CsvRecord& header, const std::vector<CsvReco
   LeftOut leftOut;
   for (const CsvRecord& record : rows) {
     CsvRecord fitted = record;
-    std::string reason = record.problem;
-    if (reason.empty()) reason = fitToHeader(fitted, header.fields.size(), separator);
+    RowVerdict verdict;
     ChirpRow row;
     bool empty = false;
-    if (reason.empty()) {
-      RowReader(columns, fitted, separator != ',').read(row, empty, reason, leftOut);
+    LeftOut rowLeftOut;
+    if (const std::string broken = rowProblem(fitted, header, separator); !broken.empty()) {
+      verdict.broken(broken);
+    } else {
+      RowReader(columns, fitted, separator != ',').read(row, empty, verdict, rowLeftOut);
     }
-    if (!reason.empty()) {
-      problems.push_back(MemoryProblem{record.line, reason});
-      continue;
-    }
-    if (empty) continue;
+    if (!verdict.admit(record.line, problems, skipped) || empty) continue;
     int& first = givenOnLine[static_cast<std::size_t>(row.channel)];
     if (first != 0) {
       problems.push_back(MemoryProblem{record.line, "Location " + std::to_string(row.channel) +
@@ -318,6 +339,7 @@ bool memoryTableFromChirpRows(const CsvRecord& header, const std::vector<CsvReco
       continue;
     }
     first = record.line;
+    leftOut.add(rowLeftOut);
     setEntryValues(built, memoryIndexOf(row.channel), row.receive);
     if (row.channel >= kFirstSplitChannel) {
       setEntryValues(built, memoryIndexOf(row.channel, true), row.transmit);

@@ -38,11 +38,13 @@ bool isChirpHeader(const CsvRecord& header);
 // Fills `table` from the rows after CHIRP's `header`, read with `separator`
 // (in a file separated by semicolons or tabs a decimal comma is read too).
 // False with a problem for each refused line; `table` is then left as it
-// was. `notes` gets, once each, what was read but left out.
+// was. `notes` gets, once each, what was read but left out. With `skipped`,
+// rows the set cannot hold are listed there and left out instead of refused
+// (memoryTableFromCsv).
 bool memoryTableFromChirpRows(const CsvRecord& header, const std::vector<CsvRecord>& rows,
                               char separator, MemoryTable& table,
-                              std::vector<MemoryProblem>& problems,
-                              std::vector<std::string>& notes);
+                              std::vector<MemoryProblem>& problems, std::vector<std::string>& notes,
+                              std::vector<MemoryProblem>* skipped = nullptr);
 
 // The table as CHIRP writes a CSV file (CR LF line ends). False with a
 // problem for each record that cannot be read as an entry; `csv` is then

@@ -240,6 +240,89 @@ TEST(ChirpCsv, ATwoMetreListIsRefusedLineByLine) {
   EXPECT_EQ(memoryFileContents(table), testkit::emptyMemoryFile());
 }
 
+// A list CHIRP keeps for a radio of HF, 2 m and 70 cm: each row the TS-440S
+// cannot hold, after an HF channel it can.
+TEST(ChirpCsv, SkippingLeavesOutEachRowTheSetCannotHoldAndKeepsTheRest) {
+  const std::string start = kHeader + chirpRow("1", "7.074000", "", "0.600000", "USB", "", "FT8");
+  const std::pair<std::string, const char*> unusable[] = {
+      {chirpRow("2", "145.500000", "-", "0.600000", "FM", "", "Rpt"),
+       "frequency 145.500000 MHz is outside what the TS-440S tunes (30 kHz to 30 MHz)"},
+      {chirpRow("3", "0.020000", "", "", "AM"), "frequency 0.020000 MHz is outside"},
+      {chirpRow("4", "14.074005", "", "", "USB"),
+       "frequency 14.074005 MHz is not in steps of 10 Hz"},
+      {chirpRow("5", "14.195000", "", "", "DV"), "Mode 'DV' is not one the TS-440S has"},
+      {chirpRow("6", "14.195000", "split", "14.225000", "USB"),
+       "channel 6 has no transmit half for Duplex 'split'"},
+      {chirpRow("95", "29.620000", "+", "0.600000", "FM"),
+       "transmit frequency 30.220000 MHz is outside"},
+      {chirpRow("95", "28.495000", "split", "50.125000", "USB"),
+       "transmit frequency 50.125000 MHz is outside"},
+      {chirpRow("150", "14.300000", "", "", "USB"),
+       "Location '150' is not a channel of the TS-440S"},
+      {chirpRow("1000", "", "", "", ""), "Location '1000' is not a channel of the TS-440S"},
+      {chirpRow("7", "433.500000", "", "", "C4FM"), "frequency 433.500000 MHz is outside"},
+  };
+  for (const auto& [row, reason] : unusable) {
+    SCOPED_TRACE(row);
+    const std::string csv = start + row + chirpRow("8", "3.573000", "", "", "USB");
+    std::vector<std::string> notes;
+    std::vector<MemoryProblem> skipped;
+    const std::string file = imported(csv, &notes, &skipped);
+    ASSERT_EQ(file.size(), 1870u) << file;
+    EXPECT_EQ(record(file, 1), "01f  7.074.00 USB");
+    EXPECT_EQ(record(file, 8), "08f  3.573.00 USB");
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].number, 3);
+    EXPECT_EQ(skipped[0].reason.substr(0, std::string(reason).size()), reason) << skipped[0].reason;
+    EXPECT_EQ(notes, std::vector<std::string>{"names have no place on the TS-440S; left out"})
+        << "what only a skipped row held is not noted";
+    EXPECT_EQ(imported(csv), "line 3: " + skipped[0].reason) << "without skipping: refused";
+  }
+}
+
+TEST(ChirpCsv, SkippingStillRefusesABrokenFile) {
+  const std::string start = kHeader + chirpRow("1", "7.074000", "", "0.600000", "USB");
+  const std::pair<std::string, const char*> broken[] = {
+      {chirpRow("2", "14.07.4", "", "", "USB"),
+       "line 3: frequency '14.07.4' is not a number of MHz"},
+      {chirpRow("1A", "14.195000", "", "", "USB"), "line 3: Location '1A' is not a channel"},
+      {chirpRow("2", "14.195000", "up", "", "USB"), "line 3: unknown Duplex 'up'"},
+      {chirpRow("90", "14.195000", "+", "x", "USB"), "line 3: Offset 'x' is not a number"},
+      {"2,,14.074000,,0.600000\r\n", "line 3: 5 fields where the header has 21"},
+      {"2,\"Net,14.074000\r\n", "line 3: a quoted field is not closed"},
+      {chirpRow("1", "3.573000", "", "", "USB"), "line 3: Location 1 is given twice"},
+      // Unusable as well, but broken text is what the file is refused for.
+      {chirpRow("2", "145.500000", "", "", "FM", "X"), "line 3: unknown Skip 'X'"},
+      {chirpRow("2", "145.500000", "", "", "DV", "", "2 m") +
+           chirpRow("93", "145.500000", "-", "?", "FM"),
+       "line 4: Offset '?' is not a number"},
+  };
+  for (const auto& [rows, problem] : broken) {
+    SCOPED_TRACE(rows);
+    std::vector<MemoryProblem> skipped;
+    const std::string result = imported(start + rows, nullptr, &skipped);
+    EXPECT_EQ(result.substr(0, std::string(problem).size()), problem) << result;
+  }
+}
+
+TEST(ChirpCsv, SkippingEveryRowImportsNothing) {
+  const std::string csv = kHeader + chirpRow("1", "145.500000", "-", "0.600000", "FM") +
+                          chirpRow("2", "", "", "", "") + chirpRow("3", "433.500000", "", "", "FM");
+  MemoryTable table = emptyMemoryTable();
+  setFrequencyAndMode(table, 5, 14074000, 2);
+  const std::string before = memoryFileContents(table);
+  std::vector<MemoryProblem> problems;
+  std::vector<MemoryProblem> skipped;
+  EXPECT_FALSE(memoryTableFromCsv(csv, table, problems, nullptr, &skipped));
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0],
+            (MemoryProblem{1, "no row is one the TS-440S can hold; nothing to import"}));
+  EXPECT_EQ(problems[1].number, 2);
+  EXPECT_EQ(problems[2].number, 4);
+  EXPECT_EQ(skipped, std::vector<MemoryProblem>{});
+  EXPECT_EQ(memoryFileContents(table), before);
+}
+
 TEST(ChirpCsv, ImportSaysOnceWhatItLeftOut) {
   struct Noted {
     const char* name;

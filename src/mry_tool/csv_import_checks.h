@@ -13,11 +13,13 @@
 namespace quindle::csvchecks {
 
 // The memory file a CSV text imports to, or the first problem as
-// "line N: reason".
-inline std::string imported(const std::string& csv, std::vector<std::string>* notes = nullptr) {
+// "line N: reason". With `skipped` the rows the set cannot hold are left out
+// and listed there.
+inline std::string imported(const std::string& csv, std::vector<std::string>* notes = nullptr,
+                            std::vector<MemoryProblem>* skipped = nullptr) {
   MemoryTable table;
   std::vector<MemoryProblem> problems;
-  if (!memoryTableFromCsv(csv, table, problems, notes)) {
+  if (!memoryTableFromCsv(csv, table, problems, notes, skipped)) {
     return "line " + std::to_string(problems.at(0).number) + ": " + problems.at(0).reason;
   }
   return memoryFileContents(table);

@@ -164,6 +164,11 @@ std::string fitToHeader(CsvRecord& row, std::size_t headerFields, char separator
   return problem;
 }
 
+std::string rowProblem(CsvRecord& row, const CsvRecord& header, char separator) {
+  if (!row.problem.empty()) return row.problem;
+  return fitToHeader(row, header.fields.size(), separator);
+}
+
 bool isCommentRecord(const CsvRecord& record) {
   return !record.fields.empty() && !record.fields[0].empty() && record.fields[0][0] == '#';
 }

@@ -38,6 +38,10 @@ std::string repeatedColumn(const CsvRecord& header);
 // may leave out empty fields at its end, as some spreadsheets write it: they
 // are put back.
 std::string fitToHeader(CsvRecord& row, std::size_t headerFields, char separator);
+// Why a data row cannot be read against its header: its own problem (a quote
+// not closed, text after one) or another number of fields; empty when it
+// can, after fitting it to the header as fitToHeader does.
+std::string rowProblem(CsvRecord& row, const CsvRecord& header, char separator);
 // A comment record, left out by the readers: its first field begins with "#".
 bool isCommentRecord(const CsvRecord& record);
 

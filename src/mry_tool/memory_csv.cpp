@@ -5,6 +5,7 @@
 
 #include "mry_tool/chirp_csv.h"
 #include "mry_tool/csv_records.h"
+#include "mry_tool/row_verdict.h"
 #include "platform/decimal_text.h"
 
 namespace quindle {
@@ -62,65 +63,57 @@ struct ParsedRow {
 // The fields of a row in the order of kColumnNames, by the header's columns.
 using RowCells = std::array<std::string, kColumnNames.size()>;
 
-// One data row; false with the reason it is refused.
-bool parseRow(const RowCells& cells, ParsedRow& row, std::string& reason) {
+// One data row into `row` and `verdict`. A frequency outside the set's range
+// or steps and an unknown mode are unusable; anything else wrong is broken.
+void parseRow(const RowCells& cells, ParsedRow& row, RowVerdict& verdict) {
   const std::string& channelText = cells[kChannel];
   const std::optional<long long> channel = wholeNumber(channelText, 99);
   if (channelText.size() > 2 || !channel || *channel > 99) {
-    reason = "unknown channel " + quotedText(channelText) + " (00-99)";
-    return false;
+    return verdict.broken("unknown channel " + quotedText(channelText) + " (00-99)");
   }
   const int number = static_cast<int>(*channel);
   const std::string half = lowerCase(cells[kHalf]);
   if (!half.empty() && half != "rx" && half != "tx") {
-    reason = "unknown half " + quotedText(cells[kHalf]) + " (rx or tx for channels 90-99)";
-    return false;
+    return verdict.broken("unknown half " + quotedText(cells[kHalf]) +
+                          " (rx or tx for channels 90-99)");
   }
   if (number < kFirstSplitChannel && !half.empty()) {
-    reason = "channel " + twoDigits(number) + " has no halves; half must be empty";
-    return false;
+    return verdict.broken("channel " + twoDigits(number) + " has no halves; half must be empty");
   }
   if (number >= kFirstSplitChannel && half.empty()) {
-    reason = "channel " + twoDigits(number) + " is a split channel; half must be rx or tx";
-    return false;
+    return verdict.broken("channel " + twoDigits(number) +
+                          " is a split channel; half must be rx or tx");
   }
   const std::string& locked = cells[kLocked];
   if (!locked.empty() && locked != "0" && locked != "1") {
-    reason = "locked must be 1, 0 or empty, not " + quotedText(locked);
-    return false;
+    return verdict.broken("locked must be 1, 0 or empty, not " + quotedText(locked));
   }
   long long hertz = 0;
   const std::string& frequencyText = cells[kFrequency];
   if (!frequencyText.empty()) {
     const std::optional<long long> value = wholeNumber(frequencyText, kHighestEntryHertz);
     if (!value) {
-      reason = "frequency " + quotedText(frequencyText) + " is not a whole number of hertz";
-      return false;
+      return verdict.broken("frequency " + quotedText(frequencyText) +
+                            " is not a whole number of hertz");
     }
     if (*value < kLowestEntryHertz || *value > kHighestEntryHertz) {
-      reason = "frequency " + printableText(frequencyText) + " Hz is outside 30000-29999999 Hz";
-      return false;
-    }
-    if (*value % 10 != 0) {
-      reason = "frequency " + std::to_string(*value) + " Hz is not in steps of 10 Hz";
-      return false;
+      verdict.unusable("frequency " + printableText(frequencyText) +
+                       " Hz is outside 30000-29999999 Hz");
+    } else if (*value % 10 != 0) {
+      verdict.unusable("frequency " + std::to_string(*value) + " Hz is not in steps of 10 Hz");
     }
     hertz = *value;
   }
   const std::optional<char> mode = modeOfCell(cells[kMode]);
   if (!mode) {
-    reason = "unknown mode " + quotedText(cells[kMode]) +
-             " (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)";
-    return false;
-  }
-  if (*mode != '0' && hertz == 0) {
-    reason =
-        "mode " + modeWord(*mode) + " without a frequency; give frequency_hz or leave mode empty";
-    return false;
+    verdict.unusable("unknown mode " + quotedText(cells[kMode]) +
+                     " (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)");
+  } else if (*mode != '0' && frequencyText.empty()) {
+    return verdict.broken("mode " + modeWord(*mode) +
+                          " without a frequency; give frequency_hz or leave mode empty");
   }
   row.index = memoryIndexOf(number, half == "tx");
-  row.values = EntryValues{hertz, *mode, locked == "1"};
-  return true;
+  row.values = EntryValues{hertz, mode.value_or('0'), locked == "1"};
 }
 
 // The header's columns in the order of kColumnNames; false with the reason
@@ -161,7 +154,7 @@ bool isOwnHeader(const CsvRecord& header) {
 
 bool tableFromOwnRows(const CsvRecord& header, const std::vector<CsvRecord>& rows, char separator,
                       MemoryTable& table, std::vector<MemoryProblem>& problems,
-                      std::vector<std::string>& notes) {
+                      std::vector<std::string>& notes, std::vector<MemoryProblem>* skipped) {
   std::array<int, kColumnNames.size()> columns{};
   std::string reason;
   if (!ownColumns(header, columns, reason, notes)) {
@@ -172,20 +165,18 @@ bool tableFromOwnRows(const CsvRecord& header, const std::vector<CsvRecord>& row
   std::array<int, kMemoryEntries> givenOnLine{};
   for (const CsvRecord& record : rows) {
     CsvRecord fitted = record;
-    reason = record.problem;
-    if (reason.empty()) reason = fitToHeader(fitted, header.fields.size(), separator);
+    RowVerdict verdict;
     ParsedRow row;
-    if (reason.empty()) {
+    if (const std::string broken = rowProblem(fitted, header, separator); !broken.empty()) {
+      verdict.broken(broken);
+    } else {
       RowCells cells;
       for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i] = fitted.fields[static_cast<std::size_t>(columns[i])];
       }
-      parseRow(cells, row, reason);
+      parseRow(cells, row, verdict);
     }
-    if (!reason.empty()) {
-      problems.push_back(MemoryProblem{record.line, reason});
-      continue;
-    }
+    if (!verdict.admit(record.line, problems, skipped)) continue;
     int& first = givenOnLine[static_cast<std::size_t>(row.index)];
     if (first != 0) {
       problems.push_back(MemoryProblem{record.line, "channel " + entryPlace(row.index) +
@@ -232,33 +223,50 @@ bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
 }
 
 bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
-                        std::vector<MemoryProblem>& problems, std::vector<std::string>* notes) {
+                        std::vector<MemoryProblem>& problems, std::vector<std::string>* notes,
+                        std::vector<MemoryProblem>* skipped) {
   problems.clear();
+  if (skipped != nullptr) skipped->clear();
   std::vector<std::string> said;
   const std::string_view text = withoutByteOrderMark(csv);
+  int headerLine = 1;
+  // The separator is the one that reads the first line as a header. Read with
+  // another one, a header in quotes stops at text after a closing quote, and
+  // one without quotes is a single long name: either way the next is tried.
   for (char separator : kSeparators) {
     std::vector<CsvRecord> records = csvRecords(text, separator);
     std::erase_if(records, isCommentRecord);
     if (records.empty()) break;
     const CsvRecord& header = records.front();
-    if (!header.problem.empty()) break;
+    headerLine = header.line;
+    if (!header.problem.empty()) continue;
     const std::vector<CsvRecord> rows(records.begin() + 1, records.end());
+    MemoryTable built;
     bool read = false;
     if (isChirpHeader(header)) {
-      read = memoryTableFromChirpRows(header, rows, separator, table, problems, said);
+      read = memoryTableFromChirpRows(header, rows, separator, built, problems, said, skipped);
     } else if (isOwnHeader(header)) {
-      read = tableFromOwnRows(header, rows, separator, table, problems, said);
+      read = tableFromOwnRows(header, rows, separator, built, problems, said, skipped);
     } else {
       continue;
     }
+    if (read && skipped != nullptr && !skipped->empty() &&
+        memoryFileContents(built) == memoryFileContents(emptyMemoryTable())) {
+      // Every row left out: the file is another radio's list, not one for
+      // this set, and an empty memory file made of it would be a mistake.
+      problems.push_back(
+          MemoryProblem{header.line, "no row is one the TS-440S can hold; nothing to import"});
+      problems.insert(problems.end(), skipped->begin(), skipped->end());
+      skipped->clear();
+      read = false;
+    }
+    if (read) table = built;
     if (notes != nullptr) *notes = said;
     return read;
   }
-  const std::vector<CsvRecord> records = csvRecords(text, ',');
-  problems.push_back(
-      MemoryProblem{records.empty() ? 1 : records.front().line,
-                    "the first line must be the header " + std::string(kMemoryCsvHeader) +
-                        " (in any order) or CHIRP's, which begins Location,Name,Frequency"});
+  problems.push_back(MemoryProblem{
+      headerLine, "the first line must be the header " + std::string(kMemoryCsvHeader) +
+                      " (in any order) or CHIRP's, which begins Location,Name,Frequency"});
   return false;
 }
 

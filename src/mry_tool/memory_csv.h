@@ -59,9 +59,17 @@ bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
 // order; entries without a row are empty. False with a problem for each
 // refused line; `table` is then left as it was. `notes` gets what was read
 // but has no place on the transceiver, once each.
+//
+// With `skipped`, a row that is well formed but names what the set cannot
+// hold (a frequency outside 30 kHz-30 MHz or its 10 Hz steps, a mode it
+// lacks, a CHIRP Location above 99, a duplex the channel cannot do) is left
+// out and listed there instead of refused, so a list kept for several radios
+// brings over what this one can use. A broken row (text no such file holds)
+// is refused all the same, and so is a file of which nothing would be left.
 bool memoryTableFromCsv(std::string_view csv, MemoryTable& table,
                         std::vector<MemoryProblem>& problems,
-                        std::vector<std::string>* notes = nullptr);
+                        std::vector<std::string>* notes = nullptr,
+                        std::vector<MemoryProblem>* skipped = nullptr);
 
 // The entries as the full memory list shows them (their short forms), in
 // five columns of 22 read downwards, separated by "|"; a byte that is not

@@ -11,7 +11,9 @@
 #include "kit/radio_world.h"
 #include "kit/scratch_directory.h"
 #include "memfiles/memory_table.h"
+#include "mry_tool/chirp_csv.h"
 #include "mry_tool/csv_import_checks.h"
+#include "mry_tool/csv_records.h"
 
 namespace quindle {
 namespace {
@@ -161,6 +163,23 @@ TEST(MemoryCsv, ImportTakesRowsInAnyOrderAndWhatSpreadsheetsWrite) {
       {"left out is empty", header + "00,,0,5000000,AM\n", 1, "01f  0.000.00    "},
       {"left-out transmit half is empty", header + "95,rx,0,28495000,USB\n", 101,
        "95t  0.000.00    "},
+      // "Quote all text cells": the header and the texts in quotes, numbers bare.
+      {"text cells quoted, semicolons",
+       "\"channel\";\"half\";\"locked\";\"frequency_hz\";\"mode\"\n\"00\";\"\";0;14074000;"
+       "\"USB\"\n",
+       0, "00f 14.074.00 USB"},
+      {"tabs, an empty cell without quotes",
+       "\"channel\"\t\"half\"\t\"locked\"\t\"frequency_hz\"\t\"mode\"\r\n"
+       "\"90\"\t\"RX\"\t\t7100000\t\"lsb\"\r\n",
+       90, "90r  7.100.00 LSB"},
+      {"a column of notes holding the separator and doubled quotes",
+       "\"mode\";\"notes\";\"channel\";\"half\";\"locked\";\"frequency_hz\"\n"
+       "\"CW\";\"the \"\"QRP\"\"; spot\";\"31\";\"\";1;7030000\n",
+       31, "31f. 7.030.00 CW "},
+      {"CHIRP's header quoted, a decimal comma",
+       "\"Location\";\"Name\";\"Frequency\";\"Duplex\";\"Offset\";\"Mode\"\n"
+       "96;\"DX \"\"window\"\"\";\"21,295000\";\"split\";\"21,320000\";\"USB\"\n",
+       103, "96t 21.320.00 USB"},
   };
   for (const Accepted& c : cases) {
     SCOPED_TRACE(c.name);
@@ -169,6 +188,61 @@ TEST(MemoryCsv, ImportTakesRowsInAnyOrderAndWhatSpreadsheetsWrite) {
     EXPECT_EQ(file.substr(static_cast<std::size_t>(c.index) * 17, 17), c.record);
   }
   EXPECT_EQ(imported(header), testkit::emptyMemoryFile()) << "a header alone: all empty";
+}
+
+// The fields joined by the separator, each in double quotes when `quoted`
+// (a quote inside doubled), as a spreadsheet saves a row.
+std::string csvLine(const std::vector<std::string>& fields, char separator, bool quoted) {
+  std::string line;
+  for (const std::string& field : fields) {
+    if (!line.empty()) line += separator;
+    if (!quoted) {
+      line += field;
+      continue;
+    }
+    line += '"';
+    for (char c : field) line += c == '"' ? std::string("\"\"") : std::string(1, c);
+    line += '"';
+  }
+  return line + "\r\n";
+}
+
+std::vector<std::string> fieldsOf(std::string_view line) {
+  std::vector<std::string> fields(1);
+  for (char c : line) {
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+TEST(MemoryCsv, ImportKnowsTheHeaderWhateverTheQuotingAndTheSeparator) {
+  // Our own columns and CHIRP's newest, with a row holding a channel of each.
+  const std::vector<std::string> ownHeader = fieldsOf(kMemoryCsvHeader);
+  const std::vector<std::string> ownRow = {"95", "tx", "1", "14225000", "usb"};
+  const std::vector<std::string> chirpHeader = fieldsOf(kChirpCsvHeader);
+  std::vector<std::string> chirpRow(chirpHeader.size());
+  chirpRow[0] = "17";          // Location
+  chirpRow[1] = "Say \"hi\"";  // Name
+  chirpRow[2] = "24.915000";   // Frequency
+  chirpRow[12] = "USB";        // Mode
+  chirpRow[14] = "S";          // Skip
+  for (char separator : {',', ';', '\t'}) {
+    for (bool quoted : {false, true}) {
+      SCOPED_TRACE(separatorName(separator) + (quoted ? ", quoted" : ""));
+      const std::string own =
+          imported(csvLine(ownHeader, separator, quoted) + csvLine(ownRow, separator, quoted));
+      ASSERT_EQ(own.size(), 1870u) << own;
+      EXPECT_EQ(own.substr(101 * 17, 17), "95t.14.225.00 USB");
+      const std::string chirp =
+          imported(csvLine(chirpHeader, separator, quoted) + csvLine(chirpRow, separator, quoted));
+      ASSERT_EQ(chirp.size(), 1870u) << chirp;
+      EXPECT_EQ(chirp.substr(17 * 17, 17), "17f.24.915.00 USB");
+    }
+  }
 }
 
 TEST(MemoryCsv, ImportSaysOnceWhichColumnsItLeftOut) {
@@ -227,11 +301,44 @@ TEST(MemoryCsv, ImportRefusesBadRowsWithTheirLineNumbersAndReasons) {
        "line 4: channel 95 rx is given twice (first on line 2)"},
       {header + "\"05,,0,,\n00,,0,,\n", "line 2: a quoted field is not closed"},
       {header + "\"05\"x,,0,,\n", "line 2: text follows a closing quote"},
+      {header + "05,,0,14074000,\"US\"\"B\"\n", "line 2: unknown mode 'US\"B'"},
+      {"\"channel\";\"half\n", "line 1: the first line must be the header"},
+      {"# notes\n\"channel\" \"half\"\n", "line 2: the first line must be the header"},
       {header + "05,,0,,\x1b[2J\n", "line 2: unknown mode '?[2J'"},
       {"channel,half,locked,frequency_hz,mode\r\n00,,0,,\r\n\r\n05,,0,,XX\r\n",
        "line 4: unknown mode 'XX'"},
   };
   csvchecks::expectRefused(cases);
+}
+
+TEST(MemoryCsv, SkippingLeavesOutRowsTheSetCannotHoldButNotBrokenOnes) {
+  const std::string csv = std::string(kMemoryCsvHeader) +
+                          "\n00,,0,14074000,USB\n01,,0,145500000,FM\n02,,0,7030005,CW\n"
+                          "03,,0,7030000,DV\n04,,1,,\n";
+  std::vector<MemoryProblem> skipped;
+  const std::string file = imported(csv, nullptr, &skipped);
+  ASSERT_EQ(file.size(), 1870u) << file;
+  EXPECT_EQ(file.substr(0, 17), "00f 14.074.00 USB");
+  EXPECT_EQ(file.substr(4 * 17, 17), "04f. 0.000.00    ");
+  EXPECT_EQ(file.substr(17, 3 * 17), testkit::emptyMemoryFile().substr(17, 3 * 17));
+  EXPECT_EQ(skipped, (std::vector<MemoryProblem>{
+                         {3, "frequency 145500000 Hz is outside 30000-29999999 Hz"},
+                         {4, "frequency 7030005 Hz is not in steps of 10 Hz"},
+                         {5, "unknown mode 'DV' (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)"},
+                     }));
+
+  const std::pair<const char*, const char*> broken[] = {
+      {"05,,0,14.074,USB\n", "line 7: frequency '14.074' is not a whole number of hertz"},
+      {"100,,0,145500000,FM\n", "line 7: unknown channel '100' (00-99)"},
+      {"05,,yes,145500000,FM\n", "line 7: locked must be 1, 0 or empty"},
+      {"05,,0,,USB\n", "line 7: mode USB without a frequency"},
+      {"00,,0,3573000,USB\n", "line 7: channel 00 is given twice (first on line 2)"},
+  };
+  for (const auto& [row, problem] : broken) {
+    SCOPED_TRACE(row);
+    const std::string result = imported(csv + row, nullptr, &skipped);
+    EXPECT_EQ(result.substr(0, std::string(problem).size()), problem) << result;
+  }
 }
 
 TEST(MemoryCsv, ImportListsEveryBadLineAndLeavesTheTableAsItWas) {

@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quindle-mry export [--chirp] FILE.MRY\n"
-    "       quindle-mry import [--force] FILE.CSV FILE.MRY\n"
+    "       quindle-mry import [--force] [--skip-unusable] FILE.CSV FILE.MRY\n"
     "       quindle-mry show FILE.MRY\n"
     "       quindle-mry --help | --version\n"
     "\n"
@@ -32,7 +32,10 @@ constexpr const char* kUsage =
     "  import   builds FILE.MRY from FILE.CSV (- reads standard input), in the\n"
     "           columns export writes or in CHIRP's; rows may come in any order,\n"
     "           entries left out are empty. An existing FILE.MRY is replaced\n"
-    "           only with --force (-f), and only as a whole.\n"
+    "           only with --force (-f), and only as a whole. A bad row refuses\n"
+    "           the whole file; with --skip-unusable a row the TS-440S cannot\n"
+    "           hold (outside 30 kHz-30 MHz, a mode it lacks, a duplex the\n"
+    "           channel cannot do) is left out and named instead.\n"
     "  show     prints the entries as Quindle's full memory list shows them\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read, written or used, 2 a bad\n"
@@ -185,11 +188,18 @@ int showFile(Streams& io, const std::string& path) {
   return writeOutput(io, memoryListing(table));
 }
 
-int importFile(Streams& io, const std::string& csvPath, const std::string& target, bool force) {
+struct ImportChoices {
+  bool force = false;
+  bool skipUnusable = false;
+};
+
+int importFile(Streams& io, const std::string& csvPath, const std::string& target,
+               const ImportChoices& choices) {
   const std::string shownTarget = shownPath(target);
   struct stat info {};
   const bool exists = ::lstat(target.c_str(), &info) == 0;
-  if (exists && !force) return fail(io, shownTarget + " exists; give --force to replace it");
+  if (exists && !choices.force)
+    return fail(io, shownTarget + " exists; give --force to replace it");
   if (exists && ::stat(target.c_str(), &info) == 0) {
     if (!S_ISREG(info.st_mode)) return fail(io, shownTarget + ": not a regular file; not replaced");
     if (::access(target.c_str(), W_OK) != 0) {
@@ -203,8 +213,10 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
   MemoryTable table;
   std::vector<MemoryProblem> problems;
   std::vector<std::string> notes;
+  std::vector<MemoryProblem> skipped;
   const std::string source = csvPath == "-" ? "standard input" : shownPath(csvPath);
-  if (!memoryTableFromCsv(text, table, problems, &notes)) {
+  if (!memoryTableFromCsv(text, table, problems, &notes,
+                          choices.skipUnusable ? &skipped : nullptr)) {
     listProblems(io, source, "line", problems);
     return fail(io, shownTarget + " not written");
   }
@@ -214,6 +226,10 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
   }
   if (!replaceFile(target, contents, reason)) {
     return fail(io, shownPath(reason) + "; " + shownTarget + " not written");
+  }
+  for (const MemoryProblem& row : skipped) {
+    io.errors << "quindle-mry: " << source << ", line " << row.number << ": skipped: " << row.reason
+              << "\n";
   }
   listNotes(io, source, notes);
   return kMryExitDone;
@@ -246,7 +262,7 @@ int runMryTool(const std::vector<std::string>& arguments, std::istream& input, s
     return usageError(io, (isOption(command) ? "unknown option '" : "unknown command '") +
                               printableText(command) + "'");
   }
-  bool force = false;
+  ImportChoices choices;
   bool chirp = false;
   bool optionsEnded = false;
   std::vector<std::string> operands;
@@ -256,7 +272,9 @@ int runMryTool(const std::vector<std::string>& arguments, std::istream& input, s
       optionsEnded = true;
     } else if (!optionsEnded && command == "import" &&
                (argument == "--force" || argument == "-f")) {
-      force = true;
+      choices.force = true;
+    } else if (!optionsEnded && command == "import" && argument == "--skip-unusable") {
+      choices.skipUnusable = true;
     } else if (!optionsEnded && command == "export" && argument == "--chirp") {
       chirp = true;
     } else if (!optionsEnded && isOption(argument)) {
@@ -274,7 +292,7 @@ int runMryTool(const std::vector<std::string>& arguments, std::istream& input, s
   if (command == "export") return exportFile(io, operands[0], chirp);
   if (command == "show") return showFile(io, operands[0]);
   if (operands[1] == "-") return usageError(io, "import writes a memory file, not standard output");
-  return importFile(io, operands[0], operands[1], force);
+  return importFile(io, operands[0], operands[1], choices);
 }
 
 }  // namespace quindle

@@ -1,7 +1,7 @@
 // quindle-mry: the program's memory files to and from CSV, and their listing.
 //
 //   quindle-mry export FILE.MRY                   CSV on standard output
-//   quindle-mry import [--force] FILE.CSV FILE.MRY
+//   quindle-mry import [--force] [--skip-unusable] FILE.CSV FILE.MRY
 //   quindle-mry show FILE.MRY                     the entries' short forms
 //   quindle-mry --help | --version
 //
@@ -10,7 +10,9 @@
 // Import reads the whole CSV first and writes the memory file only when
 // every row is good, as a new file renamed into place: a failed import
 // leaves an existing file as it was. It replaces an existing file only with
-// --force, and never one that is read-only.
+// --force, and never one that is read-only. With --skip-unusable the rows
+// the set cannot hold are left out, each named on standard error, instead of
+// refusing the file.
 #pragma once
 
 #include <iosfwd>

@@ -95,6 +95,41 @@ TEST(MryTool, ImportOfAChirpListSaysOnceWhatWasLeftOut) {
   EXPECT_EQ(directory.read("NETS.MRY").substr(17, 34), "01f  7.074.00 USB02f  3.573.00 USB");
 }
 
+TEST(MryTool, ImportWithSkipUnusableNamesEachRowItLeftOut) {
+  testkit::ScratchDirectory directory;
+  directory.write("shack.csv",
+                  "Location,Name,Frequency,Duplex,Offset,Tone,Mode\n"
+                  "1,FT8,14.074000,,0.600000,,USB\n"
+                  "2,Rpt,145.600000,-,0.600000,Tone,FM\n"
+                  "3,,14.195000,,0.600000,,DV\n"
+                  "4,,7.040000,,0.600000,,RTTY\n"
+                  "5,,10.136000,+,0.600000,,USB\n");
+  const std::string csv = directory.file("shack.csv");
+  const ToolRun refused = runTool({"import", csv, directory.file("SHACK.MRY")});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.errors.find(csv + ", line 3: frequency 145.600000 MHz"), std::string::npos)
+      << refused.errors;
+  EXPECT_FALSE(std::filesystem::exists(directory.file("SHACK.MRY")));
+
+  const ToolRun run = runTool({"import", "--skip-unusable", csv, directory.file("SHACK.MRY")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string tool = "quindle-mry: " + csv;
+  EXPECT_EQ(run.errors,
+            tool +
+                ", line 3: skipped: frequency 145.600000 MHz is outside what the TS-440S tunes "
+                "(30 kHz to 30 MHz)\n" +
+                tool +
+                ", line 4: skipped: Mode 'DV' is not one the TS-440S has (USB, LSB, CW, FM, AM, "
+                "RTTY and their narrow and reverse forms)\n" +
+                tool +
+                ", line 6: skipped: channel 5 has no transmit half for Duplex '+'; only the split "
+                "channels 90-99 have one\n" +
+                tool + ": names have no place on the TS-440S; left out\n");
+  const std::string file = directory.read("SHACK.MRY");
+  EXPECT_EQ(file.substr(17, 4 * 17),
+            "01f 14.074.00 USB02f  0.000.00    03f  0.000.00    04f  7.040.00 FSK");
+}
+
 TEST(MryTool, ImportReplacesAnExistingFileOnlyWithForce) {
   testkit::ScratchDirectory directory;
   directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
@@ -164,6 +199,14 @@ TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {
        "5,,14.195000,split,14.225000,USB\n",
        {"--force"},
        "new.csv, line 3: channel 5 has no transmit half"},
+      {"a CHIRP list with a broken row, skipping",
+       "Location,Frequency,Mode,Skip\n1,7.074,USB,\n2,145.5,FM,\n3,3.573,USB,X\n",
+       {"--force", "--skip-unusable"},
+       "new.csv, line 4: unknown Skip 'X'"},
+      {"a CHIRP list of which nothing is left, skipping",
+       "Location,Frequency,Mode\n2,145.5,FM\n",
+       {"--force", "--skip-unusable"},
+       "new.csv, line 1: no row is one the TS-440S can hold; nothing to import"},
       {"no force", kHeader, {}, "exists; give --force"},
       {"read-only target", kHeader, {"-f"}, "Permission denied; not replaced", true},
   };
@@ -296,6 +339,11 @@ TEST(MryTool, CommandLine) {
       {{"import", "A.CSV"}, 2, "", "quindle-mry: import takes a CSV file and a memory file"},
       {{"import", "A.CSV", "-"}, 2, "", "quindle-mry: import writes a memory file"},
       {{"import", "--", "--help"}, 2, "", "quindle-mry: import takes a CSV file"},
+      {{"export", "--skip-unusable", "A.MRY"},
+       2,
+       "",
+       "quindle-mry: unknown option '--skip-unusable' for export"},
+
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.arguments));
