@@ -86,10 +86,11 @@
 // automatic information on or off), busy (every Nth command heard, counting
 // from when it is switched on and queries and unknown commands included, is
 // answered "?;" and not obeyed: a refused query gets "?;" in place of its
-// reply, a refused set command changes nothing and brings no report), drop (every Nth character
-// sent, counting from when it is switched on, never arrives; its line time
-// passes all the same, as on a line that loses it). At most a few periods of
-// unsolicited replies are made up for when time jumps far ahead.
+// reply, a refused set command changes nothing and brings no report), drop
+// (every Nth character sent, counting from when it is switched on, never
+// arrives; its line time passes all the same, as on a line that loses it).
+// At most a few periods of unsolicited replies are made up for when time
+// jumps far ahead.
 //
 // Every command heard is logged with the time of its ";", as it was heard, and
 // whether the set understood it or refused it as busy. In strict mode each
