@@ -48,6 +48,10 @@ Query memoryReadUpperCase(int channel) {
                memoryReplyStart(channel, false)};
 }
 
+Query identify() {
+  return Query{"ID;", kIdentityReplyLength, ReplyShape::identity, "ID"};
+}
+
 std::string autoInformation(bool on) {
   return onOff("ai", on);
 }

@@ -10,6 +10,7 @@
 //   fa; fb;             VFO A / VFO B frequency, 14: "FA" f11 ";"
 //   mr n 0 cc;          memory channel cc, side n (0 receive, 1 transmit), 24
 //   MR00cc;             the same for the receive side, in upper case
+//   ID;                 the model, 6: "ID" and three digits ("ID004;")
 //   ai0; ai1;           automatic information off / on
 //   fn0; fn1; fn2;      work from VFO A / VFO B / memory
 //   sp0; sp1;           split off / on
@@ -61,6 +62,9 @@ Query vfoFrequency(int vfo);
 Query memoryRead(int channel, bool transmitSide = false);
 // "MR00" + cc + ";": the receive side's read in upper case, as Tog Lock sends it.
 Query memoryReadUpperCase(int channel);
+// "ID;": which model the set is, 6 characters; a question every set answers
+// at once, asked after a command to learn whether the set refused it.
+Query identify();
 
 // Commands without a reply.
 std::string autoInformation(bool on);

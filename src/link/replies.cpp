@@ -55,6 +55,9 @@ bool hasReplyShape(std::string_view reply, ReplyShape shape) {
       return reply.size() == kMemoryReplyLength && startsWith(reply, 'M', "R") &&
              allIn(reply, 3, 3, "01") && allIn(reply, 5, 17, kDigits) &&
              allIn(reply, 18, 18, "0123456") && reply.back() == ';';
+    case ReplyShape::identity:
+      return reply.size() == kIdentityReplyLength && startsWith(reply, 'I', "D") &&
+             allIn(reply, 3, 5, kDigits) && reply.back() == ';';
   }
   return false;
 }

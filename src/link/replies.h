@@ -7,6 +7,7 @@
 //   while transmitting, 30 mode digit, 31 function, 32 "1" while scanning,
 //   33 split, 38 ";".
 // VFO reply (14): "FA" or "FB", 11 digits of hertz, ";".
+// Identity (6): "ID", the model's three digits ("004" for the TS-440S), ";".
 // Memory reply (24): 1-2 "MR", 3 side (0 receive, 1 transmit), 5-6 channel,
 //   7-17 frequency, 18 mode digit, 19 lock-out digit ("0" takes part in
 //   scans, any other is locked out), 24 ";".
@@ -27,11 +28,13 @@ namespace quindle {
 constexpr int kInformationReplyLength = 38;
 constexpr int kFrequencyReplyLength = 14;
 constexpr int kMemoryReplyLength = 24;
+constexpr int kIdentityReplyLength = 6;
 
 enum class ReplyShape {
   information,  // "IF", frequency, offset, channel, mode, function, split, ";"
   frequency,    // "FA" or "FB", 11 digits, ";"
   memory,       // "MR", side, channel, frequency, mode, ";"
+  identity,     // "ID", the model's three digits, ";"
 };
 
 // Whether `reply` has the shape of its kind.

@@ -68,6 +68,20 @@ bool RigLink::send(std::string_view command) {
   return write(command);
 }
 
+bool RigLink::sendConfirmed(std::string_view command) {
+  for (int attempt = 1;; ++attempt) {
+    const long before = refusals_;
+    if (!send(command)) return false;
+    if (!exchange(commands::identify())) return false;
+    if (refusals_ == before) return true;
+    if (attempt == kMostRefusals) {
+      port_.note("the set kept refusing " + std::string(command) + ", going on");
+      return true;
+    }
+    port_.note("sending again: the set refused " + std::string(command));
+  }
+}
+
 void RigLink::waitUntilSent() {
   Micros left = port_.timeUntilSent();
   if (left > 0) {

@@ -41,7 +41,10 @@
 // reply (nothing of a reply follows within a quarter of a second, time for
 // the reply that a refused line end sent before the query is still followed
 // by) is asked again, at most twice, each time with its own time-out. A
-// command that expects no reply goes on as before when the set refuses it.
+// command that expects no reply goes on as before when the set refuses it,
+// unless it is sent confirmed: a memory write, which the memory file mirrors,
+// is followed by "ID;", and a "?;" before its answer sends the write again
+// (a write taken twice does no harm), at most twice.
 //
 // Back in step. A reply is read by count and ends with its ";". One that
 // does not come whole (its ";" comes early, a character lost on the line), or
@@ -85,6 +88,7 @@
 //   send(command)          waits for the line, then writes a command; false
 //                          (and failed, unless the port is closed) when the
 //                          port took none
+//   sendConfirmed(command) the same, sent again while the set refuses it
 //   waitUntilSent()        waits until what was written has left the line
 //   exchange(query)        sends and collects; the reply, or nothing on failure
 //   readInformation(), readVfo(), readMemory()  the same, the reply read
@@ -127,6 +131,10 @@ class RigLink {
   SerialPort& port() { return port_; }
 
   bool send(std::string_view command);
+  // A command the set must have taken (a memory write): followed by "ID;",
+  // and sent again when a "?;" comes before the answer. False when the link
+  // failed.
+  bool sendConfirmed(std::string_view command);
   void waitUntilSent();
   [[nodiscard]] std::optional<std::string> exchange(const Query& query);
   // The exchanges of each kind, their replies read into values.

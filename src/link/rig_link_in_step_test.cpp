@@ -19,8 +19,9 @@ const std::string kReport = "IF00014195000     +000000 0002000    ;";
 const std::string kOtherReport = "IF00007050000     +000000 0001100    ;";
 
 // Answers the queries written to it in turn with the answers given, each a
-// moment after the query's ";"; a query beyond them gets no answer. A line
-// end after a command draws "?;", as it does on the set.
+// moment after the query's ";"; a query beyond them gets no answer. "ID;" is
+// answered "ID004;". A line end after a command draws "?;", as it does on
+// the set, and so do the first `refusedCommands` other commands.
 class AnsweringPort : public testkit::FakeSerialPort {
  public:
   AnsweringPort(testkit::FakeClock& clock, std::vector<std::string> answers)
@@ -30,13 +31,19 @@ class AnsweringPort : public testkit::FakeSerialPort {
     const Micros sent = clock_.now() + timeUntilSent();
     if (!bytes.empty() && bytes.back() == '\r') {
       feed("?;", sent + 1'000);
+    } else if (bytes == "ID;") {
+      feed("ID004;", sent + kAnswerDelay);
     } else if (isQuery(bytes)) {
       if (asked < answers_.size()) feed(answers_[asked], sent + kAnswerDelay);
       ++asked;
+    } else if (refusedCommands > 0) {
+      --refusedCommands;
+      feed("?;", sent + 1'000);
     }
     return true;
   }
   std::size_t asked = 0;
+  int refusedCommands = 0;
 
  private:
   static bool isQuery(std::string_view bytes) {
@@ -189,6 +196,27 @@ TEST(RigLinkInStepTest, ALateAnswerIsNotTakenByTheNextQuery) {
     w.port.feed(kVfoReply.substr(c.beforeTheQuery), w.clock.now() + 5'000);
     EXPECT_EQ(w.link.exchange(commands::vfoFrequency(1)), kB);
     EXPECT_EQ(w.port.asked, c.asked);
+    EXPECT_FALSE(w.link.failed());
+  }
+}
+
+// A memory write is confirmed with "ID;" and sent again while a "?;" comes
+// before the answer; a set that keeps refusing it is let be after three
+// tries, without failing the link.
+TEST(RigLinkInStepTest, AConfirmedWriteIsSentAgainWhileTheSetRefusesIt) {
+  const std::string write = "mw000500014195000200000;";
+  struct Case {
+    int refusals;
+    int writes;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1, 2}, Case{2, 3}, Case{5, 3}}) {
+    SCOPED_TRACE(c.refusals);
+    InStepWorld w({});
+    w.port.refusedCommands = c.refusals;
+    EXPECT_TRUE(w.link.sendConfirmed(write));
+    std::string expected;
+    for (int i = 0; i < c.writes; ++i) expected += write + "ID;";
+    EXPECT_EQ(w.port.written, expected);
     EXPECT_FALSE(w.link.failed());
   }
 }

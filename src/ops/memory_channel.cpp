@@ -17,7 +17,7 @@ std::optional<MemoryReply> readMemorySlot(Program& program, const MemorySlot& sl
 }
 
 void writeMemoryReply(Program& program, const MemoryReply& reply) {
-  program.link.send(commands::memoryWriteBack(reply));
+  program.link.sendConfirmed(commands::memoryWriteBack(reply));
 }
 
 MemoryEntry memoryEntryOfReply(const MemoryReply& reply) {

@@ -21,14 +21,15 @@ void showFileNotFound(Program& program) {
   program.events.waitForKey();
 }
 
-// Sends the commands one after the other, counting each once it has left
-// the line, so that the count says what the radio has got and the transfer
-// is over only when the last command is through. False when the link failed
-// on one (the rest are not sent).
+// Sends the memory writes one after the other, each confirmed (sent again
+// when the set refuses it), counting each once it has left the line, so that
+// the count says what the radio has got and the transfer is over only when
+// the last write is through. False when the link failed on one (the rest are
+// not sent).
 [[nodiscard]] bool sendCounted(Program& program, const std::vector<std::string>& commands) {
   int sent = 0;
   for (const std::string& command : commands) {
-    if (!sendCommand(program, command)) return false;
+    if (!program.link.sendConfirmed(command) && program.link.failed()) return false;
     program.link.waitUntilSent();
     showTransferProgress(program, ++sent);
   }

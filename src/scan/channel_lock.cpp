@@ -35,7 +35,7 @@ bool toggleChannelLock(Program& program) {
 
   MemoryReply write = *reply;
   write.lockOut = wasLocked ? '0' : '1';
-  program.link.send(commands::memoryWriteBack(write, /*lockChanged=*/true));
+  program.link.sendConfirmed(commands::memoryWriteBack(write, /*lockChanged=*/true));
   return true;
 }
 

@@ -232,7 +232,7 @@ void Scan::restore() {
   if (current_ == ScanTableKind::ranges && workingRecord_) {
     MemoryReply record = std::get<MemoryReply>(*workingRecord_);
     record.hertz = beginHertz_;
-    link.send(commands::memoryWriteBack(record));
+    link.sendConfirmed(commands::memoryWriteBack(record));
   }
   link.send(commands::selectChannel(savedChannel_, /*upperCase=*/false));
   link.send(commands::selectFunction(savedFunction_));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/startup.h"
+#include "link/commands.h"
 #include "program/program.h"
 
 namespace quindle::testkit {
@@ -18,7 +19,7 @@ void OperatorSession::runUntil(Micros end) {
   EXPECT_THROW(runProgram(program), WorldStalled);
 }
 
-std::vector<std::string> OperatorSession::operationCommands() const {
+std::vector<std::string> OperatorSession::operationCommands(bool withConfirmations) const {
   const std::vector<std::string> heard = w.heard();
   std::size_t first = heard.size();
   for (std::size_t i = heard.size(); i-- > 0;) {
@@ -29,7 +30,7 @@ std::vector<std::string> OperatorSession::operationCommands() const {
   }
   std::vector<std::string> commands;
   for (std::size_t i = first; i < heard.size() && heard[i] != "ai1;"; ++i) {
-    commands.push_back(heard[i]);
+    if (withConfirmations || heard[i] != commands::identify().command) commands.push_back(heard[i]);
   }
   return commands;
 }

@@ -33,8 +33,9 @@ struct OperatorSession {
   void runUntil(Micros end);
 
   // The commands of the last menu operation: what the radio heard after the
-  // last "ai0;" and before the "ai1;" that follows it.
-  std::vector<std::string> operationCommands() const;
+  // last "ai0;" and before the "ai1;" that follows it; the "ID;" that follows
+  // each memory write to confirm it only `withConfirmations`.
+  std::vector<std::string> operationCommands(bool withConfirmations = false) const;
   // Everything the program wrote to the line, bytes as sent.
   const std::string& written() const { return w.port.written; }
   std::string row(int r, int first, int last);
