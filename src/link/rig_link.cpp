@@ -14,11 +14,12 @@ constexpr Micros kLineStallLimit = kMicrosPerSecond;
 // still take to start before the query counts as refused: the set answers
 // within milliseconds, and a "?;" for a line end sent before the query comes
 // just ahead of the query's own reply.
-constexpr Micros kRefusalSettle = 250'000;
+constexpr Micros kRefusalSettle = 150'000;
 // How often a query is asked before the link fails: the set's refusals, and
 // replies that came out of step.
 constexpr int kMostRefusals = 3;
 constexpr int kMostOutOfStep = 5;
+constexpr int kMostStopped = 2;
 
 constexpr std::string_view kRefusal = "?;";
 
@@ -31,6 +32,13 @@ constexpr std::string_view kWriteFailed = "write failed";
 
 char upper(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+// Whether `text` starts as one of the set's replies does.
+bool startsLikeAReply(std::string_view text) {
+  if (text.size() < 2) return false;
+  const std::string start{upper(text[0]), upper(text[1])};
+  return start == "IF" || start == "FA" || start == "FB" || start == "MR" || start == "ID";
 }
 
 // Whether `reply` starts as the answer to `query` does.
@@ -73,7 +81,11 @@ bool RigLink::sendConfirmed(std::string_view command) {
     const long before = refusals_;
     if (!send(command)) return false;
     if (!exchange(commands::identify())) return false;
-    if (refusals_ == before) return true;
+    // The refusals that made "ID;" be asked again were its own, and a set
+    // that takes a line end as a bad character refuses each of those.
+    const auto lineEnds = std::count_if(command.begin(), command.end(),
+                                        [](char c) { return c == '\r' || c == '\n'; });
+    if (refusals_ - before <= refusedAskings_ + lineEnds) return true;
     if (attempt == kMostRefusals) {
       port_.note("the set kept refusing " + std::string(command) + ", going on");
       return true;
@@ -106,8 +118,10 @@ bool RigLink::write(std::string_view command) {
 }
 
 std::optional<std::string> RigLink::exchange(const Query& query) {
-  int refusals = 0;
+  int& refusals = refusedAskings_;
+  refusals = 0;
   int outOfStep = 0;
+  int stopped = 0;
   for (;;) {
     if (failed_) return std::nullopt;
     switch (ask(query)) {
@@ -122,6 +136,15 @@ std::optional<std::string> RigLink::exchange(const Query& query) {
         return std::nullopt;
       case Outcome::outOfStep:
         if (++outOfStep < kMostOutOfStep) {
+          port_.note("asking again: " + query.command);
+          continue;
+        }
+        fail(kGarbled);
+        return std::nullopt;
+      case Outcome::stopped:
+        // A reply that stops half way is asked for once more: a set that
+        // sends garbage without end is not waited for five times over.
+        if (++stopped < kMostStopped) {
           port_.note("asking again: " + query.command);
           continue;
         }
@@ -188,12 +211,24 @@ void RigLink::setReportsAside() {
     if (end == std::string::npos) return;  // still arriving
     if (end + 1 == kInformationReplyLength) {
       setAsideReport_ = received_.substr(0, end + 1);
-    } else {
-      port_.note("out of step (a report not whole), dropped: " + received_.substr(0, end + 1));
-      reportLost_ = true;
+      received_.erase(0, end + 1);
+      continue;
     }
-    received_.erase(0, end + 1);
+    const std::size_t dropped = brokenLength(end, kInformationReplyLength);
+    port_.note("out of step (a report not whole), dropped: " + received_.substr(0, dropped));
+    reportLost_ = true;
+    received_.erase(0, dropped);
   }
+}
+
+// How much of what was received belongs to a message that is not whole and
+// whose first ";" stands at `end`: up to that ";", unless the message lost
+// its own ";" and the next one starts where it would have stood.
+std::size_t RigLink::brokenLength(std::size_t end, std::size_t length) const {
+  if (end + 1 > length && startsLikeAReply(std::string_view(received_).substr(length - 1))) {
+    return length - 1;
+  }
+  return end + 1;
 }
 
 // The "?" of a refusal whose ";" is still on its way.
@@ -206,7 +241,7 @@ std::optional<InformationReport> RigLink::collectReport() {
   expectedReplyLength_ = kInformationReplyLength;
   takeFromPort();
   setReportsAside();
-  if (reportLost_ && setAsideReport_.empty() && received_.empty()) {
+  if (reportLost_ && setAsideReport_.empty() && (received_.empty() || refusalArriving())) {
     // A report came out of step meanwhile: the set is asked for its state.
     reportLost_ = false;
     return readInformation();
@@ -217,6 +252,7 @@ std::optional<InformationReport> RigLink::collectReport() {
     case Outcome::reply:
       return parseInformationReport(replyText_);
     case Outcome::outOfStep:
+    case Outcome::stopped:
     case Outcome::refused:
       // What came was no whole report: the set is asked for one.
       return readInformation();
@@ -251,6 +287,7 @@ std::optional<MemoryReply> RigLink::readMemoryUpperCase(int channel) {
 }
 
 void RigLink::fail(std::string_view detail) {
+  port_.note("the link failed: " + std::string(detail));
   if (failureHook_) failureHook_(detail);
   failed_ = true;
 }
@@ -304,13 +341,19 @@ RigLink::Outcome RigLink::collectReply(const Query& query) {
   timedOut_ = false;
   restartReplyTimer();
   Outcome outcome = Outcome::pending;
-  Micros settleUntil = kNoDeadline;
   while (outcome == Outcome::pending) {
+    const Micros due = judgementDue(query);
     const bool ready = events_.waitUntil(
         [&] {
           if (timedOut_) return true;
           takeFromPort();
           outcome = judgeReceived(query);
+          // What follows a reply dropped out of step may be the reply itself
+          // (the broken one was a report of the set's own, or a stray
+          // character): it is judged before the query is asked again.
+          while (outcome == Outcome::outOfStep && !received_.empty() && !refusalArriving()) {
+            outcome = judgeReceived(query);
+          }
           if (outcome != Outcome::pending) return true;
           // A port that went away will bring nothing more: no need to wait
           // out the time-out.
@@ -319,28 +362,33 @@ RigLink::Outcome RigLink::collectReply(const Query& query) {
             fail(kDisconnected);
             return true;
           }
-          // A refusal with nothing behind it: from here on the reply has a
-          // moment to start, then the query counts as refused.
-          const bool refusedNow = refusedInPlaceOfReply();
-          if (refusedNow != (settleUntil != kNoDeadline)) return true;
-          return false;
+          return judgementDue(query) != due;  // wait anew, until the new moment
         },
-        settleUntil, /*serial=*/true);
+        due, /*serial=*/true);
     if (outcome != Outcome::pending) break;
     if (timedOut_) {
       // Characters came but no whole reply among them: out of step, unless
       // they were only the set's refusals. Nothing at all: a silent set.
       if (refusedInPlaceOfReply()) {
-        outcome = Outcome::refused;
+        outcome = refused();
       } else if (heardSinceSend_ || !received_.empty()) {
         outcome = outOfStep("no whole reply in time");
+        if (outcome == Outcome::outOfStep) outcome = Outcome::stopped;
       } else {
         outcome = Outcome::silent;
       }
     } else if (!ready) {
-      outcome = Outcome::refused;  // the moment after the refusal passed
-    } else {
-      settleUntil = refusedInPlaceOfReply() ? events_.clock().now() + kRefusalSettle : kNoDeadline;
+      // Nothing more came by the moment: a refusal in place of the reply, or
+      // a reply that lost its ";", or a report of the set's own that did.
+      if (refusedInPlaceOfReply()) {
+        outcome = refused();
+      } else if (lacksOnlyItsEnd(query)) {
+        outcome = outOfStep("its \";\" lost");
+      } else {
+        port_.note("out of step (a report that lost its \";\"), dropped: " + received_);
+        received_.clear();
+        reportLost_ = true;
+      }
     }
   }
   events_.stopTimer();
@@ -349,7 +397,44 @@ RigLink::Outcome RigLink::collectReply(const Query& query) {
 }
 
 bool RigLink::refusedInPlaceOfReply() const {
-  return commandSent_ && refusals_ > refusalsAtSend_ && received_.empty() && !skipReport_;
+  return commandSent_ && !skipReport_ &&
+         ((refusals_ > refusalsAtSend_ && received_.empty()) || refusalArriving());
+}
+
+// A "?" whose ";" never came counts as the refusal it was.
+RigLink::Outcome RigLink::refused() {
+  if (refusalArriving()) {
+    received_.clear();
+    ++refusals_;
+    port_.note("refused, its \";\" lost: a stray \"?\" dropped");
+  }
+  return Outcome::refused;
+}
+
+// Whether all of the awaited reply but its ";" has come, or as many
+// characters as it has without one.
+bool RigLink::lacksOnlyItsEnd(const Query& query) const {
+  if (skipReport_ || skipAnswer_ || received_.find(';') != std::string::npos) return false;
+  const auto length = static_cast<std::size_t>(query.replyLength);
+  return received_.size() >= length ||
+         (received_.size() + 1 == length && answers(received_, query));
+}
+
+// Whether a report of the set's own stands first, with all but its ";".
+bool RigLink::reportLacksOnlyItsEnd() const {
+  return startsWithReport(received_) && lacksOnlyItsEnd(commands::information());
+}
+
+// When nothing more having come decides what came: a moment after a refusal
+// with nothing of the reply behind it (time for a reply that it came just
+// ahead of), or after a reply that lacks only its ";" (three of its own
+// character times, so a slow line is waited for); never otherwise.
+Micros RigLink::judgementDue(const Query& query) const {
+  if (refusedInPlaceOfReply()) return lastHeard_ + kRefusalSettle;
+  if (!lacksOnlyItsEnd(query) && !reportLacksOnlyItsEnd()) return kNoDeadline;
+  const auto characters = static_cast<Micros>(received_.size());
+  const Micros pace = characters > 1 ? (lastHeard_ - replyBegan_) / (characters - 1) : 0;
+  return lastHeard_ + std::max(kRefusalSettle, 3 * pace);
 }
 
 void RigLink::takeFromPort() {
@@ -357,6 +442,7 @@ void RigLink::takeFromPort() {
   // Everything the port holds, so that a wait afterwards wakes for whatever
   // arrives next.
   for (int waiting = port_.available(); waiting > 0; waiting = port_.available()) {
+    if (received_.empty()) replyBegan_ = events_.clock().now();
     received_ += port_.read(waiting);
     lastHeard_ = events_.clock().now();
     heardSinceSend_ = true;
@@ -364,12 +450,23 @@ void RigLink::takeFromPort() {
   dropRefusals();
 }
 
+// "?" stands in no reply: with the ";" behind it, it is the set's refusal;
+// with anything else behind it, a refusal that lost its ";" on the line. A
+// ";" where a reply would start is one that lost its "?".
 void RigLink::dropRefusals() {
-  for (std::size_t at = received_.find(kRefusal); at != std::string::npos;
-       at = received_.find(kRefusal)) {
-    received_.erase(at, kRefusal.size());
+  std::size_t at = 0;
+  while ((at = received_.find(kRefusal[0], at)) != std::string::npos) {
+    if (at + 1 == received_.size()) break;  // its ";" may still come
+    const bool whole = received_[at + 1] == kRefusal[1];
+    received_.erase(at, whole ? kRefusal.size() : 1);
     ++refusals_;
-    port_.note("refused: the set could not take a command or a character (\"?;\"), dropped");
+    port_.note(whole ? "refused: the set could not take a command or a character (\"?;\"), dropped"
+                     : "refused, its \";\" lost: a stray \"?\" dropped");
+  }
+  if (!skipReport_ && !skipAnswer_ && !received_.empty() && received_[0] == kRefusal[1]) {
+    received_.erase(0, 1);
+    ++refusals_;
+    port_.note("refused, its \"?\" lost: a stray \";\" dropped");
   }
 }
 
@@ -382,9 +479,11 @@ void RigLink::restartReplyTimer() {
 
 // Drops what came up to and including the next ";" (all of it when none
 // came), so that the next reply starts in step.
-RigLink::Outcome RigLink::outOfStep(std::string_view why) {
-  const std::size_t end = received_.find(';');
-  const std::size_t dropped = end == std::string::npos ? received_.size() : end + 1;
+RigLink::Outcome RigLink::outOfStep(std::string_view why, std::size_t dropped) {
+  if (dropped == std::string::npos) {
+    const std::size_t end = received_.find(';');
+    dropped = end == std::string::npos ? received_.size() : end + 1;
+  }
   port_.note("out of step (" + std::string(why) + "), dropped: " + received_.substr(0, dropped));
   received_.erase(0, dropped);
   return Outcome::outOfStep;
@@ -422,6 +521,10 @@ RigLink::Outcome RigLink::judgeReceived(const Query& query) {
       return hasReplyShape(replyText_, ReplyShape::information) ? Outcome::reply
                                                                 : Outcome::outOfStep;
     }
+    if (reportLost_ && (received_.empty() || refusalArriving())) {
+      reportLost_ = false;
+      return Outcome::outOfStep;  // the report came broken: the set is asked for it
+    }
   }
   if (!awaitingReport) {
     // Reports that came first are not this reply.
@@ -434,10 +537,12 @@ RigLink::Outcome RigLink::judgeReceived(const Query& query) {
   // The reply ends with the first ";" that came.
   const std::size_t end = received_.find(';');
   if (end == std::string::npos) {
-    if (received_.size() < length) return Outcome::pending;
-    return outOfStep("no \";\" where the reply ends");
+    // Still arriving, or a reply that lost its ";": the time-out tells.
+    return Outcome::pending;
   }
-  if (end + 1 != length) return outOfStep(end + 1 < length ? "too short" : "too long");
+  if (end + 1 != length) {
+    return outOfStep(end + 1 < length ? "too short" : "too long", brokenLength(end, length));
+  }
   const std::string reply = received_.substr(0, length);
   if (!hasReplyShape(reply, query.shape)) return outOfStep("not of its shape");
   if (!answers(reply, query)) return outOfStep("not the answer to " + query.command);

@@ -38,13 +38,15 @@
 // reply, between reports, while the line is idle, inside a report being set
 // aside) the link drops it as it takes characters from the port, and notes it
 // on the port (the trace shows it). A query that draws "?;" in place of its
-// reply (nothing of a reply follows within a quarter of a second, time for
+// reply (nothing of a reply follows within 150 milliseconds, time for
 // the reply that a refused line end sent before the query is still followed
 // by) is asked again, at most twice, each time with its own time-out. A
 // command that expects no reply goes on as before when the set refuses it,
 // unless it is sent confirmed: a memory write, which the memory file mirrors,
-// is followed by "ID;", and a "?;" before its answer sends the write again
-// (a write taken twice does no harm), at most twice.
+// and the mode of a VFO the set does not work from, which no report tells,
+// are followed by "ID;", and a "?;" before its answer (one more than the
+// command's line ends draw) sends the command again (one taken twice does no
+// harm), at most twice.
 //
 // Back in step. A reply is read by count and ends with its ";". One that
 // does not come whole (its ";" comes early, a character lost on the line), or
@@ -167,19 +169,27 @@ class RigLink {
 
  private:
   // What came of one asking of a query (or of one wait for a report).
-  enum class Outcome { pending, reply, refused, outOfStep, silent, failed };
+  // outOfStep: a whole reply of the wrong length or shape; stopped: the
+  // time-out came with a reply begun but not ended.
+  enum class Outcome { pending, reply, refused, outOfStep, stopped, silent, failed };
 
   bool write(std::string_view command);
   Outcome ask(const Query& query);
   Outcome collectReply(const Query& query);
   Outcome judgeReceived(const Query& query);
-  Outcome outOfStep(std::string_view why);
+  // Drops `dropped` characters, or up to and including the next ";".
+  Outcome outOfStep(std::string_view why, std::size_t dropped = std::string::npos);
+  std::size_t brokenLength(std::size_t end, std::size_t length) const;
   void passOverStaleAnswers();
   void setReportsAside();
   bool refusalArriving() const;
   void takeFromPort();
   void dropRefusals();
   bool refusedInPlaceOfReply() const;
+  Outcome refused();
+  bool lacksOnlyItsEnd(const Query& query) const;
+  bool reportLacksOnlyItsEnd() const;
+  Micros judgementDue(const Query& query) const;
   void restartReplyTimer();
 
   SerialPort& port_;
@@ -209,6 +219,8 @@ class RigLink {
   long refusalsAtSend_ = 0;
   bool heardSinceSend_ = false;  // characters came after the query went out
   bool reportLost_ = false;      // a report was dropped out of step
+  Micros replyBegan_ = 0;        // when the first character not yet taken came
+  int refusedAskings_ = 0;       // how often the last query drew "?;" alone
 };
 
 // A between-exchanges hook installed for the guard's lifetime.

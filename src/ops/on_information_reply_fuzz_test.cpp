@@ -91,6 +91,8 @@ class RandomReplyPort : public SerialPort {
 TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
   RandomReplyPort port(20261222);
   testkit::TestWorld world(&port);
+  // Garbage that lacks whole replies is waited for, on fake time.
+  world.waiter.setTimeLimit(24 * 3600 * kMicrosPerSecond);
   Program& program = world.program;
   program.screen.colours = ColourSettings{7, 1, 2};
   deriveAccentColours(program.screen.colours);

@@ -83,7 +83,7 @@ struct RemoteSession {
     for (const sim::HeardCommand& c : s.w.radio.log()) {
       if (c.at < from) continue;
       const std::string t = c.text;
-      if (t == "ai1;" || t == "fa;" || t == "fb;" || t.rfind("mr", 0) == 0) continue;
+      if (t == "ai1;" || t == "fa;" || t == "fb;" || t == "ID;" || t.rfind("mr", 0) == 0) continue;
       sets.push_back(t);
     }
     return sets;

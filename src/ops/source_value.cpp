@@ -67,13 +67,15 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
     return true;
   }
   // The other VFO, or any VFO while the set works from memory: switch to
-  // it, set the mode, and go back to where the set was.
-  link.send(commands::withLineEnd(commands::selectFunction(vfo)));
-  link.send(commands::setMode(mode));
+  // it, set the mode, and go back to where the set was. Each step is
+  // confirmed: a refused switch would set the mode of the VFO in use, and
+  // no report tells the mode of the other.
+  link.sendConfirmed(commands::withLineEnd(commands::selectFunction(vfo)));
+  link.sendConfirmed(commands::setMode(mode));
   rig.shown[vfo].mode = mode;
   // No report will tell of this VFO's mode while the set works elsewhere.
   rig.vfoMode[vfo] = mode;
-  link.send(commands::withLineEnd(commands::selectFunction(rig.function)));
+  link.sendConfirmed(commands::withLineEnd(commands::selectFunction(rig.function)));
   return true;
 }
 

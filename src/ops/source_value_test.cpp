@@ -58,7 +58,7 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
        0,
        "BC",
        {"fn1;", "md3;", "fn0;"},
-       "fn1;\rmd3;fn0;\r",
+       "fn1;\rID;md3;ID;fn0;\rID;",  // each confirmed: no report tells of it
        kSourceB,
        " 7.050.00 CW "},
       {"mode of a VFO from memory",
@@ -66,7 +66,7 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
        2,
        "AL",
        {"fn0;", "md1;", "fn2;"},
-       "fn0;\rmd1;fn2;\r",
+       "fn0;\rID;md1;ID;fn2;\rID;",
        kSourceA,
        "14.195.00 LSB"},
   };

@@ -254,10 +254,15 @@ void Scan::keepWhereStopped() {
     return;
   }
   // The sweep rewrote channel begin in the radio: its entry takes the
-  // frequency reached.
+  // frequency reached. The last step is written once more, confirmed, so
+  // that the radio holds it also when it refused that step.
   drawFirstSourceFrequency(screen, reached_);
   const int index = memoryIndexOf(rangeChannel_);
   if (index < 0) return;
+  if (workingRecord_ && !program_.link.sendConfirmed(writeBackOf(*workingRecord_)) &&
+      program_.link.failed()) {
+    return;
+  }
   setFrequency(program_.memory, index, reachedHertz_);
   storeMemoryEntry(program_, index);
 }

@@ -63,9 +63,9 @@ std::vector<std::string> commandsHeard(const QuindleE2e& run) {
   return heard;
 }
 
-// The set commands heard after the first `from`: the report's queries and
-// "ai1;" left out. Waits until there are `count` of them (or `timeoutMs`
-// has passed) and a moment more, so that one too many would be seen too.
+// The set commands heard after the first `from`: the queries (the report's, and
+// the "ID;" that confirms a command) and "ai1;" left out. Waits until there are `count` of them (or
+// `timeoutMs` has passed) and a moment more, so that one too many would be seen too.
 std::vector<std::string> setsHeardAfter(const QuindleE2e& run, std::size_t from, std::size_t count,
                                         int timeoutMs = 5'000) {
   auto sets = [&] {
@@ -73,7 +73,10 @@ std::vector<std::string> setsHeardAfter(const QuindleE2e& run, std::size_t from,
     const std::vector<std::string> heard = commandsHeard(run);
     for (std::size_t i = from; i < heard.size(); ++i) {
       const std::string& c = heard[i];
-      if (c == "ai1;" || c == "fa;" || c == "fb;" || c == "if;" || c.rfind("mr", 0) == 0) continue;
+      if (c == "ai1;" || c == "fa;" || c == "fb;" || c == "if;" || c == "ID;" ||
+          c.rfind("mr", 0) == 0) {
+        continue;
+      }
       found.push_back(c);
     }
     return found;
