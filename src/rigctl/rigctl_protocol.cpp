@@ -587,10 +587,12 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
 
 std::string bandwidthsText() {
   // One filter a mode: no narrow or wide one to choose.
+  const std::string none = bandwidthText(0);
   std::string text = "Bandwidths:\n";
   for (int mode : kModesInListOrder) {
-    text += "\t" + modeName(mode) + "\tNormal: " + bandwidthText(passband(mode)) +
-            ",\tNarrow: " + bandwidthText(0) + ",\tWide: " + bandwidthText(0) + "\n";
+    text.append("\t").append(modeName(mode)).append("\tNormal: ");
+    text.append(bandwidthText(passband(mode))).append(",\tNarrow: ").append(none);
+    text.append(",\tWide: ").append(none).append("\n");
   }
   return text;
 }
