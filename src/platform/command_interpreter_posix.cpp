@@ -174,8 +174,9 @@ class ChildWait {
                        static_cast<long>(nanoseconds % 1'000'000'000)};
     }
     // Without a signalfd the signals alone are waited for.
-    signals_ = signalfd(signals_, &wanted, SFD_CLOEXEC | SFD_NONBLOCK);
-    if (signals_ < 0) {
+    const int signals = signalfd(signals_, &wanted, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals >= 0) signals_ = signals;
+    if (signals < 0) {
       if (!limit) return sigwaitinfo(&wanted, nullptr);
       return sigtimedwait(&wanted, nullptr, &*limit);
     }
