@@ -60,6 +60,8 @@ int main(int argc, char** argv) {
                    addressText(*options.listen).c_str(), error.c_str());
       return 1;
     }
+    // Said before the full screen covers it, and left behind when it goes.
+    std::fputs(listenWarning(*options.listen).c_str(), stderr);
   }
 
   // So is the trace file: one that cannot be made is said before the

@@ -260,9 +260,10 @@ bool EventHub::keyHandlerRunning() const {
   return false;
 }
 
-bool EventHub::serveService() {
+bool EventHub::serveService(std::optional<ServiceMoment> given) {
   if (service_ == nullptr || serviceRunning_) return false;
-  const ServiceMoment moment = idle_                 ? ServiceMoment::idle
+  const ServiceMoment moment = given                 ? *given
+                               : idle_               ? ServiceMoment::idle
                                : keyHandlerRunning() ? ServiceMoment::operation
                                                      : ServiceMoment::other;
   // Not re-entered: the service's own waits (a command paced out to the
@@ -345,6 +346,10 @@ void EventHub::waitIdle(Micros deadline) {
   serviceEvents();
   if (serviceActed_) return;  // the loop takes up what the service did
   waitForActivity(deadline);
+}
+
+void EventHub::ChildWait::watchedDescriptors(std::vector<WatchedDescriptor>& out) const {
+  if (hub_.service_ != nullptr && !hub_.serviceRunning_) hub_.service_->watchedDescriptors(out);
 }
 
 ScopedKeyBinding::ScopedKeyBinding(EventHub& events, int number, EventHandler handler,
