@@ -29,7 +29,7 @@ void applyConfig(Program& program, const ConfigRecord& config) {
   deriveAccentColours(colours);
   core.shellCommand = trimTrailingBlanks(config.shellProgram);
   core.transmitControl = config.transmitControl;
-  core.memoryFileName = trimTrailingBlanks(config.memoryFileBase) + ".MRY";
+  core.memoryFileName = memoryFileNameOf(config);
 }
 
 // The files' check failed: the message and what is wrong, a key, and the
