@@ -35,10 +35,23 @@ constexpr Micros kSecond = kMicrosPerSecond;
 
 // The ways the simulated radio misbehaves; each run takes one, switched on
 // and off at random times.
-enum class Fault { none, silent, trickle, garble, unsolicited, zeros, slowReplies, reportsAhead };
-constexpr Fault kFaults[] = {Fault::none,        Fault::silent,      Fault::trickle,
-                             Fault::garble,      Fault::unsolicited, Fault::zeros,
-                             Fault::slowReplies, Fault::reportsAhead};
+enum class Fault {
+  none,
+  silent,
+  trickle,
+  garble,
+  unsolicited,
+  zeros,
+  slowReplies,
+  reportsAhead,
+  strict,
+  busy,
+  drop
+};
+constexpr Fault kFaults[] = {Fault::none,        Fault::silent,       Fault::trickle,
+                             Fault::garble,      Fault::unsolicited,  Fault::zeros,
+                             Fault::slowReplies, Fault::reportsAhead, Fault::strict,
+                             Fault::busy,        Fault::drop};
 
 const char* nameOf(Fault fault) {
   switch (fault) {
@@ -58,6 +71,12 @@ const char* nameOf(Fault fault) {
       return "slow-replies";
     case Fault::reportsAhead:
       return "reports-ahead";
+    case Fault::strict:
+      return "strict";
+    case Fault::busy:
+      return "busy";
+    case Fault::drop:
+      return "drop";
   }
   return "?";
 }
@@ -231,6 +250,15 @@ void scheduleFault(RadioWorld& w, Dice& dice, Fault fault, Micros end) {
             break;
           case Fault::slowReplies:
             radio.setReplyDelay(on ? 900 * kMillisecond : 0);
+            break;
+          case Fault::strict:
+            radio.setStrict(on);
+            break;
+          case Fault::busy:
+            radio.setBusy(on ? 7 : 0);
+            break;
+          case Fault::drop:
+            radio.setDrop(on ? 300 : 0);
             break;
           case Fault::none:
           case Fault::reportsAhead:

@@ -88,6 +88,16 @@ void Ts440::setUnsolicited(Micros period) {
   nextUnsolicited_ = latest_ + unsolicitedPeriod_;
 }
 
+void Ts440::setBusy(int every) {
+  busyEvery_ = std::max(every, 0);
+  commandsSinceBusy_ = 0;
+}
+
+void Ts440::setDrop(int every) {
+  dropEvery_ = std::max(every, 0);
+  sentSinceDrop_ = 0;
+}
+
 void Ts440::advanceTo(Micros t) {
   latest_ = std::max(latest_, t);
   if (unsolicitedPeriod_ == 0) return;
@@ -107,7 +117,15 @@ void Ts440::receive(std::string_view bytes, Micros at) {
   at = std::max(at, latest_);
   advanceTo(at);
   for (char c : bytes) {
-    if (c == '\r' || c == '\n') continue;
+    if (c == '\r' || c == '\n') {
+      if (!strict_) continue;
+      // A bad character: the set says so and starts a new command after it.
+      log_.push_back({at, std::string(1, c), false});
+      send("?;", at);
+      partial_.clear();
+      partialOverflow_ = false;
+      continue;
+    }
     if (c == ' ' && partial_.empty() && !partialOverflow_) continue;
     if (c == ';') {
       partial_ += ';';
@@ -141,14 +159,24 @@ Micros Ts440::nextEventTime() const {
 }
 
 void Ts440::hear(const std::string& command, Micros at) {
+  if (busyEvery_ > 0 && ++commandsSinceBusy_ >= busyEvery_) {
+    commandsSinceBusy_ = 0;
+    log_.push_back({at, command, false, true});
+    send("?;", at);
+    return;
+  }
   std::string upper = command;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string body = upper.substr(0, upper.size() - 1);
   const RadioState before = state_;
   const bool understood = !partialOverflow_ && obey(body, at);
   log_.push_back({at, command, understood});
+  if (!understood) {
+    if (strict_) send("?;", at);
+    return;
+  }
   // "AI1" reports by itself, at once.
-  if (understood && body != "AI1" && state_.autoInformation && !(state_ == before)) {
+  if (body != "AI1" && state_.autoInformation && !(state_ == before)) {
     send(informationReply(), at);
   }
 }
@@ -244,6 +272,11 @@ void Ts440::send(std::string reply, Micros at) {
     } else if (paced_) {
       last = start + pacedTime(i + 1);
     }
+    // A lost character still took its time on the line.
+    if (dropEvery_ > 0 && ++sentSinceDrop_ >= dropEvery_) {
+      sentSinceDrop_ = 0;
+      continue;
+    }
     output_.push_back({reply[i], last});
   }
   lineFreeAt_ = last;
@@ -253,13 +286,20 @@ std::string Ts440::unread(std::size_t count) const {
   return std::string(count, zeros_ ? '0' : ' ');
 }
 
+int Ts440::reportedFunction() const {
+  const RadioState& s = state_;
+  if (s.function < 2 && s.split && s.transmitting) return 1 - s.function;
+  return s.function;
+}
+
 std::string Ts440::informationReply() const {
   const RadioState& s = state_;
+  const int function = reportedFunction();
   long long frequency = 0;
   int mode = 0;
-  if (s.function < 2) {
-    frequency = s.vfo[static_cast<std::size_t>(s.function)].frequency;
-    mode = s.vfo[static_cast<std::size_t>(s.function)].mode;
+  if (function < 2) {
+    frequency = s.vfo[static_cast<std::size_t>(function)].frequency;
+    mode = s.vfo[static_cast<std::size_t>(function)].mode;
   } else {
     const MemoryHalf& half = s.memory[static_cast<std::size_t>(s.channel)].receive;
     frequency = half.frequency;
@@ -276,7 +316,7 @@ std::string Ts440::informationReply() const {
   reply += digits(s.channel, 2);
   reply += bit(s.transmitting);
   reply += static_cast<char>('0' + mode);
-  reply += static_cast<char>('0' + s.function);
+  reply += static_cast<char>('0' + function);
   reply += '0';
   reply += bit(s.split);
   reply += unread(4);

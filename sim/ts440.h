@@ -16,10 +16,16 @@
 // part of it). A command longer than any the set knows is cut off and heard as
 // unknown when its ";" comes.
 //
-// Like the real set it answers queries only: "IF;" (38 characters), "FA;" and
-// "FB;" (14), the memory read "MR" n x cc ";" (24) and "ID;" ("ID004;"). Set
-// commands and anything it does not know (a wrong argument, a frequency out of
-// range) get no answer; an unknown or refused command changes nothing.
+// It answers queries only: "IF;" (38 characters), "FA;" and "FB;" (14), the
+// memory read "MR" n x cc ";" (24) and "ID;" ("ID004;"). Set commands and
+// anything it does not know (a wrong argument, a frequency out of range) get
+// no answer; an unknown or refused command changes nothing.
+//
+// Strict, as the real set: a carriage return or a line feed is a bad
+// character. Each one is answered "?;" at once and throws away the command it
+// came in the middle of (what follows is heard as a command of its own), and
+// every command it does not know gets "?;" too. Blanks between commands are
+// still dropped: whether the set takes them as bad characters is not known.
 //
 // Information reply, by character position from 1:
 //
@@ -63,6 +69,11 @@
 // (also when it was on already), so a program that switches it on always
 // learns the state.
 //
+// Transmitting with split on VFO A (or B), the set shows the transmit VFO, and
+// its information reply names it the same way: the frequency, mode and
+// function digit are those of the other VFO for as long as it transmits. "FA;"
+// and "FB;" answer as always; from memory nothing changes.
+//
 // Output timing: with pacing on, characters leave back to back at 4800 baud,
 // ten bits each (a 38-character reply takes 79.2 ms); without it a reply is
 // due all at once. A reply starts the reply delay after the command's ";"
@@ -72,11 +83,19 @@
 // sends nothing), trickle (every character takes the given time), garble
 // (every character of a reply is replaced by a different printable one; the
 // length stays), unsolicited (an information reply every given period, with
-// automatic information on or off). At most a few periods of unsolicited
-// replies are made up for when time jumps far ahead.
+// automatic information on or off), busy (every Nth command heard, counting
+// from when it is switched on and queries and unknown commands included, is
+// answered "?;" and not obeyed: a refused query gets "?;" in place of its
+// reply, a refused set command changes nothing and brings no report), drop
+// (every Nth character sent, counting from when it is switched on, never
+// arrives; its line time passes all the same, as on a line that loses it).
+// At most a few periods of unsolicited replies are made up for when time
+// jumps far ahead.
 //
 // Every command heard is logged with the time of its ";", as it was heard, and
-// whether the set understood it.
+// whether the set understood it or refused it as busy. In strict mode each
+// carriage return and line feed is logged as a command of its own, not
+// understood.
 #pragma once
 
 #include <array>
@@ -138,9 +157,10 @@ struct RadioState {
 RadioState defaultStartState();
 
 struct HeardCommand {
-  Micros at = 0;     // when its ";" arrived
-  std::string text;  // as heard, with its ";"
-  bool understood = false;
+  Micros at = 0;            // when its ";" arrived
+  std::string text;         // as heard, with its ";"
+  bool understood = false;  // obeyed
+  bool busy = false;        // refused with "?;" unread: the set was busy
 };
 
 class Ts440 {
@@ -181,6 +201,12 @@ class Ts440 {
   // An information reply every `period` (0 stops them), the first one period
   // after the latest time seen. Periods below a millisecond are taken as one.
   void setUnsolicited(Micros period);
+  // Answers "?;" to bad characters and unknown commands.
+  void setStrict(bool strict) { strict_ = strict; }
+  // Refuses every `every`th command heard from now on (0 or less: none).
+  void setBusy(int every);
+  // Loses every `every`th character sent from now on (0 or less: none).
+  void setDrop(int every);
 
   // Time of one character at 4800 baud, ten bits, for `count` characters:
   // the radio's own replies. What arrives at the radio is timed by whoever
@@ -195,6 +221,9 @@ class Ts440 {
   bool obey(const std::string& body, Micros at);
   void send(std::string reply, Micros at);
   std::string unread(std::size_t count) const;
+  // The VFO the information reply names: while transmitting with split, the
+  // transmit VFO.
+  int reportedFunction() const;
 
   RadioState state_;
   std::vector<HeardCommand> log_;
@@ -217,6 +246,11 @@ class Ts440 {
   bool garble_ = false;
   Micros unsolicitedPeriod_ = 0;
   Micros nextUnsolicited_ = kNoDeadline;
+  bool strict_ = false;
+  int busyEvery_ = 0;
+  int commandsSinceBusy_ = 0;
+  int dropEvery_ = 0;
+  int sentSinceDrop_ = 0;
 };
 
 // Mode digit of a three-letter mode name ("LSB", "usb", "CW", "CW " ...) or of

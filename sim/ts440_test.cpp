@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace quindle::sim {
 namespace {
@@ -221,23 +222,191 @@ const RefusedCase kRefused[] = {
     {"", std::string(60, 'f') + "a;"},  // too long to be a command
 };
 
-TEST(Ts440Commands, RefusedAndUnknownCommandsAreSilentAndChangeNothing) {
+// Silent as the set is usually described; strict, "?;" for each one, as the
+// set answers what it cannot take.
+TEST(Ts440Commands, RefusedAndUnknownCommandsChangeNothingAndGetQuestionMarksWhenStrict) {
   for (const RefusedCase& c : kRefused) {
     for (bool upperCase : {false, true}) {
-      const std::string command = upperCase ? upper(c.command) : c.command;
-      SCOPED_TRACE(c.prepare + std::string(" then ") + command);
-      Bench bench;
-      bench.say(c.prepare);
-      bench.say("ai1;");
-      const RadioState before = bench.radio.state();
-      const std::size_t heard = bench.radio.log().size();
-      EXPECT_EQ(bench.say(command), "");
-      EXPECT_TRUE(bench.radio.state() == before);
-      if (bench.radio.log().size() > heard) {
-        EXPECT_FALSE(bench.radio.log().back().understood);
+      for (bool strict : {false, true}) {
+        const std::string command = upperCase ? upper(c.command) : c.command;
+        SCOPED_TRACE(c.prepare + std::string(" then ") + command + (strict ? " strict" : ""));
+        Bench bench;
+        bench.say(c.prepare);
+        bench.say("ai1;");
+        bench.radio.setStrict(strict);
+        const RadioState before = bench.radio.state();
+        const std::size_t heard = bench.radio.log().size();
+        const bool complete = command.find(';') != std::string::npos;
+        EXPECT_EQ(bench.say(command), strict && complete ? "?;" : "");
+        EXPECT_TRUE(bench.radio.state() == before);
+        EXPECT_EQ(bench.radio.log().size(), heard + (complete ? 1 : 0));
+        if (bench.radio.log().size() > heard) {
+          EXPECT_FALSE(bench.radio.log().back().understood);
+        }
       }
     }
   }
+}
+
+struct StrictLineCase {
+  std::string bytes;
+  std::string reply;               // what the set sends for them, strict
+  std::vector<std::string> heard;  // the log's texts, in order
+  int function;                    // the function afterwards
+};
+
+const StrictLineCase kStrictLines[] = {
+    {"\r", "?;", {"\r"}, 0},
+    {"\n", "?;", {"\n"}, 0},
+    // The program's single CR after a command: obeyed, then one "?;".
+    {"fn1;\r", "?;", {"fn1;", "\r"}, 1},
+    {"fn1;\r\n", "?;?;", {"fn1;", "\r", "\n"}, 1},
+    {"fa;\r", "FA00014195000;?;", {"fa;", "\r"}, 0},
+    // A line end in the middle throws the command away; its rest is unknown.
+    {"fn\r1;", "?;?;", {"\r", "1;"}, 0},
+    // Blanks between commands are dropped as without strict.
+    {"  fn1;  fb; ", "FB00007050000;", {"fn1;", "fb;"}, 1},
+};
+
+TEST(Ts440Strict, EachLineEndIsABadCharacterAnsweredWithAQuestionMarkAndLogged) {
+  for (const StrictLineCase& c : kStrictLines) {
+    SCOPED_TRACE(c.bytes);
+    Bench bench;
+    bench.radio.setStrict(true);
+    EXPECT_EQ(bench.say(c.bytes), c.reply);
+    std::vector<std::string> heard;
+    for (const HeardCommand& h : bench.radio.log()) {
+      heard.push_back(h.text);
+      const bool lineEnd = h.text == "\r" || h.text == "\n";
+      if (lineEnd || h.text == "1;") {
+        EXPECT_FALSE(h.understood) << h.text;
+      }
+    }
+    EXPECT_EQ(heard, c.heard);
+    EXPECT_EQ(bench.radio.state().function, c.function);
+
+    // Switched off again, line ends are dropped unseen.
+    bench.radio.setStrict(false);
+    const std::size_t logged = bench.radio.log().size();
+    EXPECT_EQ(bench.say("\r\nfb;\r"), "FB00007050000;");
+    EXPECT_EQ(bench.radio.log().size(), logged + 1);
+  }
+}
+
+TEST(Ts440Busy, EveryNthCommandHeardIsAnsweredWithAQuestionMarkAndNotObeyed) {
+  struct Step {
+    const char* command;
+    std::string reply;
+    bool busy;
+  };
+  Bench bench;
+  bench.radio.setBusy(3);
+  const std::string report = bench.radio.informationReply();
+  const Step steps[] = {
+      {"if;", report, false}, {"fb;", "FB00007050000;", false},
+      {"fn1;", "?;", true},                        // not obeyed
+      {"if;", report, false}, {"xx;", "", false},  // unknown commands count too
+      {"if;", "?;", true},  // a refused query gets "?;" in place of its reply
+      {"mc012;", "", false},  {"rt0;", "", false},
+      {"id;", "?;", true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    const RadioState before = bench.radio.state();
+    EXPECT_EQ(bench.say(step.command), step.reply);
+    EXPECT_EQ(bench.radio.log().back().busy, step.busy);
+    if (step.busy) {
+      EXPECT_FALSE(bench.radio.log().back().understood);
+      EXPECT_TRUE(bench.radio.state() == before);
+    }
+  }
+  EXPECT_EQ(bench.radio.state().function, 0);
+  EXPECT_EQ(bench.radio.state().channel, 12);
+
+  // Switched on again, it counts anew. A refused change brings no report, and
+  // strict or not a refused command gets one "?;". Switched off, everything
+  // is obeyed.
+  bench.say("ai1;");
+  bench.radio.setStrict(true);
+  bench.radio.setBusy(2);
+  EXPECT_EQ(bench.say("fa;"), "FA00014195000;");
+  EXPECT_EQ(bench.say("fn1;"), "?;");
+  EXPECT_EQ(bench.say("zz;"), "?;");
+  EXPECT_FALSE(bench.radio.log().back().busy);
+  EXPECT_EQ(bench.say("zz;"), "?;");
+  EXPECT_TRUE(bench.radio.log().back().busy);
+  bench.radio.setBusy(0);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(bench.say("fb;"), "FB00007050000;");
+}
+
+TEST(Ts440Drop, EveryNthCharacterSentIsLostAcrossRepliesFromWhenItIsSwitchedOn) {
+  struct DropCase {
+    int every;
+    std::string replies;  // to "fa;" and then "fb;"
+  };
+  const DropCase cases[] = {
+      {0, "FA00014195000;FB00007050000;"},
+      {5, "FA001419000;B000705000;"},
+      {14, "FA00014195000FB00007050000"},
+      {1, ""},
+  };
+  for (const DropCase& c : cases) {
+    SCOPED_TRACE(c.every);
+    Bench bench;
+    bench.say("fa;");  // sent before the drop is on: not counted
+    bench.radio.setDrop(c.every);
+    std::string replies = bench.say("fa;");
+    replies += bench.say("fb;");
+    EXPECT_EQ(replies, c.replies);
+  }
+}
+
+TEST(Ts440Drop, ALostCharacterStillTakesItsLineTime) {
+  Ts440 radio(knownState());
+  radio.setDrop(38);
+  radio.receive("if;fa;", 0);
+  const std::string report = radio.takeOutput(Ts440::pacedTime(38));
+  EXPECT_EQ(report, radio.informationReply().substr(0, 37));  // its ";" never came
+  // The frequency reply starts only after the lost ";" would have left.
+  EXPECT_EQ(radio.nextEventTime(), Ts440::pacedTime(38) + Ts440::pacedTime(1));
+}
+
+struct SplitReportCase {
+  const char* commands;
+  std::string frequency;  // of the information reply
+  char mode;
+  char function;
+};
+
+// VFO A 14.195 USB, VFO B 7.050 LSB, channel 05 14.275 USB.
+const SplitReportCase kSplitReports[] = {
+    {"sp1;tx;", "00007050000", '1', '1'},      // on A, transmitting on B
+    {"fn1;sp1;tx;", "00014195000", '2', '0'},  // on B, transmitting on A
+    {"sp1;tx;rx;", "00014195000", '2', '0'},   // receiving again
+    {"sp1;", "00014195000", '2', '0'},         // split, receiving
+    {"tx;", "00014195000", '2', '0'},          // no split
+    {"fn2;sp1;tx;", "00014275000", '2', '2'},  // memory: as always
+};
+
+TEST(Ts440SplitTransmit, TheReportNamesTheTransmitVfoWhileTransmittingWithSplit) {
+  for (const SplitReportCase& c : kSplitReports) {
+    SCOPED_TRACE(c.commands);
+    Bench bench;
+    bench.say(c.commands);
+    const std::string report = bench.say("if;");
+    ASSERT_EQ(report.size(), kInformationReplyLength);
+    EXPECT_EQ(report.substr(2, 11), c.frequency);
+    EXPECT_EQ(report[29], c.mode);
+    EXPECT_EQ(report[30], c.function);
+    // The VFOs read as always, and the set still works from its VFO.
+    EXPECT_EQ(bench.say("fa;fb;"), "FA00014195000;FB00007050000;");
+  }
+  // With automatic information on, keying reports the transmit VFO at once.
+  Bench bench;
+  bench.say("sp1;ai1;");
+  EXPECT_EQ(bench.say("tx;").substr(2, 11), "00007050000");
+  EXPECT_EQ(bench.say("rx;").substr(2, 11), "00014195000");
+  EXPECT_EQ(bench.radio.state().function, 0);
 }
 
 TEST(Ts440Commands, LineEndsAndBlanksBetweenCommandsAndSplitArrivalsAreHeard) {
@@ -455,15 +624,19 @@ TEST(Ts440Log, KeepsEveryCommandAsHeardWithItsTimeAndWhetherItWasUnderstood) {
   radio.receive("zz;Fn1;", 20 * kMs);
   radio.receive("ai", 30 * kMs);
   radio.receive("1;", 40 * kMs);
-  ASSERT_EQ(radio.log().size(), 4u);
+  radio.setBusy(1);
+  radio.receive("fa;", 50 * kMs);
+  ASSERT_EQ(radio.log().size(), 5u);
   const HeardCommand expected[] = {{10 * kMs, "IF;", true},
                                    {20 * kMs, "zz;", false},
                                    {20 * kMs, "Fn1;", true},
-                                   {40 * kMs, "ai1;", true}};
-  for (std::size_t i = 0; i < 4; ++i) {
+                                   {40 * kMs, "ai1;", true},
+                                   {50 * kMs, "fa;", false, true}};
+  for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(radio.log()[i].at, expected[i].at) << i;
     EXPECT_EQ(radio.log()[i].text, expected[i].text) << i;
     EXPECT_EQ(radio.log()[i].understood, expected[i].understood) << i;
+    EXPECT_EQ(radio.log()[i].busy, expected[i].busy) << i;
   }
 }
 

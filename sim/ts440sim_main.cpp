@@ -79,6 +79,9 @@ constexpr const char* kUsage =
     "  --trickle MS         send every character MS milliseconds apart\n"
     "  --garble             answer with the right length but wrong characters\n"
     "  --unsolicited SECS   send an information reply every SECS seconds\n"
+    "  --strict             answer ?; to a CR, a LF and an unknown command\n"
+    "  --busy N             refuse every Nth command heard with ?;\n"
+    "  --drop N             lose every Nth character sent\n"
     "  --zeros              zeros instead of blanks where the reply carries nothing\n"
     "  --log FILE           write the commands heard, with times, to FILE\n"
     "  --help               show this text\n"
@@ -97,6 +100,9 @@ struct Options {
   bool zeros = false;
   bool silent = false;
   bool garble = false;
+  bool strict = false;
+  int busy = 0;
+  int drop = 0;
   Micros replyDelay = 0;
   Micros trickle = 0;
   Micros unsolicited = 0;
@@ -160,6 +166,15 @@ bool parseOptions(int argc, char** argv, Options& options, sim::RadioState& stat
       options.garble = true;
     } else if (option == "--zeros") {
       options.zeros = true;
+    } else if (option == "--strict") {
+      options.strict = true;
+    } else if (option == "--busy" || option == "--drop") {
+      if (!value(text)) return false;
+      const long long every = scaledNumber(text, 1);
+      if (text.find('.') != std::string::npos || every < 1 || every > 1'000'000) {
+        return fail(option + " takes a whole number from 1 to 1000000");
+      }
+      (option == "--busy" ? options.busy : options.drop) = static_cast<int>(every);
     } else if (option == "--dir") {
       if (!value(options.directory)) return false;
     } else if (option == "--memory-file") {
@@ -289,9 +304,12 @@ void writeLog(std::FILE* log, const sim::Ts440& radio, std::size_t& written) {
   const auto& heard = radio.log();
   for (; written < heard.size(); ++written) {
     const sim::HeardCommand& command = heard[written];
+    const char* mark = command.busy         ? "  (refused: busy)"
+                       : command.understood ? ""
+                                            : "  (not understood)";
     std::fprintf(log, "%6lld.%06lld  %s%s\n", static_cast<long long>(command.at / kMicrosPerSecond),
                  static_cast<long long>(command.at % kMicrosPerSecond),
-                 printable(command.text).c_str(), command.understood ? "" : "  (not understood)");
+                 printable(command.text).c_str(), mark);
   }
   std::fflush(log);
 }
@@ -367,6 +385,9 @@ int serve(const Options& options, const sim::RadioState& start) {
   radio.setTrickle(options.trickle);
   radio.setGarble(options.garble);
   radio.setUnsolicited(options.unsolicited);
+  radio.setStrict(options.strict);
+  radio.setBusy(options.busy);
+  radio.setDrop(options.drop);
 
   sigset_t waitMask;
   sigprocmask(SIG_SETMASK, nullptr, &waitMask);

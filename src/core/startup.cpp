@@ -73,7 +73,14 @@ bool discoverModes(RigLink& link, RigStatus& rig) {
   rig.report = kept;
   rig.memoryChannel = kept.memoryChannel;
   rig.function = kept.function;
-  if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
+  if (reportNamesTransmitVfo(kept)) {
+    // Transmitting with split, the report names the transmit VFO and the set
+    // works from the other. Switching now would move the set off it; the
+    // working VFO's mode comes with the first report after the transmission.
+    rig.split = kept.split;
+    rig.currentVfo = 1 - kept.function;
+    rig.vfoMode[kept.function] = kept.mode;
+  } else if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
     int start = rig.function;
     rig.split = kept.split;
     rig.currentVfo = start;

@@ -90,6 +90,27 @@ TEST(StartupRadioTest, ModeDiscoveryFromEachStartingSource) {
   }
 }
 
+// Transmitting with split, the set reports the transmit VFO: start-up learns
+// what it can without switching the set off the VFO it works from.
+TEST(StartupRadioTest, ASetTransmittingWithSplitStaysOnItsVfo) {
+  for (int function : {0, 1}) {
+    SCOPED_TRACE(function);
+    sim::RadioState start = sim::defaultStartState();
+    start.function = function;
+    start.split = true;
+    start.transmitting = true;
+    RadioWorld w(start);
+    w.writeFiles();
+    EXPECT_THROW(runProgram(w.program), WorldStalled);
+    EXPECT_EQ(w.heard(), (Commands{"if;", "if;"}));
+    EXPECT_EQ(w.radio.state().function, function);
+    EXPECT_TRUE(w.program.rig.split);
+    EXPECT_EQ(w.program.rig.currentVfo, function);
+    const int transmitVfo = 1 - function;
+    EXPECT_EQ(w.program.rig.vfoMode[transmitVfo], start.vfo[transmitVfo].mode);
+  }
+}
+
 TEST(StartupRadioTest, UnusedReplyPositionsMayHoldBlanksOrZeros) {
   for (bool zeros : {false, true}) {
     DiscoveryCase c{"VFO B", 1, true, 12, false, {}, 1, 1, "2", "1"};

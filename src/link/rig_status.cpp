@@ -16,6 +16,17 @@ void resetRigStatus(RigStatus& rig) {
   rig.changes = ChangeMarks{};
 }
 
+bool reportNamesTransmitVfo(const InformationReport& report) {
+  return report.transmitting && report.split && report.function != kFunctionMemory;
+}
+
+int workingFunction(const RigStatus& rig) {
+  if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
+    if (reportNamesTransmitVfo(rig.report)) return 1 - rig.function;
+  }
+  return rig.function;
+}
+
 void keepOffset(RigStatus& rig, int hertz) {
   const int magnitude = (hertz < 0 ? -hertz : hertz) % 10000;
   rig.report.offsetNegative = hertz < 0;

@@ -78,6 +78,13 @@ struct RigStatus {
 // The start-up values: source lines, last channel read, no replies yet.
 void resetRigStatus(RigStatus& rig);
 
+// While it transmits with split from a VFO, the set shows the transmit VFO,
+// and its report names that one: its frequency, mode and function.
+bool reportNamesTransmitVfo(const InformationReport& report);
+// The function the set works from: the last report's, but the other VFO
+// while that report names the transmit VFO.
+int workingFunction(const RigStatus& rig);
+
 // The offset the offset keys stepped to, kept in the last report as a
 // report carries it: a sign and four digits of hertz.
 void keepOffset(RigStatus& rig, int hertz);

@@ -80,7 +80,7 @@ bool isChannel(long channel) {
 
 rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig) {
   rigctl::RigSnapshot state;
-  state.vfo = vfoOfFunction(rig.function);
+  state.vfo = vfoOfFunction(workingFunction(rig));
   rigctl::SourceState* vfos[2] = {&state.vfoA, &state.vfoB};
   for (int v = 0; v < 2; ++v) {
     if (rig.lastVfo[v]) vfos[v]->frequency = rig.lastVfo[v]->hertz;
@@ -90,10 +90,12 @@ rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig) {
   if (const std::optional<MemoryReply>& m = rig.lastMemory[1]; m && rig.memorySplitChannel) {
     state.memoryTransmit = {m->hertz, m->mode};
   }
-  // The source in use reads as the last report has it.
-  rigctl::SourceState& current = state.vfo == Vfo::a   ? state.vfoA
-                                 : state.vfo == Vfo::b ? state.vfoB
-                                                       : state.memory;
+  // The source the last report names (the transmit VFO while transmitting
+  // with split) reads as the report has it.
+  const Vfo reported = vfoOfFunction(rig.function);
+  rigctl::SourceState& current = reported == Vfo::a   ? state.vfoA
+                                 : reported == Vfo::b ? state.vfoB
+                                                      : state.memory;
   current = {rig.report.frequencyHertz, rig.report.mode};
   state.channel = rig.memoryChannel;
   // From memory, a channel of 90-99 transmits on its own transmit half.

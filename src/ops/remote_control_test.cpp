@@ -505,5 +505,28 @@ TEST(RemoteControlTest, WhileTransmittingOnlyReceiveIsTaken) {
   EXPECT_EQ(r.setsHeardFrom(at), (Commands{"TX;", "RX;"}));
 }
 
+// The set reports the transmit VFO while it transmits with split; clients
+// still read the VFO worked from and the transmit VFO as before keying.
+TEST(RemoteControlTest, TransmittingWithSplitReadsStayAsTheSetWorks) {
+  struct Case {
+    int function;
+    const char* replies;  // to "v", "f", "m", "s", "i" and "x"
+  };
+  const Case cases[] = {
+      {0, "VFOA\n14195000\nUSB\n2200\n1\nVFOB\n7050000\nLSB\n2200\n"},
+      {1, "VFOB\n7050000\nLSB\n2200\n1\nVFOA\n14195000\nUSB\n2200\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    RemoteSession r(working(c.function, true), '2');
+    const Micros at = kAtMainScreen + kSecond;
+    r.clients.send(at, "T 1");
+    for (const char* read : {"v", "f", "m", "s", "i", "x"}) r.clients.send(at + kSecond, read);
+    r.s.runUntil(at + 2 * kSecond);
+    ASSERT_TRUE(r.s.w.radio.state().transmitting);
+    EXPECT_EQ(r.clients.replies[1], std::string("RPRT 0\n") + c.replies);
+  }
+}
+
 }  // namespace
 }  // namespace quindle

@@ -91,5 +91,75 @@ TEST(TransmitTest, PgDnDuringAFrequencySweepSwitchesToTransmitAndTheSweepGoesOn)
   EXPECT_TRUE(s.w.radio.state().transmitting);
 }
 
+// The set reports the transmit VFO while it transmits with split; the
+// panels still show what receives and what transmits, as before keying.
+TEST(TransmitTest, WithSplitThePanelsKeepReceiveAndTransmitWhileTheSetReportsTheOtherVfo) {
+  struct Case {
+    const char* what;
+    int function;
+    int channel;
+    std::vector<std::string> list;  // rows 2 and 3 from column 23
+    std::string receive;            // row 3 from column 5, row 4 from column 8
+    std::string transmit;           // rows 7 and 8 likewise
+  };
+  const std::string rule(19, '\xC4');
+  const Case cases[] = {
+      {"VFO A",
+       0,
+       0,
+       {"RX 14.195.00 USB VA", "TX  7.050.00 LSB VB"},
+       "14.195.00 USB   VA   ",
+       " 7.050.00 LSB   VB   "},
+      {"VFO B",
+       1,
+       0,
+       {"RX  7.050.00 LSB VB", "TX 14.195.00 USB VA"},
+       " 7.050.00 LSB   VB   ",
+       "14.195.00 USB   VA   "},
+      // From memory the channel receives and transmits (its transmit half
+      // on 90-99), whatever the VFOs' split.
+      {"channel 00",
+       2,
+       0,
+       {"TR 14.230.00 USB 00", rule},
+       "14.230.00 USB   00   ",
+       "14.230.00 USB   00   "},
+      {"channel 90",
+       2,
+       90,
+       {"RX 14.195.00 USB 90", "TX 14.225.00 USB 90"},
+       "14.195.00 USB   90   ",
+       "14.225.00 USB   90   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::RadioState start = sim::defaultStartState();
+    start.function = c.function;
+    start.channel = c.channel;
+    start.split = true;
+    OperatorSession s(start);
+    allowTransmit(s, '2');
+    s.press(kAtMainScreen, kPgDn);
+    auto panels = [&] {
+      return std::vector<std::string>{s.row(2, 23, 41), s.row(3, 23, 41),
+                                      s.row(3, 5, 17) + s.row(4, 8, 15),
+                                      s.row(7, 5, 17) + s.row(8, 8, 15)};
+    };
+    const std::vector<std::string> expected = {c.list[0], c.list[1], c.receive, c.transmit};
+    std::vector<std::string> transmitting;
+    bool transmitPanel = false;
+    s.at(kAtMainScreen + kSecond, [&] {
+      transmitting = panels();
+      transmitPanel = highlighted(s, 6) && !highlighted(s, 2);
+    });
+    s.press(kAtMainScreen + 2 * kSecond, kPgDn);
+    s.runUntil(kAtMainScreen + 3 * kSecond);
+    ASSERT_TRUE(s.w.radio.state().split);
+    EXPECT_EQ(transmitting, expected);
+    EXPECT_TRUE(transmitPanel);
+    EXPECT_EQ(panels(), expected) << "receiving again";
+  }
+}
+
 }  // namespace
 }  // namespace quindle

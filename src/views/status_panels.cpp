@@ -98,8 +98,10 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   for (int i = 0; i < 5; ++i) entries[i] = kLayout[row][i];
   std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t",
                            kRule3};
-  // Transmitting on split: the transmit source is listed first.
-  bool splitCorrection = rig.transmitting && rig.report.split;
+  // Transmitting with split from a VFO, the report names the transmit VFO,
+  // so the row found lists it first: the two are exchanged back. From memory
+  // the report names the channel as always, and nothing is exchanged.
+  bool splitCorrection = rig.transmitting && rig.report.split && rig.function != kFunctionMemory;
   if (splitCorrection) {
     std::swap(entries[0], entries[1]);
     std::swap(labels[1], labels[2]);

@@ -113,13 +113,38 @@ TEST(Ts440SimE2e, StartStateAndFaultOptionsReachTheRadio) {
   EXPECT_NE(reply, "FB00003573500;");  // garbled, but of the right length
 }
 
+TEST(Ts440SimE2e, StrictBusyAndDropReachTheRadioAndTheLogMarksWhatWasRefused) {
+  ScratchDirectory directory;
+  SimulatorProcess simulator(
+      kSimulator, directory.path(),
+      {"--no-pace", "--strict", "--busy", "3", "--drop", "17", "--log", directory.file("heard")});
+  ASSERT_TRUE(simulator.started()) << simulator.errorText();
+  PosixSerialPort port(directory.path());
+  std::string error;
+  ASSERT_TRUE(port.open('1', error)) << error;
+  EXPECT_EQ(exchange(port, "\r", 2), "?;");
+  // Every 17th character sent is lost: "?;" and the 14 of "FA" went before.
+  EXPECT_EQ(exchange(port, "fa;", 14), "FA00014195000;");
+  EXPECT_EQ(exchange(port, "fb;", 13), "B00007050000;");
+  EXPECT_EQ(exchange(port, "if;", 2), "?;");  // the third command: busy
+  port.close();
+  EXPECT_EQ(simulator.stop(), 0);
+  const std::string log = readText(directory, "heard");
+  EXPECT_NE(log.find("  \\x0d  (not understood)\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  fb;\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  if;  (refused: busy)\n"), std::string::npos) << log;
+}
+
 TEST(Ts440SimE2e, RefusesOptionsItCannotUse) {
   ScratchDirectory directory;
   for (const std::vector<std::string>& options : {std::vector<std::string>{"--vfo-a", "31"},
                                                   {"--mode-a", "SSB"},
                                                   {"--bogus"},
                                                   {"--memory-file", directory.file("missing.MRY")},
-                                                  {"--trickle"}}) {
+                                                  {"--trickle"},
+                                                  {"--busy", "0"},
+                                                  {"--drop", "2.5"},
+                                                  {"--drop"}}) {
     SimulatorProcess simulator(kSimulator, directory.path(), options);
     EXPECT_FALSE(simulator.started()) << options[0];
     EXPECT_EQ(simulator.stop(), 2) << options[0];

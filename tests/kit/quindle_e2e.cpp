@@ -75,16 +75,15 @@ std::string readAll(int fd, std::chrono::steady_clock::time_point deadline) {
   }
 }
 
-// The command of one log line: "  seconds.micros  command[  (not understood)]".
+// The command of one log line:
+// "  seconds.micros  command[  (not understood)|  (refused: busy)]".
 std::string heardCommand(const std::string& line) {
   const std::size_t time = line.find_first_not_of(' ');
   const std::size_t gap = line.find("  ", time);
   if (time == std::string::npos || gap == std::string::npos) return {};
   std::string heard = line.substr(gap + 2);
-  const std::string unknown = "  (not understood)";
-  if (heard.size() >= unknown.size() &&
-      heard.compare(heard.size() - unknown.size(), unknown.size(), unknown) == 0) {
-    heard.resize(heard.size() - unknown.size());
+  for (std::string_view mark : {"  (not understood)", "  (refused: busy)"}) {
+    if (heard.ends_with(mark)) heard.resize(heard.size() - mark.size());
   }
   return heard;
 }

@@ -116,7 +116,8 @@ class QuindleE2e {
   }
 
   // The simulator's log of the commands it heard, one a line: seconds since
-  // it started, the command, and "(not understood)" for one it did not know.
+  // it started, the command, and "(not understood)" for one it did not know
+  // or "(refused: busy)" for one it refused with --busy.
   std::string simulatorLog() const;
   // Polls the log until `command` (exactly as heard, with its ";"; control
   // characters written as \xHH) is in it.
