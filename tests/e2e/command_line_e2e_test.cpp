@@ -292,7 +292,14 @@ std::string withoutTimes(const std::string& text) {
 // quindle --check as the first step with a new radio: its output in a file
 // (no terminal needed), against the simulator answering and silent.
 TEST(QuindleProcess, CheckAsksTheSetOnlyReadsAndSaysWhatCameBack) {
-  const std::string report = "IF00014195000     +000000 0002000    ;";
+  const std::string firstAnswers =
+      "ID;     -> \"ID004;\" after _ ms\n"
+      "if;     -> @REPORT@ after _ ms\n"
+      "IF;     -> @REPORT@ after _ ms\n"
+      "lower case: taken (Quindle sends its commands in lower case)\n";
+  const std::string lastLines =
+      "state: VFO A, 14.195.00 USB, receiving, split off, RIT off, XIT off\n"
+      "verdict: the TS-440S answered as expected\n";
   struct Case {
     const char* what;
     std::vector<std::string> simulatorArguments;
@@ -305,21 +312,16 @@ TEST(QuindleProcess, CheckAsksTheSetOnlyReadsAndSaysWhatCameBack) {
        {},
        0,
        {"ID;", "if;", "IF;", "if;", "ID;"},
-       "ID;     -> \"ID004;\" after _ ms\n"
-       "if;     -> \"" +
-           report +
-           "\" after _ ms\n"
-           "IF;     -> \"" +
-           report +
-           "\" after _ ms\n"
-           "lower case: taken (Quindle sends its commands in lower case)\n"
-           "if;\\r   -> \"" +
-           report +
-           "\" after _ ms\n"
-           "ID;     -> \"ID004;\" after _ ms\n"
-           "carriage return: no \"?;\": the set lets it pass\n"
-           "state: VFO A, 14.195.00 USB, receiving, split off, RIT off, XIT off\n"
-           "verdict: the TS-440S answered as expected\n"},
+       firstAnswers + "if;\\r   -> @REPORT@ after _ ms\n" + "ID;     -> \"ID004;\" after _ ms\n" +
+           "carriage return: no \"?;\": the set lets it pass\n" + lastLines},
+      // As the real set: "?;" to the carriage return, at once.
+      {"a strict set",
+       {"--strict"},
+       0,
+       {"ID;", "if;", "IF;", "if;", "\\x0d  (not understood)", "ID;"},
+       firstAnswers + "if;\\r   -> @REPORT@ after _ ms, and \"?;\"\n" +
+           "ID;     -> \"ID004;\" after _ ms\n" +
+           "carriage return: answered \"?;\": the set takes it as a bad character\n" + lastLines},
       {"a set switched off",
        {"--silent"},
        1,
@@ -349,7 +351,9 @@ TEST(QuindleProcess, CheckAsksTheSetOnlyReadsAndSaysWhatCameBack) {
     const std::string device = simulator.slavePath();
     const std::string head = "quindle.def: port 1, memory file DEMO.MRY\nport 1: COM1 -> " +
                              device + ", 4800 baud, 8 data bits, no parity, 2 stop bits\n";
-    const std::string expected = std::regex_replace(head + c.lines, std::regex("@DEVICE@"), device);
+    const std::string expected =
+        std::regex_replace(std::regex_replace(head + c.lines, std::regex("@DEVICE@"), device),
+                           std::regex("@REPORT@"), "\"IF00014195000     +000000 0002000    ;\"");
     EXPECT_EQ(withoutTimes(run.output), expected);
     EXPECT_EQ(filesIn(work.path()), filesBefore) << "no file is made, changed or removed";
     EXPECT_EQ(simulator.stop(), 0);
