@@ -17,6 +17,7 @@
 #include "ops/remote_control.h"
 #include "platform/clock_posix.h"
 #include "platform/command_interpreter_posix.h"
+#include "platform/exit_guard.h"
 #include "platform/keyboard.h"
 #include "platform/line_server.h"
 #include "platform/serial_port_posix.h"
@@ -50,6 +51,8 @@ class NoKeyboard : public quindle::Keyboard {
 // quindle --check: its lines on standard output as they come.
 int checkFirstContact() {
   using namespace quindle;
+  // Ctrl-C during the check still gives the port its own settings back.
+  installExitSignalHandlers();
   PosixSerialPort port;
   SystemClock clock;
   NoKeyboard noKeys;
