@@ -143,16 +143,20 @@ int EventHub::takerOf(int number) const {
   return number;
 }
 
+bool EventHub::pressKey(int number) {
+  if (!validKey(number)) return false;
+  Binding& binding = keys_[number];
+  if (!binding.handler || binding.state == BindingState::off) return false;
+  binding.pending = true;  // one press is remembered, a second one adds nothing
+  runIfDue(binding);
+  return true;
+}
+
 void EventHub::acceptKey(const KeyPress& key) {
   int number = keyNumberOf(key);
   if (number != 0) number = takerOf(number);
   if (number != 0) {
-    Binding& binding = keys_[number];
-    if (binding.handler && binding.state != BindingState::off) {
-      binding.pending = true;  // one press is remembered, a second one adds nothing
-      runIfDue(binding);
-      return;
-    }
+    if (pressKey(number)) return;
     if (number <= 10 && !softKeys_[number].empty()) {
       for (char c : softKeys_[number]) {
         pollBuffer_.push_back(keys::character(static_cast<std::uint8_t>(c)));

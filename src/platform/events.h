@@ -145,6 +145,11 @@ class EventHub {
   const std::string& softKeyText(int functionKey) const;
   // The key number a press is taken as, or 0 when it is no numbered key.
   int keyNumberOf(const KeyPress& key) const;
+  // A press of key `number` that reached the program as another key (the
+  // main screen takes a digit for its function key): remembered or run as
+  // the key's own press is while its binding is on; false, and nothing
+  // done, while it is off.
+  bool pressKey(int number);
 
   // The program's keyboard poll: the next key that no binding took, without
   // blocking. Pending events are delivered first.
