@@ -38,6 +38,12 @@ list(APPEND quindle_compressed ${quindle_packaging_dir}/changelog.gz)
 add_custom_target(quindle_compressed_docs ALL DEPENDS ${quindle_compressed})
 install(FILES ${quindle_packaging_dir}/copyright ${quindle_packaging_dir}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A working directory to start from: the sample quindle.def (port 1, memory
+# file DEMO.MRY, transmit control off) and DEMO.MRY, the files the demo and
+# the simulator's tests use.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/sim/samples/quindle.def
+  ${CMAKE_CURRENT_SOURCE_DIR}/sim/samples/DEMO.MRY
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The newest changelog entry is the version being built.
 file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog.in quindle_changelog_top

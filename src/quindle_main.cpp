@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "core/first_contact.h"
 #include "core/startup.h"
 #include "ops/remote_control.h"
 #include "platform/clock_posix.h"
 #include "platform/command_interpreter_posix.h"
+#include "platform/exit_guard.h"
+#include "platform/keyboard.h"
 #include "platform/line_server.h"
 #include "platform/serial_port_posix.h"
 #include "platform/serial_trace.h"
@@ -39,6 +42,35 @@ int finishEarly(const quindle::EarlyExit& early) {
   return early.status;
 }
 
+// The first-contact check reads no keys.
+class NoKeyboard : public quindle::Keyboard {
+ public:
+  std::optional<quindle::KeyPress> read() override { return std::nullopt; }
+};
+
+// quindle --check: its lines on standard output as they come.
+int checkFirstContact() {
+  using namespace quindle;
+  // Ctrl-C during the check still gives the port its own settings back.
+  installExitSignalHandlers();
+  PosixSerialPort port;
+  SystemClock clock;
+  NoKeyboard noKeys;
+  PosixWaiter waiter(noKeys, port, clock);
+  errno = 0;
+  const int status =
+      checkFirstContact(FirstContactDevices{port, waiter, clock, "."}, [](const std::string& line) {
+        std::fputs((line + "\n").c_str(), stdout);
+        std::fflush(stdout);
+      });
+  if (std::ferror(stdout)) {
+    std::fprintf(stderr, "quindle: cannot write to standard output: %s\n",
+                 errno != 0 ? std::strerror(errno) : "write error");
+    return 1;
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +82,7 @@ int main(int argc, char** argv) {
                                                          isatty(STDOUT_FILENO) == 1, &options)) {
     return finishEarly(*early);
   }
+  if (options.check) return checkFirstContact();
   // The rig-control port is opened before the terminal is taken, so that a
   // port in use is said plainly on the command line.
   LineServer rigControlPort;
@@ -60,6 +93,8 @@ int main(int argc, char** argv) {
                    addressText(*options.listen).c_str(), error.c_str());
       return 1;
     }
+    // Said before the full screen covers it, and left behind when it goes.
+    std::fputs(listenWarning(*options.listen).c_str(), stderr);
   }
 
   // So is the trace file: one that cannot be made is said before the

@@ -68,4 +68,8 @@ std::string trimTrailingBlanks(std::string_view text) {
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
+std::string memoryFileNameOf(const ConfigRecord& config) {
+  return trimTrailingBlanks(config.memoryFileBase) + ".MRY";
+}
+
 }  // namespace quindle

@@ -48,5 +48,8 @@ std::optional<ConfigRecord> loadConfigForEdit(const std::string& path);
 bool saveConfig(const std::string& path, const ConfigRecord& config, std::string& error);
 
 std::string trimTrailingBlanks(std::string_view text);
+// The memory file the record names: its base name without trailing blanks,
+// and ".MRY".
+std::string memoryFileNameOf(const ConfigRecord& config);
 
 }  // namespace quindle

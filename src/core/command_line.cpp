@@ -7,6 +7,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: quindle [--listen [ADDRESS:]PORT] [--trace FILE] [--reconnect]\n"
+    "       quindle --check\n"
     "       quindle --help | --version\n"
     "\n"
     "Quindle controls a Kenwood TS-440S transceiver through its serial interface\n"
@@ -33,6 +34,10 @@ constexpr const char* kUsage =
     "             for a station nobody watches: when the radio stops answering or\n"
     "             its port goes away, try again every 2 seconds until it is back,\n"
     "             and go on to the main screen without waiting for a key\n"
+    "  --check    first contact: open the port as quindle does and ask the set\n"
+    "             ID;, if; and IF; (questions that change nothing on it), print\n"
+    "             what came back line by line and a verdict; exit status 0 when\n"
+    "             the set answered as a TS-440S does, 1 otherwise\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -94,6 +99,10 @@ std::optional<EarlyExit> settleCommandLine(const std::vector<std::string>& argum
       if (options != nullptr) options->listen = address;
     } else if (!optionsEnded && argument == "--reconnect") {
       if (options != nullptr) options->reconnect = true;
+    } else if (!optionsEnded && argument == "--check") {
+      if (arguments.size() > 1) return usageError("--check takes no other argument");
+      if (options != nullptr) options->check = true;
+      return std::nullopt;  // no terminal needed
     } else if (!optionsEnded && argument == "--") {
       optionsEnded = true;
     } else if (!optionsEnded &&

@@ -110,6 +110,14 @@ TEST(CommandLine, SettlesHelpVersionBadArgumentsAndNonTerminalsBeforeRunning) {
        "",
        "quindle: standard input is not a terminal"},
       {"reconnect, then version", {"--reconnect", "--version"}, true, true, 0, version, ""},
+      {"check with another option",
+       {"--check", "--reconnect"},
+       true,
+       true,
+       2,
+       "",
+       "quindle: --check takes no other argument\n"},
+      {"check after a trace", {"--trace", "t", "--check"}, true, true, 2, "", "quindle: --check"},
       // A bad command line is reported even where the program could not run.
       {"unknown, no terminal", {"--bogus"}, false, false, 2, "", "quindle: unknown option"},
       {"output to a file", {}, true, false, 1, "", "quindle: standard output is not a terminal"},
@@ -221,6 +229,20 @@ TEST(CommandLine, UsageNamesTheFilesTheLinkAndTheManualInEightyColumns) {
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
     start = end + 1;
   }
+}
+
+// The first-contact check prints lines, so it runs with its output in a
+// file or a pipe, and from a script.
+TEST(CommandLine, CheckRunsWithoutATerminal) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal);
+    RunOptions options;
+    EXPECT_FALSE(settleCommandLine({"--check"}, terminal, terminal, &options).has_value());
+    EXPECT_TRUE(options.check);
+  }
+  RunOptions plain;
+  EXPECT_FALSE(settleCommandLine({}, true, true, &plain).has_value());
+  EXPECT_FALSE(plain.check);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "ops/main_screen.h"
 #include "ops/memory_files.h"
@@ -79,6 +80,15 @@ constexpr KeyDefinition kKeyDefinitions[] = {
     {kGreyHome, kGreyKeyFlag, keys::kScanHome},
     {kHome, 0, keys::kScanHome},
 };
+
+// The function key a digit stands for on the main screen, whose soft-key
+// line numbers the keys 1)Select ... 10)Quit: 1-9 for F1-F9 and 0 for F10,
+// for terminals and desktops that keep some function keys to themselves.
+// 0 for any other key.
+int functionKeyOfDigit(const KeyPress& key) {
+  if (key.extended() || key.character < '0' || key.character > '9') return 0;
+  return key.character == '0' ? 10 : key.character - '0';
+}
 
 // With --reconnect, a radio heard nothing from for this long at the idle
 // main screen is asked "if;": switched off, it would otherwise never be
@@ -164,7 +174,12 @@ Next MainLoop::pass() {
 
 Next MainLoop::takeEvents() {
   EventHub& events = program_.events;
-  events.pollKey();  // a key no binding took is dropped
+  // A digit presses its function key, taken as the key itself is: run at
+  // the next renewal, or not at all where the key is not bound (F6 and F7
+  // in the full list). Any other key no binding took is dropped.
+  if (const std::optional<KeyPress> key = events.pollKey()) {
+    if (const int n = functionKeyOfDigit(*key)) events.pressKey(functionKey(n));
+  }
   events.bindReceive([&program = program_, asked = asked_] {
     const Next next = onInformationReply(program);
     *asked = further(*asked, next);
@@ -178,8 +193,19 @@ Next MainLoop::takeEvents() {
 // Enable (a remembered press runs now), bind, hold. The handler's answer
 // reaches the loop through the binding, also when it runs later, at a
 // waiting point of another handler (PgDn during a keyboard sweep).
+//
+// A handler that runs here turns the keys off for its operation, and those
+// renewed before it would stay off for the rest of the pass: a press of one
+// right after the operation (a function key, or a digit) would be dropped.
+// So the keys are renewed again while the last round left one of them off.
 void MainLoop::renewBindings() {
+  while (renewRound() && *asked_ == Next::stay) {
+  }
+}
+
+bool MainLoop::renewRound() {
   EventHub& events = program_.events;
+  std::vector<int> renewed;
   auto renew = [&](const MainBinding& binding) {
     events.setKeyState(binding.key, BindingState::enabled);
     events.bindKey(binding.key, [&program = program_, asked = asked_, handler = binding.handler] {
@@ -188,6 +214,7 @@ void MainLoop::renewBindings() {
       *asked = further(*asked, next);
     });
     events.setKeyState(binding.key, BindingState::held);
+    renewed.push_back(binding.key);
   };
   if (!program_.rig.transmitting) {
     for (const MainBinding& b : kMainBindings) {
@@ -195,6 +222,8 @@ void MainLoop::renewBindings() {
     }
   }
   for (const MainBinding& b : kTransmitBindings) renew(b);
+  return std::any_of(renewed.begin(), renewed.end(),
+                     [&](int key) { return events.keyState(key) == BindingState::off; });
 }
 
 }  // namespace quindle

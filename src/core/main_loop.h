@@ -23,7 +23,8 @@
 //                 an answer that differs from the last report is taken in
 //                 as one
 //   Quit          leaves here, before anything more is taken
-//   the events    the keyboard polled once (a key no binding took is
+//   the events    the keyboard polled once (a digit presses its function
+//                 key, 0 standing for F10; any other key no binding took is
 //                 dropped); a report the radio sent runs onInformationReply
 //   a restart     leaves here, also when the link failed outside a handler
 //                 (the loop's own "ai1;", or a set of the rig-control port
@@ -57,6 +58,9 @@ class MainLoop {
  private:
   Next takeEvents();
   void renewBindings();
+  // One round of the renewal; true when a handler run in it left one of the
+  // keys it renewed off.
+  bool renewRound();
 
   Program& program_;
   // What the handlers run since the pass began asked for. Shared with the

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/startup.h"
+#include "kit/operator_session.h"
 #include "kit/radio_world.h"
 #include "kit/session_keys.h"
 #include "program/program.h"
@@ -163,6 +164,71 @@ TEST_F(MainLoopTest, QuitSendsAutomaticInformationOffThenReceiveAndEnds) {
   EXPECT_EQ(heard[heard.size() - 2], "ai0;");
   EXPECT_EQ(heard.back(), "rx;");
   EXPECT_FALSE(w.port.isOpen());
+}
+
+// Where a desktop keeps F1 or F10 to itself, the digits of the soft-key line
+// stand in for the function keys on the main screen, in both layouts as the
+// function keys act there; inside a menu they are typed text.
+TEST(MainLoopDigitsTest, DigitsOnTheMainScreenDoWhatTheFunctionKeysDo) {
+  struct Case {
+    const char* what;
+    const char* typed;  // a key every 300 ms from the main screen on
+    int row;
+    int first;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"1: Select", "1", 13, 5, "Source Selection"},
+      {"2: Freq", "2", 13, 5, "Source Frequency"},
+      {"9: the full list", "9", 25, 40, "6)n/a"},
+      {"the full list, 1: Select's prompt on row 25", "91", 25, 4, "Source (ABM##SQ):"},
+      {"the full list, 6 and 7: nothing", "967", 25, 40, "6)n/a"},
+      {"9 twice: the normal display again", "99", 2, 8, "RECEIVE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OperatorSession s;
+    Micros t = kAtMainScreen;
+    for (const char* k = c.typed; *k != '\0'; ++k, t += 300 * kMs) s.type(t, std::string(1, *k));
+    s.runUntil(t + kSecond);
+    const std::string shown = c.shown;
+    EXPECT_EQ(s.row(c.row, c.first, c.first + static_cast<int>(shown.size()) - 1), shown);
+  }
+}
+
+TEST(MainLoopDigitsTest, DigitsInsideAMenuAreTypedText) {
+  OperatorSession s;
+  s.type(kAtMainScreen, "1");
+  s.type(kAtMainScreen + kSecond / 2, "12\r");  // channel 12, not Select and Freq
+  s.runUntil(kAtMainScreen + 2 * kSecond);
+  EXPECT_EQ(s.operationCommands(), (Commands{"MC012;", "fn2;"}));
+  EXPECT_EQ(s.row(25, 1, 8), "1)Select") << "no Freq menu after it";
+}
+
+// The operation that ended turned the keys off; a key pressed at once after
+// it, before the radio's next report, finds them bound again.
+TEST(MainLoopDigitsTest, AKeyPressedRightAfterAnOperationIsTaken) {
+  const KeyPress presses[] = {keys::function(1), keys::character('1')};
+  for (const KeyPress& press : presses) {
+    SCOPED_TRACE(press.extended() ? "F1" : "1");
+    OperatorSession s;
+    s.function(kAtMainScreen, 2);
+    s.type(kAtMainScreen + kSecond / 10, "A");
+    s.type(kAtMainScreen + kSecond / 5, "7.05\r");
+    s.press(kAtMainScreen + kSecond / 5 + 20 * kMs, press);
+    s.runUntil(kAtMainScreen + 2 * kSecond);
+    EXPECT_EQ(s.row(13, 5, 20), "Source Selection");
+  }
+}
+
+TEST(MainLoopDigitsTest, ZeroQuits) {
+  OperatorSession s;
+  s.type(kAtMainScreen, "0");
+  s.w.world.waiter.setTimeLimit(kAtMainScreen + 2 * kSecond);
+  EXPECT_EQ(runProgram(s.program), 0);
+  const std::vector<std::string> heard = s.w.heard();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_EQ(heard.back(), "rx;");
 }
 
 // The first main screen of a run is drawn on a page blanked in the normal

@@ -2,6 +2,7 @@
 
 #include "core/link_failure.h"
 #include "core/main_loop.h"
+#include "core/setup_files.h"
 #include "ops/memory_writes.h"
 #include "platform/decimal_text.h"
 #include "platform/files.h"
@@ -28,14 +29,15 @@ void applyConfig(Program& program, const ConfigRecord& config) {
   deriveAccentColours(colours);
   core.shellCommand = trimTrailingBlanks(config.shellProgram);
   core.transmitControl = config.transmitControl;
-  core.memoryFileName = trimTrailingBlanks(config.memoryFileBase) + ".MRY";
+  core.memoryFileName = memoryFileNameOf(config);
 }
 
-// The files' check failed: the message, a key, and the process ends.
-void refuseToRun(Program& program) {
+// The files' check failed: the message and what is wrong, a key, and the
+// process ends.
+void refuseToRun(Program& program, const std::string& problem) {
   Screen& screen = program.screen;
   clearScreen(screen);
-  drawSetupMessage(screen);
+  drawSetupMessage(screen, problem);
   program.events.waitForKey();
   clearScreen(screen);
   layout::moveToRest(screen);
@@ -102,15 +104,20 @@ bool discoverModes(RigLink& link, RigStatus& rig) {
 }
 
 // The files' check: the screen cleared and the port closed (this matters on
-// a restart), the configuration read anew; true when quindle.def and the
-// memory file it names are usable.
-bool checkFiles(Program& program) {
+// a restart), the configuration read anew. Nothing when quindle.def and the
+// memory file it names are usable; otherwise the line that says which file
+// is wrong and how.
+std::optional<std::string> checkFiles(Program& program) {
   clearScreen(program.screen);
   program.link.port().close();
   program.link.discardInput();
-  std::optional<ConfigRecord> config = readConfig(pathInWorkingDirectory(program, kConfigFileName));
-  if (config) applyConfig(program, *config);
-  return config && fileLength(memoryFilePath(program)) == kMemoryFileLength;
+  const std::string configPath = pathInWorkingDirectory(program, kConfigFileName);
+  std::optional<ConfigRecord> config = readConfig(configPath);
+  if (!config) {
+    return configFileProblem(examineFile(configPath)).value_or("quindle.def cannot be read");
+  }
+  applyConfig(program, *config);
+  return memoryFileProblem(program.core.memoryFileName, examineFile(memoryFilePath(program)));
 }
 
 // The title screen, the serial link, the transceiver's state, the memory
@@ -193,8 +200,8 @@ void shutdown(Program& program) {
 // restart back to the files' check, end to shutdown. Returns the exit status.
 int runStages(Program& program, MainLoop& mainLoop) {
   for (;;) {
-    if (!checkFiles(program)) {
-      refuseToRun(program);
+    if (std::optional<std::string> problem = checkFiles(program)) {
+      refuseToRun(program, *problem);
       return 1;
     }
     Next next = startUp(program);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "kit/radio_world.h"
 #include "kit/test_world.h"
@@ -18,7 +19,10 @@ using testkit::TestWorld;
 using testkit::WorldStalled;
 
 const std::string kConfig = "1DEMO            1721";
-constexpr int kFifo = -2;  // a file's length in a case: a FIFO stands there
+// A file's length in a case: something else stands there.
+constexpr int kFifo = -2;
+constexpr int kDirectory = -3;
+constexpr int kLinkLoop = -4;  // a symbolic link to itself
 
 struct StartupTest : ::testing::Test {
   TestWorld world;
@@ -32,35 +36,50 @@ struct StartupTest : ::testing::Test {
   std::string shownRow(int row) { return rowText(world.shownPage(), row); }
 };
 
-TEST_F(StartupTest, UnusableFilesStopWithTheMessageAndNeverTouchThePort) {
+TEST_F(StartupTest, UnusableFilesStopWithTheMessageNamingTheFileAndNeverTouchThePort) {
   struct Case {
     const char* what;
     int configLength;  // -1: no file
     int memoryLength;
+    std::string problem;  // row 6: the file and what is wrong with it
   };
   const Case cases[] = {
-      {"empty quindle.def", 0, kMemoryFileLength},
-      {"quindle.def one byte short", 20, kMemoryFileLength},
-      {"quindle.def one byte long", 22, kMemoryFileLength},
-      {"quindle.def twice as long", 42, kMemoryFileLength},
-      {"no quindle.def", -1, kMemoryFileLength},
-      {"memory file one record short", 21, 1853},
-      {"memory file one record long", 21, 1887},
-      {"no memory file", 21, -1},
+      {"empty quindle.def", 0, kMemoryFileLength,
+       "quindle.def is 0 bytes; it must be exactly 21, with no line end"},
+      {"quindle.def one byte short", 20, kMemoryFileLength,
+       "quindle.def is 20 bytes; it must be exactly 21, with no line end"},
+      {"quindle.def with a line end", 22, kMemoryFileLength,
+       "quindle.def is 22 bytes; it must be exactly 21, with no line end"},
+      {"quindle.def twice as long", 42, kMemoryFileLength,
+       "quindle.def is 42 bytes; it must be exactly 21, with no line end"},
+      {"no quindle.def", -1, kMemoryFileLength,
+       "quindle.def is missing from the working directory"},
+      {"memory file one record short", 21, 1853,
+       "memory file DEMO.MRY is 1853 bytes; it must be exactly 1870"},
+      {"memory file one record long", 21, 1887,
+       "memory file DEMO.MRY is 1887 bytes; it must be exactly 1870"},
+      {"no memory file", 21, -1, "memory file DEMO.MRY is missing from the working directory"},
       // A FIFO would hold an open for reading until a writer came.
-      {"quindle.def a FIFO", kFifo, kMemoryFileLength},
-      {"memory file a FIFO", 21, kFifo},
+      {"quindle.def a FIFO", kFifo, kMemoryFileLength, "quindle.def is a FIFO, not a file"},
+      {"memory file a FIFO", 21, kFifo, "memory file DEMO.MRY is a FIFO, not a file"},
+      {"memory file a directory", 21, kDirectory,
+       "memory file DEMO.MRY is a directory, not a file"},
+      {"quindle.def a link to itself", kLinkLoop, kMemoryFileLength,
+       "quindle.def cannot be read: Too many levels of symbolic links"},
   };
   auto prepare = [](TestWorld& w, const Case& c) {
     for (const auto& [length, name] :
          {std::pair{c.configLength, "quindle.def"}, std::pair{c.memoryLength, "DEMO.MRY"}}) {
-      if (length == kFifo) {
-        ASSERT_EQ(::mkfifo(w.directory.file(name).c_str(), 0644), 0);
-      }
+      const std::string path = w.directory.file(name);
+      const int made = length == kFifo        ? ::mkfifo(path.c_str(), 0644)
+                       : length == kDirectory ? ::mkdir(path.c_str(), 0755)
+                       : length == kLinkLoop  ? ::symlink(path.c_str(), path.c_str())
+                                              : 0;
+      ASSERT_EQ(made, 0) << path;
     }
     if (c.configLength >= 0) {
       std::string config = kConfig;
-      config.resize(static_cast<std::size_t>(c.configLength), ' ');
+      config.resize(static_cast<std::size_t>(c.configLength), '\n');
       w.directory.write("quindle.def", config);
     }
     if (c.memoryLength >= 0) {
@@ -78,13 +97,15 @@ TEST_F(StartupTest, UnusableFilesStopWithTheMessageAndNeverTouchThePort) {
       std::string line = kSetupMessage[row - 1];
       EXPECT_EQ(rowText(page, row).substr(0, line.size()), line) << c.what;
     }
+    EXPECT_EQ(rowText(page, 5), std::string(80, ' ')) << c.what;
+    EXPECT_EQ(rowText(page, 6), c.problem + std::string(80 - c.problem.size(), ' ')) << c.what;
     EXPECT_EQ(waiting.fakeSerial.opens, 0) << c.what;
 
     TestWorld keyed;  // the same case, answered with a key
     prepare(keyed, c);
     keyed.keyboard.type("x");
     EXPECT_EQ(runProgram(keyed.program), 1) << c.what;
-    EXPECT_EQ(rowText(keyed.shownPage(), 1), std::string(80, ' ')) << c.what;
+    EXPECT_EQ(rowText(keyed.shownPage(), 6), std::string(80, ' ')) << c.what;
     EXPECT_EQ(keyed.fakeSerial.opens, 0) << c.what;
   }
 }

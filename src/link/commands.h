@@ -7,6 +7,8 @@
 // replies are read by count, never by terminator.
 //
 //   if;                 information report, 38 characters
+//   IF; ID;             the same in upper case; the model ("ID004;"), which
+//                       only the first-contact check asks
 //   fa; fb;             VFO A / VFO B frequency, 14: "FA" f11 ";"
 //   mr n 0 cc;          memory channel cc, side n (0 receive, 1 transmit), 24
 //   MR00cc;             the same for the receive side, in upper case
@@ -56,6 +58,11 @@ namespace commands {
 
 // Queries.
 Query information();
+// "IF;": the information request in upper case, which every set of this
+// kind takes; the program itself sends "if;".
+std::string informationInUpperCase();
+// "ID;": the set's model number, "ID004;" from the TS-440S (link/reply_pieces.h).
+std::string identify();
 // `vfo` 0 is VFO A, 1 VFO B.
 Query vfoFrequency(int vfo);
 // Memory channel `channel`, receive side or transmit side.

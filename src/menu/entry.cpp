@@ -107,6 +107,8 @@ struct TypedAnswer {
   // A hot key that the kind does not take ended the typing after digits:
   // "1" then "Q" in a channel entry, where Q meant quit, not channel 01.
   bool refusedHotKeyAfterText = false;
+  // Esc ended the typing: the entry is cancelled, whatever was typed.
+  bool cancelled = false;
 };
 
 // Keys until the ending test holds.
@@ -117,6 +119,7 @@ TypedAnswer typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) 
   for (;;) {
     bool accepted = false;
     const KeyPress key = io.events.waitForKey();
+    if (!key.extended() && key.character == keys::kEsc) return TypedAnswer{"", false, true};
     // An extended key arrives as character 0, which no kind takes.
     const char c = key.extended() ? '\0' : upperCase(static_cast<char>(key.character));
     const bool erase =
@@ -168,6 +171,7 @@ std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRe
     positionCursorShown(screen);
     const TypedAnswer typed = typeAnswer(io, kind, request.menuHotKeys);
     const std::string& buffer = typed.buffer;
+    request.entryCancelled = typed.cancelled;
     if (buffer.empty()) break;
     EntryCheck check =
         checkEntry(kind, buffer, request.menuHotKeys, request.trSuffixForbidden, currentChannel);

@@ -18,10 +18,11 @@ class Console;
 // also in those that do not take the key itself (the channel kinds), so that
 // a digit and Q never act on the digit. A
 // finished answer is checked and converted; a refused one is reported and
-// typed again from the same place. Sets and returns the request's entry
-// result (and, for a frequency step, its step count); an empty result means
-// Enter alone. `currentChannel` is the transceiver's memory channel, two
-// digits, which "M" stands for.
+// typed again from the same place. Esc cancels the entry: the result is
+// empty, as for Enter alone, and the request says it was cancelled. Sets and
+// returns the request's entry result (and, for a frequency step, its step
+// count); an empty result means Enter alone or Esc. `currentChannel` is the transceiver's memory
+// channel, two digits, which "M" stands for.
 std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRequest& request,
                       const std::string& currentChannel);
 

@@ -82,8 +82,8 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
       {"Enter alone", K::hotKeyOrChannel, "ABMSQ", true, "07", kEnter, "", none, kUntouched, 1},
       {"Backspace on an empty buffer", K::hotKeyOrChannel, "ABMSQ", true, "07", kBackspace + kEnter,
        "", none, kUntouched, 1},
-      {"Esc refused, entry goes on", K::hotKeyOrChannel, "ABMSQ", true, "07", kEscape + "b", "B",
-       none, kUntouched, 3},
+      {"Esc at a choice", K::hotKeyOrChannel, "ABMSQ", true, "07", kEscape, "", none, kUntouched,
+       1},
       {"cursor key refused", K::hotKeyOrChannel, "ABMSQ", true, "07", kCursorUp + "q", "Q", none,
        kUntouched, 3},
       // Freq and Mode: the suffix names the half of channels 90-99.
@@ -171,6 +171,15 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
        29, 1},
       {"a hot key after a number", K::frequencyStep, "RTCQ", false, "07", "1T", std::nullopt,
        "Out of Range", kUntouched, 4},
+      // Esc cancels whatever was typed, as Enter alone ends an empty entry.
+      {"Esc after digits", K::hotKeyOrChannel, "ABMQ", false, "07", "9" + kEscape, "", none,
+       kUntouched, 1},
+      {"Esc in a frequency", K::frequency, "KHz/MHz", false, "07", "14.1" + kEscape, "", none,
+       kUntouched, 1},
+      {"Esc in a step", K::frequencyStep, "RTCQ", false, "07", "-5" + kEscape, "", none, kUntouched,
+       1},
+      {"Esc in a file name", K::fileName, "", false, "07", "dem" + kEscape, "", none, kUntouched,
+       1},
       // File names.
       {"upper-cased", K::fileName, "", false, "07", "demo" + kEnter, "DEMO", none, kUntouched, 1},
       {"point refused", K::fileName, "", false, "07", "a.b" + kEnter, "AB", none, kUntouched, 3},
@@ -190,6 +199,7 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
       EXPECT_EQ(got, *c.result) << c.what;
       EXPECT_EQ(program.menu.entryResult, *c.result) << c.what;
       EXPECT_EQ(program.menu.stepCount, c.stepCount) << c.what;
+      EXPECT_EQ(program.menu.entryCancelled, c.keys.ends_with(kEscape)) << c.what;
       EXPECT_EQ(program.screen.cursor.cursorVisible, false) << c.what;
     } else {
       EXPECT_THROW(readEntry(program.screen, program.events, program.platform.console, program.menu,

@@ -45,8 +45,12 @@ struct MenuRequest {
   // type; with none, row 25 is blank and the function keys type nothing.
   std::span<const MenuItem> promptChoices;
 
-  // The accepted answer in upper case; empty when Enter alone was pressed.
+  // The accepted answer in upper case; empty when Enter alone or Esc was
+  // pressed.
   std::string entryResult;
+  // Esc ended the entry: nothing was chosen, and a value that an empty
+  // answer would clear stays as it was.
+  bool entryCancelled = false;
   // A frequency step in 10 Hz steps, -128 to 127; set by the step entry only.
   std::int16_t stepCount = 0;
 };

@@ -78,6 +78,16 @@ bool isChannel(long channel) {
 
 }  // namespace
 
+std::string listenWarning(const ListenAddress& address) {
+  if (loopbackOnly(address)) return "";
+  const std::string port = std::to_string(address.port);
+  return "quindle: warning: the rig-control port on " + addressText(address) +
+         " has no access control: anyone who reaches it can tune the radio and key it; "
+         "the safe way is --listen " +
+         port + " and an SSH tunnel to this computer (ssh -L " + port + ":127.0.0.1:" + port +
+         ")\n";
+}
+
 rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig) {
   rigctl::RigSnapshot state;
   state.vfo = vfoOfFunction(workingFunction(rig));
@@ -121,9 +131,11 @@ rigctl::Capabilities remoteCapabilities(const Program& program) {
 RemoteControl::RemoteControl(Program& program, LineClients& clients)
     : program_(program), clients_(clients) {
   program_.events.attachService(this);
+  program_.platform.shell.serveWhileWaiting(&program_.events.childWait());
 }
 
 RemoteControl::~RemoteControl() {
+  program_.platform.shell.serveWhileWaiting(nullptr);
   program_.events.attachService(nullptr);
 }
 
@@ -173,14 +185,19 @@ LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment
             }).text};
   }
   // Until the radio has reported what a set changed, the state would answer
-  // with what was before it.
-  if (awaitingReport()) {
+  // with what was before it. While the shell runs no report comes in: reads
+  // are answered with what the program last knew, and a set is busy without
+  // being judged by it (only the transmit state, which PgDn sets at once, is
+  // sure).
+  const bool reportDue = awaitingReport();
+  if (reportDue && moment != ServiceMoment::shell) {
     heldForReport_ = true;
     return {LineReply::Action::hold, ""};
   }
   std::optional<int> code;
   if (request.isSet()) {
-    code = settle(client, request.set, moment);
+    code = reportDue && request.set.kind != Kind::transmit ? rigctl::kBusy
+                                                           : settle(client, request.set, moment);
     if (!code) return {LineReply::Action::hold, ""};
   }
   heldSince_.erase(client);

@@ -30,7 +30,11 @@
 //
 // When sets are refused or wait. A set that comes while a key's handler runs
 // (a menu, an entry, a sweep, a scan, a memory-file transfer, an error box
-// met there) gets the busy code at once and nothing goes to the radio. One
+// met there, the F8 shell) gets the busy code at once and nothing goes to the
+// radio. While the shell has the terminal the port is served by the wait for
+// the shell's end (platform/command_interpreter.h): reads are answered at once
+// with what the program last knew, and nothing touches the terminal or the
+// radio. One
 // that comes while the program is between passes (taking in a report,
 // starting up) waits for the idle wait, kHoldLimit at most, and gets the busy
 // code after that; the client's later lines wait behind it. A set that asks
@@ -56,12 +60,19 @@
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/line_clients.h"
+#include "platform/line_server.h"
 #include "rigctl/rigctl_protocol.h"
 
 namespace quindle {
 
 struct Program;
 struct RigStatus;
+
+// What is said on standard error when the port listens on `address`: the
+// protocol has no access control, so beyond this computer anyone who
+// reaches the port can tune the radio and key it. One line; nothing for a
+// loopback address.
+std::string listenWarning(const ListenAddress& address);
 
 // How long a set waits for the idle point before it is refused as busy.
 constexpr Micros kHoldLimit = 2 * kMicrosPerSecond;

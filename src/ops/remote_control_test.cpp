@@ -396,6 +396,73 @@ TEST(RemoteControlTest, WhileAnOperationRunsSetsAreRefusedBusyAndReadsAnswered) 
   }
 }
 
+// F8 hands the terminal to the shell, and the wait for the shell's end
+// serves the port: reads are answered with what the program last knew (also
+// right after a set, whose report cannot come in now), sets get the busy
+// code, and nothing reaches the radio, the screen or the keyboard meanwhile.
+TEST(RemoteControlTest, WhileTheShellRunsReadsAreAnsweredAndSetsRefusedBusy) {
+  RemoteSession r;
+  const Micros set = kAtMainScreen + kSecond;
+  r.clients.send(set, "V VFOB");
+  r.s.function(set + 1, 8);
+  std::string answered;
+  std::size_t heardBefore = 0;
+  std::size_t heardAfter = 0;
+  int shows = 0;
+  r.s.w.world.shell.whileRunning = [&](WhileChildRuns* meanwhile) {
+    ASSERT_NE(meanwhile, nullptr);
+    heardBefore = r.s.w.radio.log().size();
+    const int showsBefore = r.s.w.world.console.shows;
+    const Micros now = r.s.w.world.clock.now();
+    for (const char* line :
+         {"f", "+v", "F 7074000", "M LSB 0", "V VFOA", "T 0", "E 5", "\\get_vfo_list"}) {
+      r.clients.send(now, line);
+    }
+    meanwhile->serve();
+    answered = r.clients.replies[1];
+    heardAfter = r.s.w.radio.log().size();
+    shows = r.s.w.world.console.shows - showsBefore;
+  };
+  r.s.runUntil(set + 3 * kSecond);
+  ASSERT_EQ(r.s.w.world.shell.interactiveRuns, 1);
+  EXPECT_EQ(answered,
+            "RPRT 0\n"  // the set before F8
+            "14195000\nget_vfo:\nVFO: VFOA\nRPRT 0\n"
+            "RPRT -14\nRPRT -14\n"
+            "RPRT -14\n"  // the VFO the program last knew, but VFO B's report is due
+            "RPRT 0\n"    // receive, as the set does
+            "RPRT -14\nVFOA VFOB MEM \n");
+  EXPECT_EQ(heardAfter, heardBefore) << "nothing reached the radio";
+  EXPECT_EQ(shows, 0) << "nothing reached the terminal";
+}
+
+TEST(RemoteControlTest, ListeningBeyondThisComputerIsWarnedOfInOneLine) {
+  EXPECT_EQ(listenWarning(*parseListenAddress("0.0.0.0:4532")),
+            "quindle: warning: the rig-control port on 0.0.0.0:4532 has no access control: "
+            "anyone who reaches it can tune the radio and key it; the safe way is --listen 4532 "
+            "and an SSH tunnel to this computer (ssh -L 4532:127.0.0.1:4532)\n");
+  struct Case {
+    const char* listen;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"4532", false},       {"127.0.0.1:4532", false},
+      {"[::1]:4532", false}, {"192.168.1.20:4532", true},
+      {"[::]:7000", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listen);
+    const ListenAddress address = *parseListenAddress(c.listen);
+    const std::string warning = listenWarning(address);
+    if (!c.warned) {
+      EXPECT_EQ(warning, "");
+      continue;
+    }
+    EXPECT_NE(warning.find(" on " + addressText(address) + " "), std::string::npos) << warning;
+    EXPECT_EQ(warning.find('\n'), warning.size() - 1) << "one line";
+  }
+}
+
 TEST(RemoteControlTest, AfterASetTheProgramSleepsAgain) {
   RemoteSession quiet;
   RemoteSession set;

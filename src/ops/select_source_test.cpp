@@ -30,6 +30,8 @@ TEST(SelectSourceTest, EachChoiceSendsItsCommands) {
       {"the current channel", 0, false, 12, "M\r", {"MC012;", "fn2;"}, 2},
       {"Enter alone", 0, false, 0, "\r", {}, 0},
       {"Quit", 0, false, 0, "Q", {}, 0},
+      {"Esc closes it as Quit does", 0, false, 0, "\x1b", {}, 0},
+      {"Esc after digits", 0, false, 0, "1\x1b", {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

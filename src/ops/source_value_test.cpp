@@ -217,17 +217,28 @@ TEST(SourceValueTest, AMemoryChannelIsReadChangedAndWrittenBackWithTheTableAndFi
   }
 }
 
+// An empty value, or Esc in the value's entry, asks for the source again;
+// Quit or Esc there closes the menu, and nothing is sent.
 TEST(SourceValueTest, AnEmptyValueAsksForTheSourceAgainAndQuitSendsNothing) {
-  OperatorSession s;
-  std::string menuTitle;
-  s.function(kAtMainScreen, 2);
-  s.type(kAtMainScreen + kSecond / 10, "A");
-  s.type(kAtMainScreen + kSecond / 5, "\r");
-  s.at(kAtMainScreen + kSecond / 2, [&] { menuTitle = s.row(13, 5, 20); });
-  s.type(kAtMainScreen + kSecond, "Q");
-  s.runUntil(5 * kSecond);
-  EXPECT_EQ(menuTitle, "Source Frequency");
-  EXPECT_EQ(s.operationCommands(), Commands{});
+  struct Case {
+    const char* value;
+    const char* source;
+  };
+  const Case cases[] = {{"\r", "Q"}, {"14.1\x1b", "\x1b"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    OperatorSession s;
+    std::string menuTitle;
+    s.function(kAtMainScreen, 2);
+    s.type(kAtMainScreen + kSecond / 10, "A");
+    s.type(kAtMainScreen + kSecond / 5, c.value);
+    s.at(kAtMainScreen + kSecond / 2, [&] { menuTitle = s.row(13, 5, 20); });
+    s.type(kAtMainScreen + kSecond, c.source);
+    s.runUntil(5 * kSecond);
+    EXPECT_EQ(menuTitle, "Source Frequency");
+    EXPECT_EQ(s.operationCommands(), Commands{});
+    EXPECT_EQ(s.row(25, 1, 8), "1)Select") << "the menu is closed";
+  }
 }
 
 TEST(SourceValueTest, ATimeOutDuringTheMemoryReadChangesNothingAndRestarts) {

@@ -1,8 +1,10 @@
 #include "platform/command_interpreter_posix.h"
 
 #include <dirent.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,7 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -105,9 +109,15 @@ bool groupAlive(pid_t group) {
 // with the child's end, to be passed on. Everything is put back afterwards.
 // SIGCHLD also gets its default action: ignored (as a parent process may
 // leave it), the child would be reaped by the system and its status lost.
+//
+// The signals waited for are read from a signalfd, so that one poll() waits
+// for them and for the descriptors served meanwhile (the rig-control port's
+// sockets) at once, with no signal handler and no busy waiting. SIGCHLD
+// tells of a child that stopped as well as of one that ended, which a pidfd
+// would not.
 class ChildWait {
  public:
-  ChildWait() {
+  explicit ChildWait(WhileChildRuns* meanwhile) : meanwhile_(meanwhile) {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
@@ -127,6 +137,7 @@ class ChildWait {
     sigprocmask(SIG_BLOCK, &blocked, &savedMask_);
   }
   ~ChildWait() {
+    if (signals_ >= 0) close(signals_);
     sigaction(SIGINT, &savedInt_, nullptr);
     sigaction(SIGQUIT, &savedQuit_, nullptr);
     sigaction(SIGCHLD, &savedChild_, nullptr);
@@ -139,9 +150,17 @@ class ChildWait {
   const sigset_t& originalMask() const { return savedMask_; }
   bool ending(int signal) const { return signal > 0 && sigismember(&endings_, signal) == 1; }
 
+  // Serves what the program serves meanwhile, once now: lines that waited
+  // for an answer when the child started are answered too.
+  void serveMeanwhile() const {
+    if (meanwhile_ != nullptr) meanwhile_->serve();
+  }
+
   // Waits for SIGCHLD, or a termination signal too when `endingsToo`, for
-  // at most `nanoseconds` (negative: no limit). The signal, or -1 for none.
-  int next(bool endingsToo, long long nanoseconds) const {
+  // at most `nanoseconds` (negative: no limit), serving the descriptors
+  // watched meanwhile when they are ready. The signal, or -1 for none: the
+  // time ran out, or something else was served or interrupted the wait.
+  int next(bool endingsToo, long long nanoseconds) {
     sigset_t wanted;
     if (endingsToo) {
       wanted = endings_;
@@ -149,13 +168,42 @@ class ChildWait {
       sigemptyset(&wanted);
     }
     sigaddset(&wanted, SIGCHLD);
-    if (nanoseconds < 0) return sigwaitinfo(&wanted, nullptr);
-    timespec limit{static_cast<time_t>(nanoseconds / 1'000'000'000),
-                   static_cast<long>(nanoseconds % 1'000'000'000)};
-    return sigtimedwait(&wanted, nullptr, &limit);
+    std::optional<timespec> limit;
+    if (nanoseconds >= 0) {
+      limit = timespec{static_cast<time_t>(nanoseconds / 1'000'000'000),
+                       static_cast<long>(nanoseconds % 1'000'000'000)};
+    }
+    // Without a signalfd the signals alone are waited for.
+    const int signals = signalfd(signals_, &wanted, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals >= 0) signals_ = signals;
+    if (signals < 0) {
+      if (!limit) return sigwaitinfo(&wanted, nullptr);
+      return sigtimedwait(&wanted, nullptr, &*limit);
+    }
+    std::vector<WatchedDescriptor> served;
+    if (meanwhile_ != nullptr) meanwhile_->watchedDescriptors(served);
+    std::vector<pollfd> watched{pollfd{signals_, POLLIN, 0}};
+    for (const WatchedDescriptor& d : served) {
+      const short events = static_cast<short>((d.input ? POLLIN : 0) | (d.output ? POLLOUT : 0));
+      if (d.fd >= 0) watched.push_back(pollfd{d.fd, events, 0});
+    }
+    // EINTR returns as a wait with nothing: the caller looks at the child.
+    if (ppoll(watched.data(), watched.size(), limit ? &*limit : nullptr, nullptr) <= 0) return -1;
+    if ((watched[0].revents & POLLIN) != 0) {
+      signalfd_siginfo info{};
+      if (read(signals_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        return static_cast<int>(info.ssi_signo);
+      }
+    }
+    const bool servedReady = std::any_of(watched.begin() + 1, watched.end(),
+                                         [](const pollfd& p) { return p.revents != 0; });
+    if (servedReady) serveMeanwhile();
+    return -1;
   }
 
  private:
+  WhileChildRuns* meanwhile_;
+  int signals_ = -1;  // the signalfd, once made
   struct sigaction savedInt_ {};
   struct sigaction savedQuit_ {};
   struct sigaction savedChild_ {};
@@ -264,7 +312,7 @@ int exitStatusOf(int status) {
 // Starts `argv` and waits for it inside `wait`. A termination signal that
 // arrives meanwhile is passed on; the child then has a second to end before
 // it and its process group are killed. `endedBy` is set to that signal.
-int spawnAndWait(const char* const argv[], const ChildWait& wait, int& endedBy) {
+int spawnAndWait(const char* const argv[], ChildWait& wait, int& endedBy) {
   posix_spawnattr_t attributes;
   if (posix_spawnattr_init(&attributes) != 0) return -1;
   sigset_t defaults;
@@ -298,6 +346,7 @@ int spawnAndWait(const char* const argv[], const ChildWait& wait, int& endedBy) 
   if (failed != 0) return -1;
   Child child(pid, terminal);
   if (fileActions == nullptr && terminal >= 0) tcsetpgrp(terminal, pid);
+  wait.serveMeanwhile();
 
   int status = 0;
   bool reaped = false;
@@ -347,11 +396,11 @@ int spawnAndWait(const char* const argv[], const ChildWait& wait, int& endedBy) 
 
 }  // namespace
 
-int runAndWait(const char* const argv[]) {
+int runAndWait(const char* const argv[], WhileChildRuns* meanwhile) {
   int endedBy = 0;
   int status = -1;
   {
-    ChildWait wait;
+    ChildWait wait(meanwhile);
     status = spawnAndWait(argv, wait, endedBy);
   }
   // The termination signal the child was passed, now that the child is gone
@@ -363,18 +412,18 @@ int runAndWait(const char* const argv[]) {
 
 int PosixCommandInterpreter::run(const std::string& commandLine) {
   const char* argv[] = {"/bin/sh", "-c", commandLine.c_str(), nullptr};
-  return runAndWait(argv);
+  return runAndWait(argv, meanwhile_);
 }
 
 int PosixCommandInterpreter::interactive() {
   const char* shell = std::getenv("SHELL");
   if (shell != nullptr && *shell != '\0') {
     const char* argv[] = {shell, nullptr};
-    int status = runAndWait(argv);
+    int status = runAndWait(argv, meanwhile_);
     if (status != -1) return status;
   }
   const char* argv[] = {"/bin/sh", nullptr};
-  return runAndWait(argv);
+  return runAndWait(argv, meanwhile_);
 }
 
 }  // namespace quindle

@@ -12,6 +12,11 @@
 // child has about a second to end before the group is killed, and then the
 // program takes the signal itself, so the exit guard puts the terminal back
 // and ends the program. A program that ignores the signal is not ended by it.
+//
+// While it waits for the child the program serves what it was given to serve
+// meanwhile (serveWhileWaiting): once as the child starts and whenever one of
+// its descriptors is ready, in the same poll() that waits for the child's
+// signals.
 #pragma once
 
 #include <string>
@@ -32,7 +37,8 @@ class PosixCommandInterpreter : public CommandInterpreter {
 // Starts `argv` (argv[0] is looked up on PATH when it has no slash) and waits
 // for it. Returns its exit status, 128 + the signal number when a signal ended
 // it, or -1 when it could not be started. A termination signal passed on to
-// the child is raised in the program before this returns.
-int runAndWait(const char* const argv[]);
+// the child is raised in the program before this returns. `meanwhile`, when
+// not null, is served while the child runs.
+int runAndWait(const char* const argv[], WhileChildRuns* meanwhile = nullptr);
 
 }  // namespace quindle

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kit/scratch_directory.h"
 
@@ -164,6 +165,52 @@ TEST(CommandInterpreterRun, TerminationSignalGoesToTheChildsGroupBeforeTheProgra
     }
     EXPECT_TRUE(processGone(sleeper)) << "the sleeper " << sleeper << " is left behind";
   }
+}
+
+// Answers a child on a pipe: the child asks on one pipe and waits for the
+// answer on the other, so it ends only when the program serves this while it
+// waits for the child.
+class PipeAnswerer : public WhileChildRuns {
+ public:
+  PipeAnswerer() {
+    if (::pipe(question_) != 0 || ::pipe(answer_) != 0) return;
+    ::fcntl(question_[0], F_SETFL, O_NONBLOCK);
+  }
+  ~PipeAnswerer() override {
+    for (int fd : {question_[0], question_[1], answer_[0], answer_[1]}) {
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  void watchedDescriptors(std::vector<WatchedDescriptor>& out) const override {
+    out.push_back({question_[0], true, false});
+  }
+  void serve() override {
+    char text[64];
+    ssize_t got = ::read(question_[0], text, sizeof text);
+    if (got <= 0) return;
+    heard.append(text, static_cast<std::size_t>(got));
+    if (::write(answer_[1], "yes\n", 4) != 4) heard += "(not answered)";
+  }
+  // The child's side: ask, wait for the answer (5 s at most) and end with
+  // status 0 when it came.
+  std::string childCommand() const {
+    return "timeout 5 sh -c 'printf ready > /dev/fd/" + std::to_string(question_[1]) +
+           " && read answer < /dev/fd/" + std::to_string(answer_[0]) +
+           " && test \"$answer\" = yes'";
+  }
+  std::string heard;
+
+ private:
+  int question_[2] = {-1, -1};
+  int answer_[2] = {-1, -1};
+};
+
+TEST(CommandInterpreterRun, ServesWhatItIsGivenWhileTheChildRuns) {
+  PipeAnswerer answerer;
+  PosixCommandInterpreter interpreter;
+  interpreter.serveWhileWaiting(&answerer);
+  EXPECT_EQ(interpreter.run(answerer.childCommand()), 0) << "the child got no answer";
+  EXPECT_EQ(answerer.heard, "ready");
 }
 
 TEST(CommandInterpreterRun, ProgramThatCannotStartGivesMinusOne) {

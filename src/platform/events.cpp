@@ -143,16 +143,20 @@ int EventHub::takerOf(int number) const {
   return number;
 }
 
+bool EventHub::pressKey(int number) {
+  if (!validKey(number)) return false;
+  Binding& binding = keys_[number];
+  if (!binding.handler || binding.state == BindingState::off) return false;
+  binding.pending = true;  // one press is remembered, a second one adds nothing
+  runIfDue(binding);
+  return true;
+}
+
 void EventHub::acceptKey(const KeyPress& key) {
   int number = keyNumberOf(key);
   if (number != 0) number = takerOf(number);
   if (number != 0) {
-    Binding& binding = keys_[number];
-    if (binding.handler && binding.state != BindingState::off) {
-      binding.pending = true;  // one press is remembered, a second one adds nothing
-      runIfDue(binding);
-      return;
-    }
+    if (pressKey(number)) return;
     if (number <= 10 && !softKeys_[number].empty()) {
       for (char c : softKeys_[number]) {
         pollBuffer_.push_back(keys::character(static_cast<std::uint8_t>(c)));
@@ -260,9 +264,10 @@ bool EventHub::keyHandlerRunning() const {
   return false;
 }
 
-bool EventHub::serveService() {
+bool EventHub::serveService(std::optional<ServiceMoment> given) {
   if (service_ == nullptr || serviceRunning_) return false;
-  const ServiceMoment moment = idle_                 ? ServiceMoment::idle
+  const ServiceMoment moment = given                 ? *given
+                               : idle_               ? ServiceMoment::idle
                                : keyHandlerRunning() ? ServiceMoment::operation
                                                      : ServiceMoment::other;
   // Not re-entered: the service's own waits (a command paced out to the
@@ -345,6 +350,10 @@ void EventHub::waitIdle(Micros deadline) {
   serviceEvents();
   if (serviceActed_) return;  // the loop takes up what the service did
   waitForActivity(deadline);
+}
+
+void EventHub::ChildWait::watchedDescriptors(std::vector<WatchedDescriptor>& out) const {
+  if (hub_.service_ != nullptr && !hub_.serviceRunning_) hub_.service_->watchedDescriptors(out);
 }
 
 ScopedKeyBinding::ScopedKeyBinding(EventHub& events, int number, EventHandler handler,

@@ -28,7 +28,10 @@
 // A waiting service (the rig-control port) is served at every waiting point
 // too, after the events, and is told where the program stands: idle in the
 // main loop's wait, inside a key's handler, or elsewhere. Its sockets are
-// watched by the waits while it is not running.
+// watched by the waits while it is not running. While a child process has
+// the terminal (the F8 shell), the wait for the child serves it alone
+// (childWait), told so; keys, the receive event and the timer wait for the
+// child's end.
 //
 // A keyboard that is closed (its input ended: end of file, or the terminal
 // went away) will never bring a key again, so a wait for one would last for
@@ -47,6 +50,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/command_interpreter.h"
 #include "platform/keyboard.h"
 #include "platform/serial_port.h"
 #include "platform/waiter.h"
@@ -65,6 +69,8 @@ enum class ServiceMoment {
   idle,       // the main loop waits between its passes
   operation,  // a key's handler runs: a menu, an entry, a sweep, a scan...
   other,      // anything else: a report taken in, start-up, a pass's own work
+  shell,      // a child process has the terminal (the F8 shell): nothing may
+              // reach the terminal or the radio, and no report comes in
 };
 
 // Something the waiting points serve besides the keys, the receive event and
@@ -139,6 +145,11 @@ class EventHub {
   const std::string& softKeyText(int functionKey) const;
   // The key number a press is taken as, or 0 when it is no numbered key.
   int keyNumberOf(const KeyPress& key) const;
+  // A press of key `number` that reached the program as another key (the
+  // main screen takes a digit for its function key): remembered or run as
+  // the key's own press is while its binding is on; false, and nothing
+  // done, while it is off.
+  bool pressKey(int number);
 
   // The program's keyboard poll: the next key that no binding took, without
   // blocking. Pending events are delivered first.
@@ -180,6 +191,9 @@ class EventHub {
   void attachService(WaitingService* service) { service_ = service; }
   // Delivers every event that is due now, without blocking.
   void serviceEvents();
+  // What a wait for a child process that has the terminal serves: the
+  // waiting service alone, as ServiceMoment::shell.
+  WhileChildRuns& childWait() { return childWait_; }
 
   Clock& clock() { return clock_; }
 
@@ -206,7 +220,7 @@ class EventHub {
   void serviceReceive();
   void block(Micros deadline, bool serial);
   void throwIfClosed() const;
-  bool serveService();
+  bool serveService(std::optional<ServiceMoment> moment = std::nullopt);
   bool keyHandlerRunning() const;
   Micros timerDeadline() const;
 
@@ -234,6 +248,17 @@ class EventHub {
   bool idle_ = false;          // in waitIdle
   bool serviceActed_ = false;  // the service changed something while idle
   std::vector<WatchedDescriptor> serviceDescriptors_;
+
+  class ChildWait : public WhileChildRuns {
+   public:
+    explicit ChildWait(EventHub& hub) : hub_(hub) {}
+    void watchedDescriptors(std::vector<WatchedDescriptor>& out) const override;
+    void serve() override { hub_.serveService(ServiceMoment::shell); }
+
+   private:
+    EventHub& hub_;
+  };
+  ChildWait childWait_{*this};
 };
 
 // A key binding for as long as the object lives. When it goes (at the end

@@ -125,6 +125,45 @@ std::optional<std::int64_t> fileLength(const std::string& path) {
   return static_cast<std::int64_t>(info.st_size);
 }
 
+namespace {
+
+const char* kindOfNonRegular(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+}  // namespace
+
+FileFinding examineFile(const std::string& path) {
+  FileFinding finding;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return finding;
+    finding.kind = FileFinding::Kind::unreadable;
+    finding.what = std::strerror(error);
+    return finding;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    finding.kind = FileFinding::Kind::notRegular;
+    finding.what = kindOfNonRegular(info.st_mode);
+    return finding;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    finding.kind = FileFinding::Kind::unreadable;
+    finding.what = std::strerror(errno);
+    return finding;
+  }
+  ::close(fd);
+  finding.kind = FileFinding::Kind::regular;
+  finding.length = static_cast<std::int64_t>(info.st_size);
+  return finding;
+}
+
 RecordFile::~RecordFile() {
   close();
 }

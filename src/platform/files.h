@@ -17,6 +17,21 @@ namespace quindle {
 // Length in bytes, or nothing when the file does not exist or cannot be read.
 std::optional<std::int64_t> fileLength(const std::string& path);
 
+// What stands at a path, as far as reading it as a file goes.
+struct FileFinding {
+  enum class Kind {
+    regular,     // a regular file that opens for reading; `length` holds
+    missing,     // nothing there (or a link that leads nowhere)
+    notRegular,  // a directory, FIFO, device or socket; `what` names which
+    unreadable,  // there, but it cannot be looked at or opened; `what` says why
+  };
+  Kind kind = Kind::missing;
+  std::int64_t length = 0;
+  std::string what;
+};
+// Looks at `path` without waiting on it: a FIFO or a device is not opened.
+FileFinding examineFile(const std::string& path);
+
 class RecordFile {
  public:
   RecordFile() = default;

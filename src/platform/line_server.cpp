@@ -77,6 +77,18 @@ std::string addressText(const ListenAddress& address) {
   return address.ipv6 ? "[" + address.host + "]:" + port : address.host + ":" + port;
 }
 
+bool loopbackOnly(const ListenAddress& address) {
+  if (address.ipv6) {
+    in6_addr bytes{};
+    if (inet_pton(AF_INET6, address.host.c_str(), &bytes) != 1) return false;
+    if (IN6_IS_ADDR_LOOPBACK(&bytes)) return true;
+    return IN6_IS_ADDR_V4MAPPED(&bytes) && bytes.s6_addr[12] == 127;
+  }
+  in_addr bytes{};
+  if (inet_pton(AF_INET, address.host.c_str(), &bytes) != 1) return false;
+  return (ntohl(bytes.s_addr) >> 24) == 127;
+}
+
 LineServer::~LineServer() {
   close();
 }

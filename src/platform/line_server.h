@@ -42,6 +42,9 @@ struct ListenAddress {
 std::optional<ListenAddress> parseListenAddress(std::string_view text);
 // "127.0.0.1:4532", "[::1]:4532".
 std::string addressText(const ListenAddress& address);
+// Whether only this computer reaches `address`: 127.0.0.0/8, ::1, or an
+// IPv6-mapped 127.x address.
+bool loopbackOnly(const ListenAddress& address);
 
 class LineServer : public LineClients {
  public:

@@ -62,6 +62,31 @@ TEST(ListenAddress, TakesAPortWithOrWithoutANumericAddress) {
   EXPECT_EQ(addressText(*parseListenAddress("[::1]:4532")), "[::1]:4532");
 }
 
+TEST(ListenAddress, OnlyLoopbackAddressesKeepThePortToThisComputer) {
+  struct Case {
+    const char* text;
+    bool loopback;
+  };
+  const Case cases[] = {
+      {"4532", true},
+      {"localhost:4532", true},
+      {"127.0.0.1:4532", true},
+      {"127.1.2.3:4532", true},
+      {"[::1]:4532", true},
+      {"[::ffff:127.0.0.1]:4532", true},
+      {"0.0.0.0:4532", false},  // every interface
+      {"192.168.1.20:4532", false},
+      {"128.0.0.1:4532", false},
+      {"[::]:4532", false},
+      {"[fe80::1]:4532", false},
+      {"[::ffff:10.0.0.1]:4532", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(loopbackOnly(*parseListenAddress(c.text)), c.loopback);
+  }
+}
+
 // A client of the server on the loopback interface.
 class TestClient {
  public:

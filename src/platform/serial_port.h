@@ -68,6 +68,10 @@ class SerialPort {
   // The device the last open() tried (the target of a COMn entry, or the
   // digit's own device); empty when the digit named none.
   virtual std::string device() const { return ""; }
+  // How the last open() came to the device, for a person: the COMn entry
+  // and the links it leads through ("COM1 -> /dev/serial/by-id/usb-... ->
+  // /dev/ttyUSB0"), or the device alone.
+  virtual std::string deviceRoute() const { return device(); }
   // Why the last open() failed; none after one that succeeded.
   virtual PortFault openFault() const { return PortFault::none; }
   // True once the open device has gone away (hung up, or a read or write

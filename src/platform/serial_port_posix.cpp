@@ -151,10 +151,24 @@ std::string PosixSerialPort::deviceAsKnown(const std::string& path) const {
   return known.lexically_normal().string();
 }
 
+// "COM1 -> /dev/serial/by-id/usb-... -> /dev/ttyUSB0": the entry of the
+// directory, the link as it stands in it, and the device at its end when
+// that is another name.
+std::string PosixSerialPort::routeTo(const std::string& path) const {
+  const std::string prefix = directory_ + "/";
+  if (path.compare(0, prefix.size(), prefix) != 0) return device_;
+  std::string route = path.substr(prefix.size());
+  const std::string target = linkTarget(path);
+  if (!target.empty()) route += " -> " + target;
+  if (device_ != (target.empty() ? path : target)) route += " -> " + device_;
+  return route;
+}
+
 bool PosixSerialPort::open(char portDigit, std::string& error) {
   close();
   error.clear();
   device_.clear();
+  route_.clear();
   if (!isPortDigit(portDigit)) {
     error = "serial port " + digitText(portDigit) + ": the port digit must be 1 to 9";
     fault_ = PortFault::badDigit;
@@ -162,6 +176,7 @@ bool PosixSerialPort::open(char portDigit, std::string& error) {
   }
   const std::string path = devicePathFor(portDigit);
   device_ = deviceAsKnown(path);
+  route_ = routeTo(path);
   // Non-blocking, so that a line without carrier cannot hold the open.
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {

@@ -68,6 +68,7 @@
 //                        same move); never blocks
 //   descriptor()         the descriptor to wait on, or -1 (closed or gone)
 //   device()             the device the last open() tried, links followed
+//   deviceRoute()        COMn, the link it holds and the device, for a person
 //   openFault()          why the last open() failed; none after a success
 //   lost()               whether the open device has hung up
 //   devicePathFor(digit) the device `open(digit)` would use
@@ -101,6 +102,7 @@ class PosixSerialPort : public SerialPort {
   std::string read(int count) override;
   int descriptor() const override { return hungUp_ ? -1 : fd_; }
   std::string device() const override { return device_; }
+  std::string deviceRoute() const override { return route_; }
   PortFault openFault() const override { return fault_; }
   bool lost() const override;
 
@@ -114,6 +116,7 @@ class PosixSerialPort : public SerialPort {
   std::string describe(const std::string& path) const;
   bool setUp(std::string& reason);
   std::string deviceAsKnown(const std::string& path) const;
+  std::string routeTo(const std::string& path) const;
   void drainSystemBuffer();
   void waitForOutputToLeave();
 
@@ -125,6 +128,7 @@ class PosixSerialPort : public SerialPort {
   int undoToken_ = -1;
   std::string buffer_;
   std::string device_;
+  std::string route_;
   // When the line will have sent everything written so far, by our own
   // account (monotonic microseconds).
   Micros lineFreeAt_ = 0;

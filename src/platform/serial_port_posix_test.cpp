@@ -260,16 +260,18 @@ TEST_F(SerialPortPosixTest, DeviceIsWhereTheComEntryLeads) {
   const fs::path slave = slaveName_;
   const std::string byId = directory_ + "/usb-FTDI_FT232R_USB_UART-if00-port0";
   ASSERT_EQ(::symlink(slaveName_.c_str(), byId.c_str()), 0);
+  const std::string relative = fs::path(slave).lexically_relative(fs::canonical(directory_));
   struct Case {
     const char* what;
     std::string target;
+    std::string route;  // as the first-contact check shows it
   };
   const Case cases[] = {
-      {"the device itself", slaveName_},
-      {"a chain of links", byId},
-      {"a relative link to a link", "usb-FTDI_FT232R_USB_UART-if00-port0"},
-      {"a relative path to the device",
-       fs::path(slave).lexically_relative(fs::canonical(directory_)).string()},
+      {"the device itself", slaveName_, "COM1 -> " + slaveName_},
+      {"a chain of links", byId, "COM1 -> " + byId + " -> " + slaveName_},
+      {"a relative link to a link", "usb-FTDI_FT232R_USB_UART-if00-port0",
+       "COM1 -> usb-FTDI_FT232R_USB_UART-if00-port0 -> " + slaveName_},
+      {"a relative path to the device", relative, "COM1 -> " + relative + " -> " + slaveName_},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -279,6 +281,7 @@ TEST_F(SerialPortPosixTest, DeviceIsWhereTheComEntryLeads) {
     std::string error;
     ASSERT_TRUE(port.open('1', error)) << error;
     EXPECT_EQ(port.device(), slaveName_);
+    EXPECT_EQ(port.deviceRoute(), c.route);
     EXPECT_EQ(port.openFault(), PortFault::none);
   }
 }

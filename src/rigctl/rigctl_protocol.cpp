@@ -52,6 +52,9 @@ constexpr CommandName kCommands[] = {
     {0, "get_lock_mode", Command::getLockMode, 0, 0},
     {0, "set_lock_mode", Command::setLockMode, 1, 1},
     {0, "get_powerstat", Command::getPowerStatus, 0, 0},
+    {0, "get_vfo_list", Command::getVfoList, 0, 0},
+    {0, "get_modes", Command::getModes, 0, 0},
+    {0, "get_mode_bandwidths", Command::getModeBandwidths, 1, 1},
     {0, "chk_vfo", Command::checkVfo, 0, 0},
     {0, "dump_state", Command::dumpState, 0, 0},
     {'q', "quit", Command::quit, 0, 0},
@@ -76,14 +79,18 @@ constexpr CommandName kCommands[] = {
     {'D', "set_dcs_code", Command::lacking, 0, 9, false, kNotAvailable},
     {0, "get_ctcss_sql", Command::lacking, 0, 9, false, kNotAvailable},
     {0, "get_dcs_sql", Command::lacking, 0, 9, false, kNotAvailable},
+    {0, "get_clock", Command::lacking, 0, 9, false, kNotImplemented},
+    {0, "set_clock", Command::lacking, 0, 9, false, kNotImplemented},
 };
 
 constexpr std::string_view kModeNames[] = {"None", "LSB", "USB", "CW", "FM", "AM", "RTTY"};
 
 // What "?" lists, as rigctld lists them: each name followed by a blank.
 constexpr std::string_view kVfoList = "VFOA VFOB MEM ";
-constexpr std::string_view kModeList = "AM CW USB LSB RTTY FM ";
 constexpr std::string_view kFunctionList = "RIT XIT ";
+// The mode digits in the order of Hamlib's mode bits (AM CW USB LSB RTTY
+// FM), as the lists of modes go.
+constexpr int kModesInListOrder[] = {5, 3, 2, 1, 6, 4};
 
 // Hamlib's bits for the functions RIT (1 << 24) and XIT (1 << 31).
 constexpr std::uint32_t kFunctionBits = 0x81000000;
@@ -293,12 +300,19 @@ bool isListable(Command command) {
   }
 }
 
+// "AM CW USB LSB RTTY FM ".
+std::string modeList() {
+  std::string text;
+  for (int mode : kModesInListOrder) text += modeName(mode) + " ";
+  return text;
+}
+
 std::string listOf(Command command) {
   switch (command) {
     case Command::setVfo:
       return std::string(kVfoList);
     case Command::setMode:
-      return std::string(kModeList);
+      return modeList();
     default:
       return std::string(kFunctionList);
   }
@@ -322,6 +336,17 @@ std::uint32_t crc32(std::string_view text) {
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
   }
   return ~crc;
+}
+
+// A passband as Hamlib writes a frequency: "2.2000 kHz", "0.0 Hz".
+std::string bandwidthText(int hertz) {
+  char text[32];
+  if (hertz >= 1000) {
+    std::snprintf(text, sizeof text, "%.4f kHz", hertz / 1000.0);
+  } else {
+    std::snprintf(text, sizeof text, "%.1f Hz", static_cast<double>(hertz));
+  }
+  return text;
 }
 
 }  // namespace
@@ -450,6 +475,10 @@ Request parseRequest(std::string_view line) {
   if (request.code == kOk && name->command == Command::getVfoInfo) {
     if (!vfoOf(values[0], request.target)) request.code = kInvalid;
   }
+  // A mode the set does not have has no passband to tell.
+  if (request.code == kOk && name->command == Command::getModeBandwidths) {
+    if (!modeOf(values[0], request.mode)) request.code = kInvalid;
+  }
   return request;
 }
 
@@ -461,6 +490,9 @@ bool needsTheRadio(const Request& request) {
     case Command::lacking:
     case Command::getLockMode:  // the set has no lock the port reaches
     case Command::setLockMode:
+    case Command::getVfoList:  // what the port offers, as \dump_state
+    case Command::getModes:
+    case Command::getModeBandwidths:
     case Command::checkVfo:
     case Command::dumpState:
     case Command::quit:
@@ -528,6 +560,19 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
       return {out.code(kOk)};
     case Command::getPowerStatus:
       return {out.read({{"Power Status", "1"}})};
+    case Command::getVfoList:
+      return {out.read({{"VFOs", std::string(kVfoList)}})};
+    case Command::getModes: {
+      std::string modes = modeList();
+      modes.pop_back();  // no blank after the last one here
+      modes =
+          request.extended ? "Modes: " + modes + std::string(1, request.separator) : modes + "\n";
+      return {out.block(modes + bandwidthsText(), false)};
+    }
+    case Command::getModeBandwidths:
+      return {out.block("Mode=" + modeName(request.mode) + "\nNormal=" +
+                            std::to_string(passband(request.mode)) + "Hz\nNarrow=0Hz\nWide=0Hz\n",
+                        true)};
     case Command::checkVfo:
       return {request.extended ? "ChkVFO: 0\n" : "0\n"};
     case Command::dumpState:
@@ -538,6 +583,18 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
     default:
       return {out.code(kNotAvailable)};
   }
+}
+
+std::string bandwidthsText() {
+  // One filter a mode: no narrow or wide one to choose.
+  const std::string none = bandwidthText(0);
+  std::string text = "Bandwidths:\n";
+  for (int mode : kModesInListOrder) {
+    text.append("\t").append(modeName(mode)).append("\tNormal: ");
+    text.append(bandwidthText(passband(mode))).append(",\tNarrow: ").append(none);
+    text.append(",\tWide: ").append(none).append("\n");
+  }
+  return text;
 }
 
 std::string rigInfoText(const RigSnapshot& state) {

@@ -31,6 +31,11 @@
 //                       with the CRC-32 of the block
 //   \get_lock_mode      0: mode sets are never locked out
 //   \get_powerstat      1: the set answers, so it is on
+//   \get_vfo_list       the sources requests may name: VFOA VFOB MEM
+//   \get_modes          the set's modes and the passband of each
+//   \get_mode_bandwidths MODE   the passband of MODE as Normal, Narrow and
+//                       Wide (the set has one filter a mode: 0 for the others)
+//   \get_clock          the set has no clock: "not implemented"
 //   \chk_vfo            0: requests need not name a VFO
 //   \dump_state         the set's ranges, modes, steps, filters, functions
 //                       and what it is driven by
@@ -57,7 +62,7 @@
 // then goes to that VFO; the others take no notice of it. "V ?", "M ?",
 // "U ?" and "u ?" list the VFOs, modes and functions. Commands for what the
 // set lacks (levels, parameters, antennas, tones, repeater shift, tuning
-// step, VFO operations) get the codes rigctld gives for them.
+// step, VFO operations, the clock) get the codes rigctld gives for them.
 //
 // Responses, as rigctld gives them:
 //   plain read    the values, one a line: "14195000\n", "USB\n2200\n"
@@ -80,11 +85,12 @@ namespace quindle::rigctl {
 
 // Result codes, by Hamlib's numbers.
 constexpr int kOk = 0;
-constexpr int kInvalid = -1;        // a malformed or missing argument
-constexpr int kIoError = -6;        // the radio does not answer
-constexpr int kRefused = -9;        // not allowed, or out of range
-constexpr int kNotAvailable = -11;  // a command this program does not offer
-constexpr int kBusy = -14;          // the program is busy with something else
+constexpr int kInvalid = -1;         // a malformed or missing argument
+constexpr int kNotImplemented = -4;  // the set has nothing to do it with
+constexpr int kIoError = -6;         // the radio does not answer
+constexpr int kRefused = -9;         // not allowed, or out of range
+constexpr int kNotAvailable = -11;   // a command this program does not offer
+constexpr int kBusy = -14;           // the program is busy with something else
 
 // The sources, as the protocol names them.
 enum class Vfo { a, b, memory, current };
@@ -184,6 +190,9 @@ enum class Command {
   getLockMode,
   setLockMode,
   getPowerStatus,
+  getVfoList,
+  getModes,
+  getModeBandwidths,
   checkVfo,
   dumpState,
   quit,
@@ -196,6 +205,7 @@ struct Request {
   std::vector<std::string> arguments;  // as given, a leading VFO included
   Vfo target = Vfo::current;           // the leading VFO
   Function function = Function::rit;   // the function u reads
+  int mode = 0;                        // the mode \get_mode_bandwidths asks about
   bool listing = false;                // "?": the choices are asked for
   bool extended = false;
   char separator = '\n';
@@ -237,6 +247,9 @@ std::string vfoName(Vfo vfo);
 // filters and the RIT/XIT limits, the functions it reads and sets, then the
 // key=value lines a model-2 client reads up to "done".
 std::string dumpStateText(const Capabilities& offered);
+
+// The passband block of \get_modes: "Bandwidths:" and a line a mode.
+std::string bandwidthsText();
 
 // The \get_rig_info block, its CRC line included.
 std::string rigInfoText(const RigSnapshot& state);

@@ -112,6 +112,49 @@ TEST(RigctlProtocol, ReadsAreAnsweredFromTheStateInEveryForm) {
   }
 }
 
+// What the port offers, in rigctld's shape for this set's six modes and
+// its sources; the same whatever the state, so asked also while the radio
+// is away.
+TEST(RigctlProtocol, VfoListModesAndPassbandsAreAnsweredAsRigctldListsThem) {
+  const std::string bandwidths =
+      "Bandwidths:\n"
+      "\tAM\tNormal: 6.0000 kHz,\tNarrow: 0.0 Hz,\tWide: 0.0 Hz\n"
+      "\tCW\tNormal: 2.2000 kHz,\tNarrow: 0.0 Hz,\tWide: 0.0 Hz\n"
+      "\tUSB\tNormal: 2.2000 kHz,\tNarrow: 0.0 Hz,\tWide: 0.0 Hz\n"
+      "\tLSB\tNormal: 2.2000 kHz,\tNarrow: 0.0 Hz,\tWide: 0.0 Hz\n"
+      "\tRTTY\tNormal: 2.2000 kHz,\tNarrow: 0.0 Hz,\tWide: 0.0 Hz\n"
+      "\tFM\tNormal: 12.0000 kHz,\tNarrow: 0.0 Hz,\tWide: 0.0 Hz\n";
+  struct Case {
+    const char* line;
+    std::string response;
+  };
+  const Case cases[] = {
+      {"\\get_vfo_list", "VFOA VFOB MEM \n"},
+      {"+\\get_vfo_list", "get_vfo_list:\nVFOs: VFOA VFOB MEM \nRPRT 0\n"},
+      {";\\get_vfo_list", "get_vfo_list:;VFOs: VFOA VFOB MEM ;RPRT 0\n"},
+      {"\\get_modes", "AM CW USB LSB RTTY FM\n" + bandwidths},
+      {"+\\get_modes", "get_modes:\nModes: AM CW USB LSB RTTY FM\n" + bandwidths + "RPRT 0\n"},
+      {"|\\get_modes", "get_modes:|Modes: AM CW USB LSB RTTY FM|" + bandwidths + "RPRT 0\n"},
+      {"\\get_mode_bandwidths USB", "Mode=USB\nNormal=2200Hz\nNarrow=0Hz\nWide=0Hz\nRPRT 0\n"},
+      {"\\get_mode_bandwidths rtty", "Mode=RTTY\nNormal=2200Hz\nNarrow=0Hz\nWide=0Hz\nRPRT 0\n"},
+      {"\\get_mode_bandwidths FM", "Mode=FM\nNormal=12000Hz\nNarrow=0Hz\nWide=0Hz\nRPRT 0\n"},
+      {"+\\get_mode_bandwidths AM",
+       "get_mode_bandwidths: AM\nMode=AM\nNormal=6000Hz\nNarrow=0Hz\nWide=0Hz\nRPRT 0\n"},
+      {";\\get_mode_bandwidths CW",
+       "get_mode_bandwidths: CW;Mode=CW\nNormal=2200Hz\nNarrow=0Hz\nWide=0Hz\nRPRT 0\n"},
+  };
+  RigSnapshot onMemory = listeningOnVfoA();
+  onMemory.vfo = Vfo::memory;
+  onMemory.vfoA.mode = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const Request request = parseRequest(c.line);
+    EXPECT_FALSE(needsTheRadio(request));
+    EXPECT_EQ(answer(c.line).text, c.response);
+    EXPECT_EQ(answer(c.line, onMemory).text, c.response);
+  }
+}
+
 TEST(RigctlProtocol, TheStateIsReportedInTheProtocolsTerms) {
   struct Case {
     const char* what;
@@ -366,6 +409,16 @@ TEST(RigctlProtocol, MalformedUnknownAndLackingRequestsGetErrorsAndReachNothing)
       {"E five", "RPRT -1\n"},
       {"\\get_vfo_info", "RPRT -1\n"},
       {"\\get_vfo_info VFOC", "RPRT -1\n"},
+      {"\\get_mode_bandwidths", "RPRT -1\n"},
+      {"\\get_mode_bandwidths WFM", "RPRT -1\n"},  // a mode the set does not have
+      {"+\\get_mode_bandwidths XYZ", "get_mode_bandwidths: XYZ\nRPRT -1\n"},
+      {"\\get_mode_bandwidths VFOA USB", "RPRT -1\n"},  // for every VFO alike
+      {"\\get_modes USB", "RPRT -1\n"},
+      {"\\get_vfo_list VFOA", "RPRT -1\n"},
+      // The set has no clock.
+      {"\\get_clock", "RPRT -4\n"},
+      {"+\\get_clock", "get_clock:\nRPRT -4\n"},
+      {"\\set_clock 2027-01-02T21:13:00+00", "RPRT -4\n"},
       // What the set lacks, answered as rigctld answers for a TS-440S.
       {"U LOCK 1", "RPRT -11\n"},
       {"U NB 1", "RPRT -11\n"},

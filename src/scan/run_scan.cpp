@@ -4,6 +4,7 @@
 
 #include "ops/frequency_step.h"
 #include "ops/memory_writes.h"
+#include "ops/on_information_reply.h"
 #include "ops/operation.h"
 #include "platform/decimal_text.h"
 #include "program/program.h"
@@ -50,6 +51,7 @@ class Scan {
   void drawTable(ScanTableKind table);
   void restore();
   void keepWhereStopped();
+  void askWhereTheSetIs();
   bool linkFailed() const { return program_.link.failed(); }
 
   Program& program_;
@@ -108,6 +110,7 @@ void Scan::run() {
     } else {
       keepWhereStopped();
     }
+    askWhereTheSetIs();
   }
 }
 
@@ -265,6 +268,24 @@ void Scan::keepWhereStopped() {
   }
   setFrequency(program_.memory, index, reachedHertz_);
   storeMemoryEntry(program_, index);
+}
+
+// The scan moved the set while automatic information was off, and the set
+// reports nothing of it afterwards: the state is asked for as start-up asks
+// it, and taken in as a report, so that the panels, the source list, the
+// list's highlight and the rig-control port show the channel, frequency and
+// mode the set has now.
+void Scan::askWhereTheSetIs() {
+  Program& program = program_;
+  const int highlighted = program.rig.memoryChannel;
+  // A range's steps kept channel begin's record as the last memory read,
+  // under the channel read before: forgotten, so that the set's answers
+  // rebuild the memory lines whole, channel and mode included.
+  for (std::optional<MemoryReply>& read : program.rig.lastMemory) read.reset();
+  const std::optional<InformationReport> report = program.link.readInformation();
+  if (!report) return;  // the link failed: the SCAN menu leaves for a restart
+  if (takeInformationReport(program, *report) != Next::stay) return;
+  moveMemoryHighlight(memoryListView(program), highlighted, program.rig.memoryChannel);
 }
 
 }  // namespace

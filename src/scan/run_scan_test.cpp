@@ -8,6 +8,7 @@
 #include "kit/operator_session.h"
 #include "kit/session_keys.h"
 #include "program/program.h"
+#include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
@@ -48,6 +49,13 @@ struct ScanRun : OperatorSession {
     w.world.keyboard.type(keys::character(keys::kEsc), pause);
     type(pause + kSecond / 5, answer);
     type(pause + kSecond / 2, "Q");
+  }
+  // The commands of the scan itself: the operation's up to the question
+  // its end asks the set.
+  Commands scanCommands() const {
+    Commands sent = operationCommands();
+    sent.erase(std::find(sent.begin(), sent.end(), "if;"), sent.end());
+    return sent;
   }
   // The frequencies of the memory writes the radio heard, in order.
   std::vector<long> writtenFrequencies() const {
@@ -92,7 +100,11 @@ TEST(RunScanTest, GroupsSelectEachUnlockedChannelForItsDwell) {
     ScanRun s(memoryFileWith(c.memory), scanFileWith(c.group, kLockedGroup));
     s.scan("G", kScanStarts + c.pause, "\x1b");  // Esc in the pause: abort
     s.runUntil(kScanStarts + c.pause + 2 * kSecond);
-    EXPECT_EQ(s.operationCommands(), c.sent);
+    Commands expected = c.sent;
+    // Then the set is asked where it stands, and the report's questions
+    // follow: both VFOs and the memory channel (00 here).
+    expected.insert(expected.end(), {"if;", "fa;", "fb;", "mr0000;"});
+    EXPECT_EQ(s.operationCommands(), expected);
   }
 }
 
@@ -135,7 +147,7 @@ TEST(RunScanTest, RangesSweepInTenHertzStepsBetweenTheStoredFrequencies) {
     EXPECT_EQ(std::vector<long>(writes.begin(), writes.begin() + 6), c.firstWrites);
     // Esc: channel begin gets its stored frequency back, then the radio
     // goes back to where it was.
-    const Commands sent = s.operationCommands();
+    const Commands sent = s.scanCommands();
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(std::stol(sent[sent.size() - 3].substr(6, 11)),
               c.range[1] == '0' && c.range[2] == '5' ? 14'000'000 : 14'000'050);
@@ -177,6 +189,69 @@ TEST(RunScanTest, EnterAfterARangeKeepsTheFrequencyReachedInChannelBegin) {
   EXPECT_EQ(s.memoryFile().substr(5 * 17, 17), std::string("05f ") + display + " USB");
   const Commands sent = s.operationCommands();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "mc000;"), 0) << "nothing put back";
+}
+
+// The scan moves the set without a word from it (automatic information is
+// off in the menu), so its end asks the set where it stands: the panels, the
+// source list, the list's highlight and the state the rig-control port
+// answers from show the set's channel, frequency and mode, not those of the
+// channel it was on before.
+TEST(RunScanTest, AfterAScanThePanelsAndTheHighlightShowWhereTheSetIs) {
+  struct Case {
+    const char* what;
+    const char* answer;  // in the pause
+    int channel;         // where the set stands afterwards
+    const char* mode;
+    int modeDigit;
+  };
+  const Case cases[] = {
+      {"Enter: channel begin at the frequency reached", "\r", 33, "CW ", 3},
+      {"Esc: back on the channel it had", "\x1b", 18, "USB", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::RadioState start = sim::defaultStartState();
+    start.function = kFunctionMemory;
+    start.channel = 18;
+    start.memory[11].receive = {14'074'000, 2, '0'};
+    start.memory[18].receive = {28'074'000, 2, '0'};
+    start.memory[33].receive = {14'060'000, 3, '0'};
+    ScanRun s(
+        memoryFileWith(
+            {{11, "11f 14.074.00 USB"}, {18, "18f 28.074.00 USB"}, {33, "33f 14.060.00 CW "}}),
+        scanFileWith(kLockedGroup, "U331199"), start);
+    const Micros pause = kScanStarts + kSecond;
+    s.function(kAtMainScreen, 7);
+    s.type(kAtMainScreen + kSecond / 10, "R");
+    s.w.world.keyboard.type(keys::character(keys::kEsc), pause);
+    s.type(pause + kSecond / 5, c.answer);
+    std::string sourceLine, receive;
+    std::uint8_t highlighted = 0, plain = 0;
+    s.at(pause + kSecond, [&] {
+      sourceLine = s.row(2, 23, 41);
+      receive = s.row(3, 5, 17);
+      const Page& page = s.w.world.shownPage();
+      // Normal display, first half: channel 33 at row 2, column 63;
+      // channel 18 at row 9, column 45.
+      const int shownAt = c.channel == 33 ? cellIndex(2, 63) : cellIndex(9, 45);
+      const int otherAt = c.channel == 33 ? cellIndex(9, 45) : cellIndex(2, 63);
+      highlighted = page[static_cast<std::size_t>(shownAt)].foreground;
+      plain = page[static_cast<std::size_t>(otherAt)].foreground;
+    });
+    s.type(pause + kSecond + kSecond / 10, "Q");
+    s.runUntil(pause + 2 * kSecond);
+
+    const sim::MemoryHalf& held =
+        s.w.radio.state().memory[static_cast<std::size_t>(c.channel)].receive;
+    EXPECT_EQ(s.w.radio.state().channel, c.channel);
+    const std::string frequency = formatFrequency(hertzText(held.frequency), 4);
+    EXPECT_EQ(sourceLine, "TR " + frequency + " " + c.mode + " " + std::to_string(c.channel));
+    EXPECT_EQ(receive, frequency + " " + c.mode);
+    EXPECT_NE(highlighted, 7) << "channel " << c.channel << " highlighted";
+    EXPECT_EQ(plain, 7) << "the other channel plain";
+    EXPECT_EQ(s.program.rig.memoryChannel, c.channel);
+    EXPECT_EQ(s.program.rig.report.mode, c.modeDigit);
+  }
 }
 
 TEST(RunScanTest, EnterDuringAGroupOfABothScanStopsAsAGroup) {

@@ -51,8 +51,10 @@ void editScanTable(Program& program, ScanTableKind kind) {
       } else {
         std::string label;
         std::string* field = fieldFor(entry, command[0], kind, label);
-        *field = readAnswerAt(program, askEditedValue(screen, label + which), EntryKind::channel,
-                              kFieldKeys);
+        const std::string value = readAnswerAt(program, askEditedValue(screen, label + which),
+                                               EntryKind::channel, kFieldKeys);
+        // Enter alone empties the field; Esc leaves it as it was.
+        if (!program.menu.entryCancelled) *field = value;
       }
     }
     clearEditedValueRow(screen);

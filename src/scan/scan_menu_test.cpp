@@ -98,6 +98,11 @@ TEST(ScanMenuTest, AnAcceptedEditWritesTheFileOnceOnLeaving) {
       {"lock U becomes L", kScanFile, {"A", "0", "L", "\r", "Q"}, 7, "L2021  "},
       {"a lock neither L nor U becomes L", kScanFile, {"M", "2", "L", "\r", "Q"}, 3, "L101102"},
       {"two edits", kScanFile, {"M", "0", "L", "0", "E", "9\r", "Q", "Q"}, 1, "L0309 8"},
+      {"Esc in a value leaves the field as it was",
+       kScanFile,
+       {"M", "0", "B", "1\x1b", "0", "E", "9\r", "Q", "Q"},
+       1,
+       "U0309 8"},
       {"a short file: the records it lacks are blanks",
        "U0305 8",
        {"M", "1", "L", "Q", "Q"},
@@ -125,6 +130,7 @@ TEST(ScanMenuTest, LeavingWithoutAnEditWritesNothing) {
       {"M", "\r", "Q"},
       {"M", "0", "Q", "Q", "Q"},
       {"A", "3", "\r", "\r", "\r"},
+      {"M", "0", "\x1b", "\x1b", "\x1b"},  // Esc backs out of each question
   };
   for (const Keys& keys : cases) {
     SCOPED_TRACE(keys[0] + keys[1]);

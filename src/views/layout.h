@@ -166,5 +166,7 @@ constexpr int kFileListPromptColumn = 7;
 constexpr Place kStartupPrompt{23, 2};
 // The set-up message of a program that cannot start, from the top left.
 constexpr Place kSetupMessageStart{1, 1};
+// Under it, after a blank row: the file and what is wrong with it.
+constexpr Place kSetupProblem{6, 1};
 
 }  // namespace quindle::layout

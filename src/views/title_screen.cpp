@@ -68,11 +68,14 @@ void drawStartupPrompt(Screen& screen) {
   writeAt(screen, layout::kStartupPrompt.row, layout::kStartupPrompt.column, kPressAnyKeyLine);
 }
 
-void drawSetupMessage(Screen& screen) {
+void drawSetupMessage(Screen& screen, std::string_view problem) {
   const layout::Place at = layout::kSetupMessageStart;
   moveTo(screen, at.row, at.column);
   for (int line = 0; line < 4; ++line)
     writeAt(screen, at.row + line, at.column, kSetupMessage[line]);
+  const layout::Place problemAt = layout::kSetupProblem;
+  writeAt(screen, problemAt.row, problemAt.column,
+          problem.substr(0, static_cast<std::size_t>(kScreenColumns - problemAt.column + 1)));
   moveTo(screen, at.row, at.column);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace quindle {
 
 struct Screen;
@@ -11,8 +13,9 @@ void drawStartupTitle(Screen& screen);
 // screen.
 void drawStartupPrompt(Screen& screen);
 // The message of a program that cannot start, one line a row from the top
-// left, the ScreenCursor left there.
-void drawSetupMessage(Screen& screen);
+// left, and under it the line that names the file and what is wrong with
+// it; the ScreenCursor left at the top left.
+void drawSetupMessage(Screen& screen, std::string_view problem);
 
 // The message shown when the configuration or the memory file is unusable.
 extern const char* const kSetupMessage[4];

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -270,6 +271,95 @@ TEST(QuindleProcess, AnswersHelpVersionBadArgumentsAndNonTerminalsWithoutTouchin
   EXPECT_TRUE(simulator.running());
   EXPECT_EQ(simulator.stop(), 0);
   EXPECT_EQ(readFile(simulatorFiles.file("heard")), "") << "nothing was sent to the radio";
+}
+
+// The commands of a simulator's log, one a line: "  0.502286  ID;".
+std::vector<std::string> commandsHeard(const std::string& log) {
+  std::vector<std::string> commands;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find("  ", line.find_first_not_of(' '));
+    if (at != std::string::npos) commands.push_back(line.substr(at + 2));
+  }
+  return commands;
+}
+
+// What came back, with each "after N ms" made "after _ ms": real time varies.
+std::string withoutTimes(const std::string& text) {
+  return std::regex_replace(text, std::regex("after [0-9]+ ms"), "after _ ms");
+}
+
+// quindle --check as the first step with a new radio: its output in a file
+// (no terminal needed), against the simulator answering and silent.
+TEST(QuindleProcess, CheckAsksTheSetOnlyReadsAndSaysWhatCameBack) {
+  const std::string firstAnswers =
+      "ID;     -> \"ID004;\" after _ ms\n"
+      "if;     -> @REPORT@ after _ ms\n"
+      "IF;     -> @REPORT@ after _ ms\n"
+      "lower case: taken (Quindle sends its commands in lower case)\n";
+  const std::string lastLines =
+      "state: VFO A, 14.195.00 USB, receiving, split off, RIT off, XIT off\n"
+      "verdict: the TS-440S answered as expected\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> simulatorArguments;
+    int status;
+    std::vector<std::string> heard;
+    std::string lines;  // after the line of the port, times as "after _ ms"
+  };
+  const Case cases[] = {
+      {"a set that answers",
+       {},
+       0,
+       {"ID;", "if;", "IF;", "if;", "ID;"},
+       firstAnswers + "if;\\r   -> @REPORT@ after _ ms\n" + "ID;     -> \"ID004;\" after _ ms\n" +
+           "carriage return: no \"?;\": the set lets it pass\n" + lastLines},
+      // As the real set: "?;" to the carriage return, at once.
+      {"a strict set",
+       {"--strict"},
+       0,
+       {"ID;", "if;", "IF;", "if;", "\\x0d  (not understood)", "ID;"},
+       firstAnswers + "if;\\r   -> @REPORT@ after _ ms, and \"?;\"\n" +
+           "ID;     -> \"ID004;\" after _ ms\n" +
+           "carriage return: answered \"?;\": the set takes it as a bad character\n" + lastLines},
+      {"a set switched off",
+       {"--silent"},
+       1,
+       {"ID;", "if;", "IF;"},
+       "ID;     -> no answer within 1 s\n"
+       "if;     -> no answer within 1 s\n"
+       "IF;     -> no answer within 1 s\n"
+       "verdict: no answer from @DEVICE@: is the set switched on, and are the interface unit "
+       "and its cable connected?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory work;
+    ScratchDirectory simulatorFiles;
+    work.write("quindle.def", sample("quindle.def"));
+    work.write("DEMO.MRY", sample("DEMO.MRY"));
+    std::vector<std::string> arguments = {"--log", simulatorFiles.file("heard")};
+    arguments.insert(arguments.end(), c.simulatorArguments.begin(), c.simulatorArguments.end());
+    SimulatorProcess simulator(kSimulator, work.path(), arguments);
+    ASSERT_TRUE(simulator.started()) << simulator.errorText();
+    const std::map<std::string, std::string> filesBefore = filesIn(work.path());
+
+    const ProcessRun run =
+        runProcess(kQuindle, {"--check"}, work.path(), Attach::nullDevice, Attach::file);
+    EXPECT_EQ(run.status, c.status) << run.output << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::string device = simulator.slavePath();
+    const std::string head = "quindle.def: port 1, memory file DEMO.MRY\nport 1: COM1 -> " +
+                             device + ", 4800 baud, 8 data bits, no parity, 2 stop bits\n";
+    const std::string expected =
+        std::regex_replace(std::regex_replace(head + c.lines, std::regex("@DEVICE@"), device),
+                           std::regex("@REPORT@"), "\"IF00014195000     +000000 0002000    ;\"");
+    EXPECT_EQ(withoutTimes(run.output), expected);
+    EXPECT_EQ(filesIn(work.path()), filesBefore) << "no file is made, changed or removed";
+    EXPECT_EQ(simulator.stop(), 0);
+    EXPECT_EQ(commandsHeard(readFile(simulatorFiles.file("heard"))), c.heard)
+        << "only reads go to the set";
+  }
 }
 
 TEST(MryProcess, ExitStatusesAndFilesOfTheBuiltTool) {

@@ -67,8 +67,9 @@ const char* const kManualPages[] = {"quindle.1", "quindle-mry.1", "ts440sim.1"};
 // What an installation under `root` (a prefix, or /usr of the package) holds
 // besides the programs: each manual page compressed and giving back its
 // source, the copyright file in the machine-readable form naming the
-// licence, and the changelog, compressed, in Debian's form with the version
-// being built on top.
+// licence, the sample quindle.def and memory file under the examples, and the
+// changelog, compressed, in Debian's form with the version being built on
+// top.
 void expectManualPagesAndDocuments(const std::filesystem::path& root) {
   for (const char* page : kManualPages) {
     const std::filesystem::path compressed =
@@ -87,6 +88,15 @@ void expectManualPagesAndDocuments(const std::filesystem::path& root) {
   EXPECT_NE(copyright.find("\nLicense: GPL-3+\n"), std::string::npos) << copyright;
   EXPECT_NE(copyright.find("/usr/share/common-licenses/GPL-3"), std::string::npos);
 
+  // The sample working directory's files, as the demo has them.
+  for (const char* sample : {"quindle.def", "DEMO.MRY"}) {
+    const std::filesystem::path installed = doc / "examples" / sample;
+    ASSERT_TRUE(std::filesystem::is_regular_file(installed)) << installed;
+    EXPECT_EQ(readFile(installed),
+              readFile(std::filesystem::path(QUINDLE_SOURCE_DIR) / "sim" / "samples" / sample))
+        << installed;
+  }
+
   const CommandResult changelog = shell("gzip -dc " + quote((doc / "changelog.gz").string()));
   ASSERT_EQ(changelog.status, 0);
   const std::string top = changelog.output.substr(0, changelog.output.find('\n'));
@@ -97,7 +107,7 @@ void expectManualPagesAndDocuments(const std::filesystem::path& root) {
       << changelog.output;
 }
 
-TEST(Install, PutsTheProgramsManualPagesCopyrightAndChangelogUnderThePrefix) {
+TEST(Install, PutsTheProgramsManualPagesDocumentsAndSamplesUnderThePrefix) {
   ScratchDirectory prefix;
   const CommandResult install =
       shell(quote(QUINDLE_CMAKE_COMMAND) + " --install " + quote(QUINDLE_BINARY_DIR) +
@@ -171,7 +181,7 @@ TEST(ManualPages, RenderWithoutWarningsAndCoverTheirTopics) {
       {"quindle.1",
        {"quindle.def", ".MRY", "scanmems.def", "COM1", "/dev/serial/by-id", "dialout",
         "transmit control", "PgDn", "F10", "Source Selection", "Memory Files", "4800 baud",
-        "--trace", "--reconnect", "RPRT -6", "GNU General Public License"}},
+        "--trace", "--reconnect", "--check", "ID004;", "RPRT -6", "GNU General Public License"}},
       {"quindle-mry.1",
        {"export", "import", "--force", "channel,half,locked,frequency_hz,mode",
         "GNU General Public License"}},

@@ -77,5 +77,36 @@ TEST(OperationsE2e, SelectFreqIncrmtAndCopyAsTheOperatorSeesThem) {
   EXPECT_TRUE(run.session().waitForExit(5'000)) << run.screenText();
 }
 
+// A desktop that keeps F1 and F10 to itself: the digits of the soft-key line
+// reach the same functions, and Esc backs out of a menu and its questions.
+TEST(OperationsE2e, DigitsStandInForTheFunctionKeysAndEscClosesMenus) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  QuindleE2e run(demoOptions());
+  ASSERT_TRUE(run.started()) << run.failure();
+  ASSERT_TRUE(reachMainScreen(run));
+  const auto soFar = [&] { return run.screenText() + run.simulatorLog(); };
+
+  // 2 A, then Esc in the frequency: the source menu again; Esc closes it.
+  run.typeText("2");
+  ASSERT_TRUE(run.waitForText("Source Frequency", 5'000)) << soFar();
+  run.typeText("A");
+  ASSERT_TRUE(run.waitForText("(KHz/MHz):", 5'000)) << soFar();
+  run.typeText("14");
+  run.sendKeys("Escape");
+  ASSERT_TRUE(run.waitForText("Freq of (ABM##Q):", 5'000)) << soFar();
+  run.sendKeys("Escape");
+  ASSERT_TRUE(run.waitForText("1)Select 2)Freq", 5'000)) << soFar();
+
+  // 1: Select, whose choices row 25 shows; Esc closes it.
+  run.typeText("1");
+  ASSERT_TRUE(run.waitForText("1)VFO A", 5'000)) << soFar();
+  run.sendKeys("Escape");
+  ASSERT_TRUE(run.waitForText("1)Select 2)Freq", 5'000)) << soFar();
+
+  // 0: Quit.
+  run.typeText("0");
+  EXPECT_TRUE(run.session().waitForExit(5'000)) << soFar();
+}
+
 }  // namespace
 }  // namespace quindle::testkit

@@ -169,6 +169,42 @@ TEST_F(RemoteControlE2e, ASetWhileTheF1MenuIsOpenIsRefusedAndNothingIsSent) {
   EXPECT_EQ(rigctl(port, "f"), "14195000\n");
 }
 
+// The shell has the terminal; the program waits for it and serves the port
+// meanwhile, reaching neither the radio nor the terminal.
+TEST_F(RemoteControlE2e, WhileTheF8ShellRunsReadsAreAnsweredAndSetsGetTheBusyCode) {
+  run->sendKeys("F8");
+  // The shell's own output, which the typed line does not hold.
+  run->typeText("echo SHELL-$((1+1))\r");
+  ASSERT_TRUE(run->waitForText("SHELL-2", 10'000)) << run->screenText();
+  const std::string logBefore = run->simulatorLog();
+
+  EXPECT_EQ(rigctl(port, "f m v"), "14195000\nUSB\n2200\nVFOA\n");
+  const std::string refused = rigctl(port, "F 7074000");
+  EXPECT_NE(refused.find("set_freq: error"), std::string::npos) << refused;
+  LineClient client(port);
+  ASSERT_TRUE(client.connected());
+  client.send("F 7074000\n");
+  EXPECT_EQ(client.readLine(5'000), "RPRT -14\n");
+  client.send("+\\get_vfo_list\n");
+  EXPECT_EQ(client.readLine(5'000), "get_vfo_list:\n");
+  EXPECT_EQ(client.readLine(5'000), "VFOs: VFOA VFOB MEM \n");
+  EXPECT_EQ(client.readLine(5'000), "RPRT 0\n");
+
+  // Answered while the shell still runs: it takes the next line typed.
+  run->typeText("echo STILL-$((2+1))\r");
+  EXPECT_TRUE(run->waitForText("STILL-3", 5'000)) << run->screenText();
+  EXPECT_EQ(run->simulatorLog(), logBefore) << "nothing reached the radio";
+
+  // Back from the shell the program starts again, and the port with it.
+  run->typeText("exit\r");
+  ASSERT_TRUE(run->waitForText("Press any key to continue to run", 10'000)) << run->screenText();
+  run->typeText(" ");
+  ASSERT_TRUE(run->waitForText("TR 14.195.00 USB VA", 10'000)) << run->screenText();
+  const std::size_t from = heardSoFar();
+  EXPECT_EQ(rigctl(port, "F 14074000"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"ai0;", "fA00014074000;"}));
+}
+
 TEST_F(RemoteControlE2e, AClientSendingAHundredKilobytesWithoutALineEndIsDroppedAndTheClockTicks) {
   const std::string before = shownTime(*run);
   ASSERT_FALSE(before.empty()) << run->screenText();
@@ -357,6 +393,39 @@ TEST_F(RemoteControlKeyingE2e, RigctlKeysTheSetWithTransmitControlTwo) {
   EXPECT_EQ(rigctl(port, "T 0"), "");
   EXPECT_EQ(setsHeardAfter(*run, from, 1), Commands{"RX;"});
   EXPECT_EQ(rigctl(port, "t"), "0\n");
+}
+
+// Said on standard error before the full screen, so it is there once the
+// program has ended and the terminal shows what came before it.
+TEST(RemoteControlE2eStart, ListeningBeyondThisComputerIsWarnedOfAndLoopbackIsNot) {
+  if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    const char* host;
+    bool warned;
+  };
+  const Case cases[] = {{"0.0.0.0", true}, {"127.0.0.1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    const int port = freeLoopbackPort();
+    ASSERT_GT(port, 0);
+    const std::string where = std::string(c.host) + ":" + std::to_string(port);
+    QuindleE2eOptions options;
+    options.binaryDirectory = QUINDLE_BINARY_DIR;
+    options.sourceDirectory = QUINDLE_SOURCE_DIR;
+    options.programArguments = {"--listen", where};
+    options.afterProgram = "echo \"after: exit=$?\"";
+    QuindleE2e run(options);
+    ASSERT_TRUE(run.started()) << run.failure();
+    ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
+    run.typeText(" ");
+    ASSERT_TRUE(run.waitForText("TR 14.195.00 USB VA", 10'000)) << run.screenText();
+    run.sendKeys("F10");
+    ASSERT_TRUE(run.waitForText("after: exit=0", 10'000)) << run.screenText();
+    const std::string screen = run.screenText();
+    const std::string warning = "quindle: warning: the rig-control port on " + where;
+    EXPECT_EQ(screen.find(warning) != std::string::npos, c.warned) << screen;
+    EXPECT_EQ(screen.find("quindle: warning") != std::string::npos, c.warned) << screen;
+  }
 }
 
 TEST(RemoteControlE2eStart, APortInUseIsSaidOnTheCommandLineAndNothingStarts) {

@@ -109,10 +109,13 @@ TEST(ScanE2e, AGroupScanStepsTheRadioRoundAndEscTwicePutsItBack) {
   ASSERT_TRUE(run.waitForText("[Scanning paused]", 5'000)) << run.screenText();
   run.sendKeys("Escape");
   ASSERT_TRUE(run.waitForCommand("fn0;", 5'000)) << run.simulatorLog();
+  // Back on the channel and the VFO it was on, then the set is asked where
+  // it stands.
+  const std::vector<std::string> putBack = {"mc000;", "fn0;", "if;"};
   EXPECT_TRUE(eventually(
       [&] {
         const std::vector<std::string> c = loggedCommands(run);
-        return c.size() >= 2 && c[c.size() - 2] == "mc000;" && c.back() == "fn0;";
+        return std::search(c.begin(), c.end(), putBack.begin(), putBack.end()) != c.end();
       },
       5'000))
       << "back on the channel and the VFO it was on\n"

@@ -127,14 +127,19 @@ class FakeCommandInterpreter : public CommandInterpreter {
  public:
   int run(const std::string& commandLine) override {
     commands.push_back(commandLine);
+    if (whileRunning) whileRunning(meanwhile_);
     return 0;
   }
   int interactive() override {
     ++interactiveRuns;
+    if (whileRunning) whileRunning(meanwhile_);
     return 0;
   }
   std::vector<std::string> commands;
   int interactiveRuns = 0;
+  // What happens while the child "runs", given what the program serves
+  // meanwhile (null for nothing).
+  std::function<void(WhileChildRuns*)> whileRunning;
 };
 
 // Text of one row of a page as CP437 bytes.
