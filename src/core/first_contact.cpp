@@ -254,7 +254,7 @@ int checkFirstContact(const FirstContactDevices& devices,
     bool (*wanted)(std::string_view);
   };
   const Question questions[] = {
-      {findings.identity, commands::identify(), isIdentity},
+      {findings.identity, commands::identify().command, isIdentity},
       {findings.lowerCase, information, isReport},
       {findings.upperCase, commands::informationInUpperCase(), isReport},
   };
@@ -272,7 +272,7 @@ int checkFirstContact(const FirstContactDevices& devices,
         questioner.ask(commands::withLineEnd(information), isReport, /*untilRefused=*/true);
     say(answerLine(*findings.withReturn));
     if (!findings.withReturn->lineLost) {
-      findings.afterReturn = questioner.ask(commands::identify(), isIdentity);
+      findings.afterReturn = questioner.ask(commands::identify().command, isIdentity);
       say(answerLine(*findings.afterReturn));
       say(carriageReturnLine(*findings.withReturn, *findings.afterReturn));
     }

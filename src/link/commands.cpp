@@ -28,10 +28,6 @@ std::string informationInUpperCase() {
   return "IF;";
 }
 
-std::string identify() {
-  return "ID;";
-}
-
 Query vfoFrequency(int vfo) {
   return Query{vfo == 0 ? "fa;" : "fb;", kFrequencyReplyLength, ReplyShape::frequency,
                vfo == 0 ? "FA" : "FB"};

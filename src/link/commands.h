@@ -61,8 +61,6 @@ Query information();
 // "IF;": the information request in upper case, which every set of this
 // kind takes; the program itself sends "if;".
 std::string informationInUpperCase();
-// "ID;": the set's model number, "ID004;" from the TS-440S (link/reply_pieces.h).
-std::string identify();
 // `vfo` 0 is VFO A, 1 VFO B.
 Query vfoFrequency(int vfo);
 // Memory channel `channel`, receive side or transmit side.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "link/reply_pieces.h"
+
 namespace quindle {
 namespace {
 
@@ -20,8 +22,6 @@ constexpr Micros kRefusalSettle = 150'000;
 constexpr int kMostRefusals = 3;
 constexpr int kMostOutOfStep = 5;
 constexpr int kMostStopped = 2;
-
-constexpr std::string_view kRefusal = "?;";
 
 // What the error box says went wrong.
 constexpr std::string_view kNoAnswer = "no answer";
