@@ -46,10 +46,12 @@ void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
     link.send(commands::setMode(from.mode));
     return;
   }
-  link.send(commands::selectFunction(vfo));
-  link.send(commands::setMode(from.mode));
+  // The other VFO's mode, which no report tells: each step confirmed, as
+  // F3 does it.
+  link.sendConfirmed(commands::selectFunction(vfo));
+  link.sendConfirmed(commands::setMode(from.mode));
   rig.vfoMode[vfo] = from.mode;
-  link.send(commands::selectFunction(rig.function));
+  link.sendConfirmed(commands::selectFunction(rig.function));
 }
 
 // The channel is read first: when the read fails nothing changes, neither

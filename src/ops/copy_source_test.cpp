@@ -35,7 +35,7 @@ TEST(CopySourceTest, BetweenTheVfos) {
        "A",
        "B",
        {"fB00014195000;", "fn1;", "md2;", "fn0;"},
-       "fB00014195000;\rfn1;md2;fn0;",
+       "fB00014195000;\rfn1;ID;md2;ID;fn0;ID;",  // the other VFO's mode, confirmed
        {14'195'000, 2},
        {14'195'000, 2}},
       {"B to A",
@@ -51,7 +51,7 @@ TEST(CopySourceTest, BetweenTheVfos) {
        "A",
        "B",
        {"fB00014195000;", "fn1;", "md2;", "fn0;", "fA00007050000;", "md1;"},
-       "fB00014195000;\rfn1;md2;fn0;fA00007050000;\rmd1;",
+       "fB00014195000;\rfn1;ID;md2;ID;fn0;ID;fA00007050000;\rmd1;",
        {7'050'000, 1},
        {14'195'000, 2}},
       {"A onto itself",
