@@ -118,38 +118,35 @@ bool RigLink::write(std::string_view command) {
 }
 
 std::optional<std::string> RigLink::exchange(const Query& query) {
-  int& refusals = refusedAskings_;
-  refusals = 0;
-  int outOfStep = 0;
-  int stopped = 0;
+  // How often each kind of answer may come before the link fails, and what
+  // the error box then says. A reply that stops half way is asked for once
+  // more only: a set that sends garbage without end is not waited for five
+  // times over.
+  struct Tries {
+    int left;
+    std::string_view failure;
+  };
+  Tries refused{kMostRefusals, kRefused};
+  Tries outOfStep{kMostOutOfStep, kGarbled};
+  Tries stopped{kMostStopped, kGarbled};
+  refusedAskings_ = 0;
   for (;;) {
     if (failed_) return std::nullopt;
-    switch (ask(query)) {
+    const Outcome outcome = ask(query);
+    Tries* tries = nullptr;
+    switch (outcome) {
       case Outcome::reply:
         return replyText_;
       case Outcome::refused:
-        if (++refusals < kMostRefusals) {
-          port_.note("asking again: \"?;\" came in place of the reply to " + query.command);
-          continue;
-        }
-        fail(kRefused);
-        return std::nullopt;
+        ++refusedAskings_;
+        tries = &refused;
+        break;
       case Outcome::outOfStep:
-        if (++outOfStep < kMostOutOfStep) {
-          port_.note("asking again: " + query.command);
-          continue;
-        }
-        fail(kGarbled);
-        return std::nullopt;
+        tries = &outOfStep;
+        break;
       case Outcome::stopped:
-        // A reply that stops half way is asked for once more: a set that
-        // sends garbage without end is not waited for five times over.
-        if (++stopped < kMostStopped) {
-          port_.note("asking again: " + query.command);
-          continue;
-        }
-        fail(kGarbled);
-        return std::nullopt;
+        tries = &stopped;
+        break;
       case Outcome::silent:
         fail(kNoAnswer);
         return std::nullopt;
@@ -157,6 +154,13 @@ std::optional<std::string> RigLink::exchange(const Query& query) {
       case Outcome::failed:
         return std::nullopt;
     }
+    if (--tries->left == 0) {
+      fail(tries->failure);
+      return std::nullopt;
+    }
+    port_.note(outcome == Outcome::refused
+                   ? "asking again: \"?;\" came in place of the reply to " + query.command
+                   : "asking again: " + query.command);
   }
 }
 
