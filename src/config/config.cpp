@@ -63,6 +63,10 @@ bool saveConfig(const std::string& path, const ConfigRecord& config, std::string
   return replaceFile(path, formatConfigRecord(config), error);
 }
 
+char portDigitOf(std::string_view portField) {
+  return portField.empty() ? ' ' : portField[0];
+}
+
 std::string trimTrailingBlanks(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
   return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));

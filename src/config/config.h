@@ -47,6 +47,10 @@ std::optional<ConfigRecord> loadConfigForEdit(const std::string& path);
 // replaced. False with a reason, the old file as it was.
 bool saveConfig(const std::string& path, const ConfigRecord& config, std::string& error);
 
+// The digit that names the serial port: the field's first character, a blank
+// for an empty field (no port has that digit).
+char portDigitOf(std::string_view portField);
+
 std::string trimTrailingBlanks(std::string_view text);
 // The memory file the record names: its base name without trailing blanks,
 // and ".MRY".

@@ -13,10 +13,6 @@ namespace {
 // until then. The radio answers "if;" within a tenth of a second.
 constexpr Micros kRetryInterval = 2 * kMicrosPerSecond;
 
-bool isEsc(const KeyPress& key) {
-  return !key.extended() && key.character == keys::kEsc;
-}
-
 void drawBox(Program& program, std::string_view detail) {
   drawLinkErrorBox(program.screen, program.core.portText, program.link.port().device(), detail,
                    program.core.reconnect);
@@ -43,8 +39,8 @@ std::optional<std::string> tryTheRadio(Program& program, Micros deadline,
   SerialPort& port = link.port();
   port.close();
   std::string error;
-  const char digit = program.core.portText.empty() ? ' ' : program.core.portText[0];
-  if (!port.open(digit, error)) return std::string(openFailureDetail(port.openFault()));
+  if (!port.open(portDigitOf(program.core.portText), error))
+    return std::string(openFailureDetail(port.openFault()));
   link.startProbe();
   std::optional<std::string_view> result;
   program.events.waitUntil(

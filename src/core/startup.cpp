@@ -144,8 +144,7 @@ Next startUp(Program& program) {
 
   RigLink& link = program.link;
   std::string error;
-  char digit = core.portText.empty() ? ' ' : core.portText[0];
-  if (!link.port().open(digit, error)) {
+  if (!link.port().open(portDigitOf(core.portText), error)) {
     link.fail(openFailureDetail(link.port().openFault()));
     return Next::restart;
   }

@@ -1,5 +1,7 @@
 #include "link/replies.h"
 
+#include "platform/ascii_text.h"
+
 namespace quindle {
 namespace {
 
@@ -19,8 +21,8 @@ bool allIn(std::string_view text, int first, int last, std::string_view allowed)
 }
 
 bool startsWith(std::string_view text, char first, std::string_view seconds) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return upper(text[0]) == first && seconds.find(upper(text[1])) != std::string_view::npos;
+  return asciiUpper(text[0]) == first &&
+         seconds.find(asciiUpper(text[1])) != std::string_view::npos;
 }
 
 // The value of the digits `first` to `last` (from 1), checked to be digits.

@@ -1,9 +1,9 @@
 #include "link/rig_link.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "link/reply_pieces.h"
+#include "platform/ascii_text.h"
 
 namespace quindle {
 namespace {
@@ -30,14 +30,10 @@ constexpr std::string_view kRefused = "command refused";
 constexpr std::string_view kDisconnected = "port disconnected";
 constexpr std::string_view kWriteFailed = "write failed";
 
-char upper(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
 // Whether `text` starts as one of the set's replies does.
 bool startsLikeAReply(std::string_view text) {
   if (text.size() < 2) return false;
-  const std::string start{upper(text[0]), upper(text[1])};
+  const std::string start{asciiUpper(text[0]), asciiUpper(text[1])};
   return start == "IF" || start == "FA" || start == "FB" || start == "MR" || start == "ID";
 }
 
@@ -46,21 +42,20 @@ bool answers(std::string_view reply, const Query& query) {
   if (reply.size() < query.replyStart.size()) return false;
   for (std::size_t i = 0; i < query.replyStart.size(); ++i) {
     const char expected = query.replyStart[i];
-    if (expected != '?' && upper(reply[i]) != expected) return false;
+    if (expected != '?' && asciiUpper(reply[i]) != expected) return false;
   }
   return true;
 }
 
 bool startsWithReport(const std::string& text) {
-  return text.size() >= 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'I' &&
-         std::toupper(static_cast<unsigned char>(text[1])) == 'F';
+  return text.size() >= 2 && asciiUpper(text[0]) == 'I' && asciiUpper(text[1]) == 'F';
 }
 
 // A report in the making: the received text starts like one ("I", or "IF...").
 bool startsLikeReport(const std::string& text) {
   if (text.empty()) return false;
-  if (std::toupper(static_cast<unsigned char>(text[0])) != 'I') return false;
-  return text.size() == 1 || std::toupper(static_cast<unsigned char>(text[1])) == 'F';
+  if (asciiUpper(text[0]) != 'I') return false;
+  return text.size() == 1 || asciiUpper(text[1]) == 'F';
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "memfiles/memory_table.h"
 
+#include "platform/ascii_text.h"
 #include "platform/decimal_text.h"
 #include "platform/files.h"
 #include "screen/frequency_forms.h"
@@ -252,7 +253,7 @@ std::string backupPathOf(const std::string& path) {
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos && sameNameIgnoringCase(name.substr(dot), kMemoryFileExtension)) {
+  if (dot != std::string::npos && sameIgnoringCase(name.substr(dot), kMemoryFileExtension)) {
     name.erase(dot);
   }
   name = nameOnDisk(directory, name + kBackupExtension);

@@ -7,6 +7,7 @@
 
 #include "menu/entry_checks.h"
 #include "menu/menu.h"
+#include "platform/ascii_text.h"
 #include "platform/console.h"
 #include "platform/events.h"
 #include "screen/screen.h"
@@ -16,10 +17,6 @@ namespace quindle {
 namespace {
 
 using namespace layout;
-
-char upperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Whether typing a hot key ends the entry at once: in every kind but the
 // frequency and the file name. The plain channel kinds refuse the hot key
@@ -42,10 +39,6 @@ struct EntryIo {
 // answer typed on the last rows do.
 void writeIfOnScreen(Screen& screen, int row, int column, std::string_view text) {
   if (row <= kScreenRows) writeAt(screen, row, column, text);
-}
-
-std::string blanks(int count) {
-  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
 // The message and "Press any key" on the two rows above the entry row; waits
@@ -119,9 +112,9 @@ TypedAnswer typeAnswer(EntryIo& io, EntryKind kind, const std::string& hotKeys) 
   for (;;) {
     bool accepted = false;
     const KeyPress key = io.events.waitForKey();
-    if (!key.extended() && key.character == keys::kEsc) return TypedAnswer{"", false, true};
+    if (isEsc(key)) return TypedAnswer{"", false, true};
     // An extended key arrives as character 0, which no kind takes.
-    const char c = key.extended() ? '\0' : upperCase(static_cast<char>(key.character));
+    const char c = key.extended() ? '\0' : asciiUpper(static_cast<char>(key.character));
     const bool erase =
         c == static_cast<char>(keys::kBackspace) || c == static_cast<char>(keys::kDelete);
     const bool enter = c == static_cast<char>(keys::kEnter);

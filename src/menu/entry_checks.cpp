@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "platform/decimal_text.h"
 
 namespace quindle {
@@ -31,19 +32,6 @@ constexpr int kSignificantDigits = 15;
 
 bool contains(std::string_view set, char c) {
   return set.find(c) != std::string_view::npos;
-}
-
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-char lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string mapped(std::string_view text, char (*f)(char)) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), f);
-  return out;
 }
 
 // `value` written as with %.15g.
@@ -177,9 +165,9 @@ void checkStep(EntryCheck& check, const std::string& hotKeys) {
 std::string doubledHotKeys(const std::string& hotKeys) {
   if (hotKeys.size() % 2 == 0) {
     const std::string half = hotKeys.substr(0, hotKeys.size() / 2);
-    if (half == mapped(half, upper) && hotKeys == half + mapped(half, lower)) return hotKeys;
+    if (half == asciiUpper(half) && hotKeys == half + asciiLower(half)) return hotKeys;
   }
-  return mapped(hotKeys, upper) + mapped(hotKeys, lower);
+  return asciiUpper(hotKeys) + asciiLower(hotKeys);
 }
 
 bool entryAccepts(EntryKind kind, char character, const std::string& hotKeys) {

@@ -6,6 +6,7 @@
 
 #include "mry_tool/entry_values.h"
 #include "mry_tool/row_verdict.h"
+#include "platform/ascii_text.h"
 #include "platform/decimal_text.h"
 
 namespace quindle {
@@ -207,7 +208,7 @@ class RowReader {
   }
 
   void modeOf(char& modeDigit, RowVerdict& verdict, LeftOut& leftOut) const {
-    const std::string word = upperCase(cell(columns_.mode));
+    const std::string word = asciiUpper(cell(columns_.mode));
     for (const ChirpMode& mode : kChirpModes) {
       if (mode.name == word) {
         modeDigit = mode.modeDigit;
@@ -221,7 +222,7 @@ class RowReader {
   }
 
   bool skipOf(bool& locked, RowVerdict& verdict) const {
-    const std::string skip = upperCase(cell(columns_.skip));
+    const std::string skip = asciiUpper(cell(columns_.skip));
     if (skip != "" && skip != "S" && skip != "P") {
       verdict.broken("unknown Skip " + quotedText(cell(columns_.skip)) + " (S, P or empty)");
       return false;
@@ -234,7 +235,7 @@ class RowReader {
   // channel has none to give, and a channel of a larger radio is left be.
   // False when Duplex or Offset is broken.
   bool transmitOf(ChirpRow& row, RowVerdict& verdict, LeftOut& leftOut) const {
-    const std::string duplex = lowerCase(cell(columns_.duplex));
+    const std::string duplex = asciiLower(cell(columns_.duplex));
     if (duplex != "" && duplex != "+" && duplex != "-" && duplex != "split" && duplex != "off") {
       verdict.broken("unknown Duplex " + quotedText(cell(columns_.duplex)) +
                      " (split, +, -, off or empty)");

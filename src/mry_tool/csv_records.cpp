@@ -1,5 +1,7 @@
 #include "mry_tool/csv_records.h"
 
+#include "platform/ascii_text.h"
+
 namespace quindle {
 namespace {
 
@@ -132,9 +134,9 @@ CsvRecord firstCsvRecord(std::string_view text, char separator) {
 }
 
 int columnOf(const CsvRecord& header, std::string_view name) {
-  const std::string wanted = lowerCase(name);
+  const std::string wanted = asciiLower(name);
   for (std::size_t i = 0; i < header.fields.size(); ++i) {
-    if (lowerCase(header.fields[i]) == wanted) return static_cast<int>(i);
+    if (asciiLower(header.fields[i]) == wanted) return static_cast<int>(i);
   }
   return -1;
 }
@@ -176,22 +178,6 @@ bool isCommentRecord(const CsvRecord& record) {
 std::string separatorName(char separator) {
   if (separator == '\t') return "a tab";
   return std::string("'") + separator + "'";
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
-
-std::string upperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 }  // namespace quindle

@@ -48,8 +48,4 @@ bool isCommentRecord(const CsvRecord& record);
 // The separator's name in a message: "','", "';'" or "a tab".
 std::string separatorName(char separator);
 
-// ASCII letters in lower or upper case; other bytes unchanged.
-std::string lowerCase(std::string_view text);
-std::string upperCase(std::string_view text);
-
 }  // namespace quindle

@@ -6,6 +6,7 @@
 #include "mry_tool/chirp_csv.h"
 #include "mry_tool/csv_records.h"
 #include "mry_tool/row_verdict.h"
+#include "platform/ascii_text.h"
 #include "platform/decimal_text.h"
 
 namespace quindle {
@@ -47,7 +48,7 @@ std::optional<long long> wholeNumber(std::string_view text, long long limit) {
 // the set does not know. RTTY is the set's FSK.
 std::optional<char> modeOfCell(const std::string& cell) {
   if (cell.empty()) return '0';
-  const std::string word = upperCase(cell);
+  const std::string word = asciiUpper(cell);
   if (word == "RTTY") return '6';
   for (char digit = '1'; digit <= '6'; ++digit) {
     if (word == modeWord(digit)) return digit;
@@ -72,7 +73,7 @@ void parseRow(const RowCells& cells, ParsedRow& row, RowVerdict& verdict) {
     return verdict.broken("unknown channel " + quotedText(channelText) + " (00-99)");
   }
   const int number = static_cast<int>(*channel);
-  const std::string half = lowerCase(cells[kHalf]);
+  const std::string half = asciiLower(cells[kHalf]);
   if (!half.empty() && half != "rx" && half != "tx") {
     return verdict.broken("unknown half " + quotedText(cells[kHalf]) +
                           " (rx or tx for channels 90-99)");
@@ -138,7 +139,7 @@ bool ownColumns(const CsvRecord& header, std::array<int, kColumnNames.size()>& c
   }
   for (const std::string& name : header.fields) {
     bool known = name.empty();
-    for (std::string_view column : kColumnNames) known = known || lowerCase(name) == column;
+    for (std::string_view column : kColumnNames) known = known || asciiLower(name) == column;
     if (!known) notes.push_back("column " + quotedText(name) + " left out");
   }
   return true;

@@ -1,9 +1,8 @@
 // List: the memory files of the working directory, read from the directory
 // itself, nine names a page.
-#include <cctype>
-
 #include "menu/entry_checks.h"
 #include "ops/memory_files.h"
+#include "platform/ascii_text.h"
 #include "platform/files.h"
 #include "program/program.h"
 #include "views/file_list.h"
@@ -23,8 +22,7 @@ std::vector<std::string> listedBaseNames(const std::vector<std::string>& names) 
     const std::string base = name.substr(0, name.size() - kExtension.size());
     bool typable = true;
     for (char c : base) {
-      const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      typable = typable && entryAccepts(EntryKind::fileName, upper, "");
+      typable = typable && entryAccepts(EntryKind::fileName, asciiUpper(c), "");
     }
     if (typable) listed.push_back(base);
   }

@@ -87,7 +87,7 @@ int EventHub::keyNumberOf(const KeyPress& key) const {
   std::uint8_t scanCode = key.scanCode;
   if (key.extended()) {
     if (int fixed = fixedKeyNumber(scanCode)) return fixed;
-  } else if (key.character == keys::kEsc) {
+  } else if (isEsc(key)) {
     scanCode = keys::kScanEsc;
   } else {
     return 0;

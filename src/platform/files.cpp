@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ascii_text.h"
+
 namespace quindle {
 namespace {
 
@@ -70,17 +72,13 @@ bool writeFully(int fd, const char* data, std::size_t size, off_t offset) {
   return true;
 }
 
-char upperCase(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // Name order without regard to letter case; names that differ only in case
 // in byte order, so the order is total.
 bool namesInOrder(const std::string& a, const std::string& b) {
   const std::size_t common = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < common; ++i) {
-    const auto x = static_cast<unsigned char>(upperCase(a[i]));
-    const auto y = static_cast<unsigned char>(upperCase(b[i]));
+    const auto x = static_cast<unsigned char>(asciiUpper(a[i]));
+    const auto y = static_cast<unsigned char>(asciiUpper(b[i]));
     if (x != y) return x < y;
   }
   if (a.size() != b.size()) return a.size() < b.size();
@@ -335,14 +333,6 @@ bool deleteFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0;
 }
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upperCase(a[i]) != upperCase(b[i])) return false;
-  }
-  return true;
-}
-
 std::optional<std::vector<std::string>> filesWithExtension(const std::string& directory,
                                                            std::string_view extension) {
   std::optional<std::vector<std::string>> names = entryNames(directory);
@@ -350,8 +340,8 @@ std::optional<std::vector<std::string>> filesWithExtension(const std::string& di
   std::vector<std::string> files;
   for (const std::string& name : *names) {
     if (name.size() < extension.size() ||
-        !sameNameIgnoringCase(std::string_view(name).substr(name.size() - extension.size()),
-                              extension)) {
+        !sameIgnoringCase(std::string_view(name).substr(name.size() - extension.size()),
+                          extension)) {
       continue;
     }
     struct stat info {};
@@ -370,7 +360,7 @@ std::string nameOnDisk(const std::string& directory, const std::string& name) {
   }
   if (std::optional<std::vector<std::string>> names = entryNames(directory)) {
     for (const std::string& entry : *names) {
-      if (sameNameIgnoringCase(entry, name)) return entry;
+      if (sameIgnoringCase(entry, name)) return entry;
     }
   }
   return name;

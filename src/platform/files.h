@@ -71,8 +71,6 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
 std::optional<std::vector<std::string>> readTextLines(const std::string& path);
 bool deleteFile(const std::string& path);
 
-// Whether `a` and `b` are the same name but for the letter case of A-Z.
-bool sameNameIgnoringCase(std::string_view a, std::string_view b);
 // The regular files (or links to them) of `directory` whose names end in
 // `extension` in any letter case, read from the directory itself, sorted by
 // name without regard to letter case (names that differ only in case in

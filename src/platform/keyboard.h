@@ -40,6 +40,11 @@ inline constexpr KeyPress function(int n) {
 }
 }  // namespace keys
 
+// Whether `key` is Esc: the character 27, never an extended key.
+inline bool isEsc(const KeyPress& key) {
+  return !key.extended() && key.character == keys::kEsc;
+}
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;

@@ -36,8 +36,8 @@ constexpr const char* kLeaveMessage = "or press F10, Esc or q to leave";
 // The keys that leave the program from the request to enlarge the terminal:
 // Quit's key, Esc and q, as in other full-screen programs.
 bool leavesFromTooSmall(const KeyPress& key) {
-  return key == keys::function(10) || key == keys::character(keys::kEsc) ||
-         key == keys::character('q') || key == keys::character('Q');
+  return key == keys::function(10) || isEsc(key) || key == keys::character('q') ||
+         key == keys::character('Q');
 }
 // Ctrl-L: repaint the whole screen. It is taken here, wherever keys are
 // read, and never reaches the program.

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ascii_text.h"
+
 namespace quindle::rigctl {
 namespace {
 
@@ -99,18 +101,6 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-char upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool sameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
-
 std::vector<std::string> words(std::string_view text) {
   std::vector<std::string> found;
   std::size_t i = 0;
@@ -150,13 +140,13 @@ bool wholeInteger(const std::string& word, long& value) {
 
 // VFOA, VFOB, MEM or currVFO, in any letter case.
 bool vfoOf(const std::string& word, Vfo& vfo) {
-  if (sameLetters(word, "VFOA")) {
+  if (sameIgnoringCase(word, "VFOA")) {
     vfo = Vfo::a;
-  } else if (sameLetters(word, "VFOB")) {
+  } else if (sameIgnoringCase(word, "VFOB")) {
     vfo = Vfo::b;
-  } else if (sameLetters(word, "MEM")) {
+  } else if (sameIgnoringCase(word, "MEM")) {
     vfo = Vfo::memory;
-  } else if (sameLetters(word, "currVFO")) {
+  } else if (sameIgnoringCase(word, "currVFO")) {
     vfo = Vfo::current;
   } else {
     return false;
@@ -166,7 +156,7 @@ bool vfoOf(const std::string& word, Vfo& vfo) {
 
 bool modeOf(const std::string& word, int& mode) {
   for (int digit = 1; digit <= 6; ++digit) {
-    if (sameLetters(word, kModeNames[digit])) {
+    if (sameIgnoringCase(word, kModeNames[digit])) {
       mode = digit;
       return true;
     }
@@ -175,9 +165,9 @@ bool modeOf(const std::string& word, int& mode) {
 }
 
 bool functionOf(const std::string& word, Function& function) {
-  if (sameLetters(word, "RIT")) {
+  if (sameIgnoringCase(word, "RIT")) {
     function = Function::rit;
-  } else if (sameLetters(word, "XIT")) {
+  } else if (sameIgnoringCase(word, "XIT")) {
     function = Function::xit;
   } else {
     return false;

@@ -206,7 +206,7 @@ void Scan::stepWait(const ScanEntry& range) {
   const long passes = std::lround((99 - numericValue(range.dwell)) * 200.0) + 1;
   events.pause(static_cast<Micros>(passes) * kMicrosPerLoopPass);
   std::optional<KeyPress> key = events.pollKey();
-  if (key && !key->extended() && key->character == keys::kEsc) pauseScan();
+  if (key && isEsc(*key)) pauseScan();
 }
 
 void Scan::pauseScan() {
@@ -217,7 +217,7 @@ void Scan::pauseScan() {
   showScanPaused(screen);
   const KeyPress key = events.waitForKey();
   clearBottomLine(screen);
-  const bool esc = !key.extended() && key.character == keys::kEsc;
+  const bool esc = isEsc(key);
   const bool enter = !key.extended() && key.character == keys::kEnter;
   if (esc || enter) {
     stop_ = true;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii_text.h"
 #include "screen/screen.h"
 #include "views/messages.h"
 
@@ -57,13 +58,7 @@ void drawScanTable(Screen& screen, const ScanTable& table, ScanTableKind kind, b
   }
 }
 
-namespace {
-
-std::string blanks(int count) {
-  return std::string(static_cast<std::size_t>(count), ' ');
-}
-
-}  // namespace
+namespace {}  // namespace
 
 layout::Place askEditedEntry(Screen& screen, std::string_view noun) {
   clearBottomLine(screen);
