@@ -79,12 +79,49 @@ constexpr int kFullListTuningArrowColumn = 3;
 
 // ---- The clock line -------------------------------------------------------
 
+// The labels, and the time and date after them.
+constexpr Place kTimeLabel{10, 2};
 constexpr Place kTime{10, 7};
+constexpr Place kDateLabel{10, 29};
 constexpr Place kDate{10, 34};
 // The memory file's name, centred in its cell.
 constexpr Place kFileNameCell{10, 16};
 constexpr int kFileNameWidth = 12;
+constexpr Place kFullListTimeLabel{9, 1};
 constexpr Place kFullListTime{9, 8};
+
+// ---- The main screen's frame, normal display mode -------------------------
+
+// The status box (kStatusBox) is parted by a line between the panels and the
+// source list, a rule between RECEIVE and TRANSMIT and a rule above the
+// clock line, whose file-name cell has a line either side.
+constexpr int kPanelsEdgeColumn = 22;
+constexpr int kPanelsRuleRow = 5;
+constexpr int kClockRuleRow = kTime.row - 1;
+constexpr int kFileNameCellLeftEdge = kFileNameCell.column - 1;
+constexpr int kFileNameCellRightEdge = kFileNameCell.column + kFileNameWidth;
+// The memory list's frame: beside the status box from its top row, under it
+// from its own top row, to the right column and the bottom row; a line
+// between the right two columns of entries and one between the lower two.
+constexpr int kListFrameTopRow = 1;
+constexpr int kListFrameUpperLeftColumn = 44;
+constexpr int kListFrameLowerTopRow = 12;
+constexpr int kListFrameLowerLeftColumn = 26;
+constexpr int kListFrameRightColumn = kScreenColumns;
+constexpr int kListFrameBottomRow = kScreenRows - 1;
+constexpr int kListRightLineColumn = 62;
+constexpr int kListLowerLineColumn = kListFrameUpperLeftColumn;
+
+// ---- The main screen's frame, full-list display mode ----------------------
+
+// A line before each column of entries but the first, from the top row to
+// the bottom row; rules under the sources and under the clock, as wide as
+// the space before the first line.
+constexpr int kFullListLineColumns[] = {16, 32, 48, 64};
+constexpr int kFullListLineFirstRow = 1;
+constexpr int kFullListLineLastRow = kScreenRows - 1;
+constexpr int kFullListRuleRows[] = {6, 10};
+constexpr int kFullListRuleWidth = kFullListLineColumns[0] - 1;
 
 // ---- Row 25 ---------------------------------------------------------------
 
@@ -99,6 +136,7 @@ constexpr int kBottomLineColumn = 1;
 // The window's inside, within its frame: from the row under the top edge,
 // columns 2-24.
 constexpr int kMenuFirstInnerRow = kMenuWindow.top + 1;
+constexpr int kMenuLastInnerRow = kMenuWindow.bottom - 1;
 constexpr int kMenuInnerColumn = 2;
 constexpr int kMenuInnerWidth = 23;
 // The column just past the menu window's inside: its right edge.
@@ -160,7 +198,40 @@ constexpr int kFileListNameColumn = 10;
 constexpr int kFileListEndColumn = 3;
 constexpr int kFileListPromptColumn = 7;
 
+// The idle menu window's emblem, from its first inner row.
+constexpr Place kTitleEmblem{kMenuFirstInnerRow, 7};
+
+// A memory file that cannot be used: its name, what was done with it and
+// why it failed, then "Press any key", inside the menu window.
+constexpr Place kFileErrorName{15, 3};
+constexpr Place kFileErrorWhat{16, 3};
+constexpr Place kFileErrorReason{18, 3};
+constexpr Place kFileErrorKeyPrompt{21, 3};
+
+// ---- The I/O error box (kCommunicationErrorWindow) ------------------------
+
+constexpr Place kErrorBoxTitle{4, 33};
+// The device tried and, at the bottom, what went wrong: from the first
+// column inside the box, at most its inner width.
+constexpr Place kErrorBoxDevice{5, 30};
+constexpr Place kErrorBoxDetail{14, 30};
+constexpr int kErrorBoxInnerWidth = 23;
+// The box's own lines from this row, one column in; the retry line among them.
+constexpr int kErrorBoxFirstTextRow = 6;
+constexpr int kErrorBoxTextColumn = 31;
+constexpr Place kErrorBoxRetry{9, kErrorBoxTextColumn};
+
 // ---- Start-up -------------------------------------------------------------
+
+// The title screen: everything above its window blanked, the block-letter
+// banner with a shadow line above it and a rule under it, and four lines
+// centred across the rows under that.
+constexpr int kTitleLastBlankRow = kTitleScreenWindow.top - 1;
+constexpr Place kTitleBanner{4, 3};
+constexpr int kTitleShadowRow = kTitleBanner.row - 2;
+constexpr int kTitleBannerRuleRow = kTitleBanner.row + 5;
+constexpr int kTitleTextColumn = 1;
+constexpr int kTitleTextRows[] = {13, 15, 17, 19};
 
 // The title screen's prompt, inside its window.
 constexpr Place kStartupPrompt{23, 2};

@@ -1,6 +1,7 @@
 #include "views/link_error_box.h"
 
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 namespace {
@@ -11,23 +12,26 @@ struct BoxLine {
   const char* text;
 };
 
+constexpr int kFirstRow = layout::kErrorBoxFirstTextRow;
+constexpr int kTextColumn = layout::kErrorBoxTextColumn;
+
 constexpr BoxLine kBoxLines[] = {
-    {6, 31, "The TS-440S does not"},
-    {7, 31, "respond to a Quindle"},
-    {8, 31, "command."},
-    {10, 31, "Check all connections"},
-    {11, 31, "and press ENTER to"},
-    {12, 31, "restart the Quindle"},
-    {13, 31, "or ESC for DOS exit."},
+    {kFirstRow, kTextColumn, "The TS-440S does not"},
+    {kFirstRow + 1, kTextColumn, "respond to a Quindle"},
+    {kFirstRow + 2, kTextColumn, "command."},
+    {kFirstRow + 4, kTextColumn, "Check all connections"},
+    {kFirstRow + 5, kTextColumn, "and press ENTER to"},
+    {kFirstRow + 6, kTextColumn, "restart the Quindle"},
+    {kFirstRow + 7, kTextColumn, "or ESC for DOS exit."},
 };
 
-constexpr int kDeviceRow = 5;
-constexpr int kRetryRow = 9;
-constexpr int kRetryColumn = 31;
+constexpr int kDeviceRow = layout::kErrorBoxDevice.row;
+constexpr int kRetryRow = layout::kErrorBoxRetry.row;
+constexpr int kRetryColumn = layout::kErrorBoxRetry.column;
 constexpr const char* kRetryLine = "Trying again every 2 s";
-constexpr int kDetailRow = 14;
-constexpr int kFreeColumn = 30;
-constexpr std::size_t kInnerWidth = 23;
+constexpr int kDetailRow = layout::kErrorBoxDetail.row;
+constexpr int kFreeColumn = layout::kErrorBoxDevice.column;
+constexpr std::size_t kInnerWidth = layout::kErrorBoxInnerWidth;
 
 // A device path is told apart by its end (/dev/serial/by-id/...-port0), so a
 // long one loses its start.
@@ -48,7 +52,8 @@ void drawLinkErrorBox(Screen& screen, const std::string& portText, std::string_v
   drawWindowFrame(screen);
   clearWindowInterior(screen);
   useAccentColours(screen);
-  writeAt(screen, 4, 33, "I/O ERROR: COMM " + portText);
+  writeAt(screen, layout::kErrorBoxTitle.row, layout::kErrorBoxTitle.column,
+          "I/O ERROR: COMM " + portText);
   for (const BoxLine& line : kBoxLines) writeAt(screen, line.row, line.column, line.text);
   if (!device.empty()) writeAt(screen, kDeviceRow, kFreeColumn, fittedDevice(device));
   if (retrying) writeAt(screen, kRetryRow, kRetryColumn, kRetryLine);

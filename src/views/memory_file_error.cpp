@@ -1,9 +1,12 @@
 #include "views/memory_file_error.h"
 
+#include "platform/ascii_text.h"
 #include "views/layout.h"
 
 namespace quindle {
 namespace {
+
+using namespace layout;
 
 // The menu window interior, or row 25.
 struct Area {
@@ -13,8 +16,9 @@ struct Area {
   int lastColumn;
 };
 
-constexpr Area kMenuInterior{13, 23, 2, 24};
-constexpr Area kPromptRow{25, 25, 1, 80};
+constexpr Area kMenuInterior{kMenuFirstInnerRow, kMenuLastInnerRow, kMenuInnerColumn,
+                             kMenuInnerEnd - 1};
+constexpr Area kPromptRow{kBottomRow, kBottomRow, kBottomLineColumn, kScreenColumns};
 
 std::string cut(const std::string& text, int width) {
   return text.substr(0, static_cast<std::size_t>(width));
@@ -42,18 +46,20 @@ MemoryFileMessage::MemoryFileMessage(Screen& screen, const std::string& fileName
   const int width = area.lastColumn - area.firstColumn + 1;
   useNormalColours(screen);
   for (int row = area.firstRow; row <= area.lastRow; ++row) {
-    writeAt(screen, row, area.firstColumn, std::string(static_cast<std::size_t>(width), ' '));
+    writeAt(screen, row, area.firstColumn, blanks(width));
   }
   screen.reverseHighlight = false;
   useAccentColours(screen);
   if (fullList_) {
-    writeAt(screen, layout::kBottomRow, layout::kBottomLineColumn,
+    writeAt(screen, kBottomRow, kBottomLineColumn,
             cut(fileName + " " + what + ": " + reason + "  Press any key", width));
   } else {
-    writeAt(screen, 15, 3, cut(fileName, width - 2));
-    writeAt(screen, 16, 3, cut(what, width - 2));
-    writeAt(screen, 18, 3, cut(reason, width - 2));
-    writeAt(screen, 21, 3, "Press any key");
+    // One column in from the window's inside, as wide as fits before its edge.
+    const int fits = width - 2;
+    writeAt(screen, kFileErrorName.row, kFileErrorName.column, cut(fileName, fits));
+    writeAt(screen, kFileErrorWhat.row, kFileErrorWhat.column, cut(what, fits));
+    writeAt(screen, kFileErrorReason.row, kFileErrorReason.column, cut(reason, fits));
+    writeAt(screen, kFileErrorKeyPrompt.row, kFileErrorKeyPrompt.column, "Press any key");
   }
 }
 

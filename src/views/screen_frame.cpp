@@ -12,6 +12,8 @@ const char* const kSoftKeyLabels[10] = {"Select", "Freq", "Mode",  "Incrmt",  "C
 
 namespace {
 
+using namespace layout;
+
 struct VerticalLine {
   int firstRow;
   int lastRow;
@@ -19,9 +21,35 @@ struct VerticalLine {
   char glyph;
 };
 
+constexpr int kStatusBoxFirstInnerRow = kStatusBox.top + 1;
+constexpr int kStatusBoxLeftColumn = static_cast<int>(kStatusBox.left);
+constexpr int kStatusBoxRightColumn = static_cast<int>(kStatusBox.right);
+
 constexpr VerticalLine kNormalVerticals[] = {
-    {2, 8, 22, '\xBA'},   {2, 23, 80, '\xBA'},  {2, 11, 44, '\xBA'},
-    {13, 24, 26, '\xBA'}, {13, 23, 44, '\xB3'}, {2, 23, 62, '\xB3'},
+    {kStatusBoxFirstInnerRow, kClockRuleRow - 1, kPanelsEdgeColumn, '\xBA'},
+    {kListFrameTopRow + 1, kListFrameBottomRow - 1, kListFrameRightColumn, '\xBA'},
+    {kListFrameTopRow + 1, kListFrameLowerTopRow - 1, kListFrameUpperLeftColumn, '\xBA'},
+    {kListFrameLowerTopRow + 1, kListFrameBottomRow, kListFrameLowerLeftColumn, '\xBA'},
+    {kListFrameLowerTopRow + 1, kListFrameBottomRow - 1, kListLowerLineColumn, '\xB3'},
+    {kListFrameTopRow + 1, kListFrameBottomRow - 1, kListRightLineColumn, '\xB3'},
+};
+
+// A rule along `row` from `left` to `right`: its end pieces and the line
+// between them. `last` is none where a junction is written over the end.
+struct Rule {
+  int row;
+  int left;
+  int right;
+  char first;
+  char last;
+};
+
+constexpr Rule kNormalRules[] = {
+    {kClockRuleRow, kStatusBoxLeftColumn, kStatusBoxRightColumn, '\xCC', '\xB9'},
+    {kPanelsRuleRow, kStatusBoxLeftColumn, kPanelsEdgeColumn, '\xCC', '\xB9'},
+    {kListFrameTopRow, kListFrameUpperLeftColumn, kListFrameRightColumn, '\xC9', '\xBB'},
+    {kListFrameLowerTopRow, kListFrameLowerLeftColumn, kListFrameUpperLeftColumn, '\xC9', '\0'},
+    {kListFrameBottomRow, kListFrameLowerLeftColumn, kListFrameRightColumn, '\xC8', '\xBC'},
 };
 
 struct Piece {
@@ -32,17 +60,23 @@ struct Piece {
 
 // Junctions and labels, written over the lines.
 constexpr Piece kNormalPieces[] = {
-    {10, 15, "\xBA"},  {10, 28, "\xBA"},   {9, 15, "\xCB"},  {9, 28, "\xCB"},
-    {11, 15, "\xCA"},  {11, 28, "\xCA"},   {9, 22, "\xCA"},  {1, 22, "\xCB"},
-    {2, 8, "RECEIVE"}, {6, 8, "TRANSMIT"}, {12, 44, "\xBC"},
+    {kTime.row, kFileNameCellLeftEdge, "\xBA"},
+    {kTime.row, kFileNameCellRightEdge, "\xBA"},
+    {kClockRuleRow, kFileNameCellLeftEdge, "\xCB"},
+    {kClockRuleRow, kFileNameCellRightEdge, "\xCB"},
+    {kStatusBox.bottom, kFileNameCellLeftEdge, "\xCA"},
+    {kStatusBox.bottom, kFileNameCellRightEdge, "\xCA"},
+    {kClockRuleRow, kPanelsEdgeColumn, "\xCA"},
+    {kStatusBox.top, kPanelsEdgeColumn, "\xCB"},
+    {kReceivePanel.label, kPanelLabelColumn, "RECEIVE"},
+    {kTransmitPanel.label, kPanelLabelColumn, "TRANSMIT"},
+    {kListFrameLowerTopRow, kListFrameUpperLeftColumn, "\xBC"},
 };
 
-constexpr int kFullListColumns[] = {16, 32, 48, 64};
-
-std::string run(char first, int count, char middle, char last = '\0') {
-  std::string text(1, first);
-  text += std::string(static_cast<std::size_t>(count), middle);
-  if (last != '\0') text += last;
+std::string ruleText(const Rule& rule) {
+  std::string text(1, rule.first);
+  text += std::string(static_cast<std::size_t>(rule.right - rule.left - 1), '\xCD');
+  if (rule.last != '\0') text += rule.last;
   return text;
 }
 
@@ -56,27 +90,26 @@ void drawNormalFrame(Screen& screen) {
     for (int row = v.firstRow; row <= v.lastRow; ++row)
       writeAt(screen, row, v.column, std::string(1, v.glyph));
   }
-  writeAt(screen, 9, 1, run('\xCC', 40, '\xCD', '\xB9'));
-  writeAt(screen, 5, 1, run('\xCC', 20, '\xCD', '\xB9'));
-  writeAt(screen, 1, 44, run('\xC9', 35, '\xCD', '\xBB'));
-  writeAt(screen, 12, 26, run('\xC9', 17, '\xCD'));
-  writeAt(screen, 24, 26, run('\xC8', 53, '\xCD', '\xBC'));
+  for (const Rule& rule : kNormalRules) writeAt(screen, rule.row, rule.left, ruleText(rule));
   for (const Piece& p : kNormalPieces) writeAt(screen, p.row, p.column, p.text);
   useNormalColours(screen);
-  writeAt(screen, 10, 2, "Time");
-  writeAt(screen, 10, 29, "Date");
+  writeAt(screen, kTimeLabel.row, kTimeLabel.column, "Time");
+  writeAt(screen, kDateLabel.row, kDateLabel.column, "Date");
 }
 
 void drawFullListFrame(MemoryListView list) {
   Screen& screen = list.screen;
   useAccentColours(screen);
-  for (int column : kFullListColumns) {
-    for (int row = 1; row <= 24; ++row) writeAt(screen, row, column, "\xB3");
+  for (int column : kFullListLineColumns) {
+    for (int row = kFullListLineFirstRow; row <= kFullListLineLastRow; ++row)
+      writeAt(screen, row, column, "\xB3");
   }
-  for (int row : {6, 10}) writeAt(screen, row, 1, std::string(15, '\xCD') + "\xB5");
+  for (int row : kFullListRuleRows) {
+    writeAt(screen, row, kFullListSourceColumn, std::string(kFullListRuleWidth, '\xCD') + "\xB5");
+  }
   useNormalColours(screen);
   drawFullMemoryList(list);
-  writeAt(screen, 9, 1, "Time:");
+  writeAt(screen, kFullListTimeLabel.row, kFullListTimeLabel.column, "Time:");
 }
 
 void drawScreenFrame(MemoryListView list) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "screen/screen.h"
+#include "views/layout.h"
 
 namespace quindle {
 namespace {
@@ -47,7 +48,9 @@ std::string blocks(const char* pattern) {
 }  // namespace
 
 void drawTitlePicture(Screen& screen) {
-  for (int line = 0; line < 11; ++line) writeAt(screen, 13 + line, 7, blocks(kEmblem[line]));
+  const layout::Place at = layout::kTitleEmblem;
+  for (int line = 0; line < 11; ++line)
+    writeAt(screen, at.row + line, at.column, blocks(kEmblem[line]));
 }
 
 void restoreIdleMenuWindow(Screen& screen) {

@@ -1,7 +1,9 @@
 #include "views/title_screen.h"
 
+#include <iterator>
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "screen/screen.h"
 #include "views/layout.h"
 
@@ -31,8 +33,7 @@ constexpr const char* kLetters[7][5] = {
     {"#####", "#    ", "#### ", "#    ", "#####"},  // E
 };
 
-constexpr int kBannerTop = 4;
-constexpr int kBannerLeft = 3;
+using namespace layout;
 
 std::string centred(const std::string& text) {
   std::string row(kScreenColumns, ' ');
@@ -44,7 +45,8 @@ std::string centred(const std::string& text) {
 }  // namespace
 
 void drawStartupTitle(Screen& screen) {
-  for (int row = 1; row <= 21; ++row) writeAt(screen, row, 1, std::string(kScreenColumns, ' '));
+  for (int row = 1; row <= kTitleLastBlankRow; ++row)
+    writeAt(screen, row, kTitleTextColumn, blanks(kScreenColumns));
   for (int line = 0; line < 5; ++line) {
     std::string text;
     for (int letter = 0; letter < 7; ++letter) {
@@ -53,19 +55,23 @@ void drawStartupTitle(Screen& screen) {
         text += std::string(2, *p == '#' ? glyphs::kFullBlock : ' ');
       }
     }
-    writeAt(screen, kBannerTop + line, kBannerLeft, text);
+    writeAt(screen, kTitleBanner.row + line, kTitleBanner.column, text);
   }
   // A half-block rule under the letters and a shadow line above it.
-  writeAt(screen, kBannerTop + 5, kBannerLeft, std::string(76, glyphs::kUpperHalf));
-  writeAt(screen, kBannerTop - 2, kBannerLeft, std::string(76, glyphs::kLowerHalf));
-  writeAt(screen, 13, 1, centred("Computer control for the Kenwood TS-440S HF transceiver"));
-  writeAt(screen, 15, 1, centred("Select  Freq  Mode  Incrmt  Copy  Files  Scan"));
-  writeAt(screen, 17, 1, centred("Memory files, scanning and keyboard tuning from your terminal"));
-  writeAt(screen, 19, 1, centred(std::string(20, glyphs::kLowerHalf)));
+  writeAt(screen, kTitleBannerRuleRow, kTitleBanner.column, std::string(76, glyphs::kUpperHalf));
+  writeAt(screen, kTitleShadowRow, kTitleBanner.column, std::string(76, glyphs::kLowerHalf));
+  const std::string lines[] = {
+      "Computer control for the Kenwood TS-440S HF transceiver",
+      "Select  Freq  Mode  Incrmt  Copy  Files  Scan",
+      "Memory files, scanning and keyboard tuning from your terminal",
+      std::string(20, glyphs::kLowerHalf),
+  };
+  for (std::size_t i = 0; i < std::size(lines); ++i)
+    writeAt(screen, kTitleTextRows[i], kTitleTextColumn, centred(lines[i]));
 }
 
 void drawStartupPrompt(Screen& screen) {
-  writeAt(screen, layout::kStartupPrompt.row, layout::kStartupPrompt.column, kPressAnyKeyLine);
+  writeAt(screen, kStartupPrompt.row, kStartupPrompt.column, kPressAnyKeyLine);
 }
 
 void drawSetupMessage(Screen& screen, std::string_view problem) {
