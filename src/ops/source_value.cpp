@@ -57,13 +57,13 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   const int vfo = vfoOf(source);
   if (what == SourceValue::frequency) {
     link.send(commands::setVfoFrequency(vfo, std::stoll(value)));
-    rig.shown[vfo].hertz = std::stoll(value);
+    program.panels.lines.shown[vfo].hertz = std::stoll(value);
     return true;
   }
   const int mode = value[0] - '0';
   if (rig.function == vfo) {
     link.send(commands::setMode(mode));
-    rig.shown[rig.function].mode = mode;
+    program.panels.lines.shown[rig.function].mode = mode;
     return true;
   }
   // The other VFO, or any VFO while the set works from memory: switch to
@@ -72,7 +72,7 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   // no report tells the mode of the other.
   link.sendConfirmed(commands::withLineEnd(commands::selectFunction(vfo)));
   link.sendConfirmed(commands::setMode(mode));
-  rig.shown[vfo].mode = mode;
+  program.panels.lines.shown[vfo].mode = mode;
   // No report will tell of this VFO's mode while the set works elsewhere.
   rig.vfoMode[vfo] = mode;
   link.sendConfirmed(commands::withLineEnd(commands::selectFunction(rig.function)));

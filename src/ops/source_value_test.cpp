@@ -83,7 +83,7 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
     EXPECT_EQ(s.operationCommands(), c.sent);
     EXPECT_NE(s.written().find(std::string("ai0;") + c.onTheLine + "ai1;"), std::string::npos)
         << s.written();
-    EXPECT_EQ(sourceLineText(s.program.rig, c.line).substr(0, 13), c.lineText);
+    EXPECT_EQ(sourceLineText(s.program.panels.lines, c.line).substr(0, 13), c.lineText);
   }
 }
 
