@@ -76,7 +76,8 @@ Next frequencySweep(Program& program, int direction) {
   };
   auto pass = [&] {
     const FrequencyStepResult step =
-        working ? frequencyStep(link, rig, function, *working, stepSize) : nothingToStep;
+        working ? frequencyStep(link, rig, program.panels.lines, function, *working, stepSize)
+                : nothingToStep;
     moved = moved || step.sent;
     if (step.atRangeEnd || step.display.empty()) sweep.end();
     if (!step.display.empty()) {
@@ -124,7 +125,7 @@ Next frequencySweep(Program& program, int direction) {
     if (function == kFunctionMemory) {
       if (restore && starting) {
         link.send(writeBackOf(*starting));
-        keepAsLastReply(rig, function, *starting);
+        keepAsLastReply(rig, program.panels.lines, function, *starting);
       } else if (moved && !restore) {
         // The program's copy of the channel (its receive half for 90-99)
         // takes the new frequency, and so does the memory file.
@@ -136,7 +137,7 @@ Next frequencySweep(Program& program, int direction) {
       }
     } else if (restore && starting) {
       link.send(commands::withLineEnd(writeBackOf(*starting)));
-      keepAsLastReply(rig, function, *starting);
+      keepAsLastReply(rig, program.panels.lines, function, *starting);
     }
   }
   screen.reverseHighlight = false;
