@@ -206,7 +206,8 @@ TEST(MainLoopDigitsTest, DigitsInsideAMenuAreTypedText) {
 }
 
 // The operation that ended turned the keys off; a key pressed at once after
-// it, before the radio's next report, finds them bound again.
+// it (its command and the set's confirmation take some 60 ms), before the
+// radio's next report, finds them bound again.
 TEST(MainLoopDigitsTest, AKeyPressedRightAfterAnOperationIsTaken) {
   const KeyPress presses[] = {keys::function(1), keys::character('1')};
   for (const KeyPress& press : presses) {
@@ -215,7 +216,7 @@ TEST(MainLoopDigitsTest, AKeyPressedRightAfterAnOperationIsTaken) {
     s.function(kAtMainScreen, 2);
     s.type(kAtMainScreen + kSecond / 10, "A");
     s.type(kAtMainScreen + kSecond / 5, "7.05\r");
-    s.press(kAtMainScreen + kSecond / 5 + 20 * kMs, press);
+    s.press(kAtMainScreen + kSecond / 5 + 100 * kMs, press);
     s.runUntil(kAtMainScreen + 2 * kSecond);
     EXPECT_EQ(s.row(13, 5, 20), "Source Selection");
   }

@@ -137,9 +137,9 @@ Next startUp(Program& program) {
   endOffscreenUpdate(screen);
 
   core.autoInfoOn = false;
-  core.loopsPerSecond = 0;
   program.link.clearFailure();
   resetRigStatus(program.rig);
+  program.panels.lines = SourceLines{};
   forgetClockTexts(program.clockState);
 
   RigLink& link = program.link;
@@ -161,9 +161,6 @@ Next startUp(Program& program) {
   if (!loadMemoryTable(program.memory, memoryFilePath(program))) {
     reportMemoryFileError(program, "not loaded", "cannot be read");
   }
-
-  // The timing loops count passes of a fixed length instead of calibrating.
-  core.loopsPerSecond = kLoopsPerSecond;
 
   // A station that runs unattended goes on to the main screen by itself.
   if (!core.reconnect) {

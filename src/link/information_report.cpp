@@ -3,11 +3,17 @@
 #include "link/rig_link.h"
 
 namespace quindle {
+namespace {
+
+SourceRead readOf(bool taken) {
+  return taken ? SourceRead::taken : SourceRead::unchanged;
+}
+
+}  // namespace
 
 void applyInformationReport(RigStatus& rig, const InformationReport& report) {
   rig.report = report;
   rig.function = report.function;
-  rig.mode = report.mode;
   rig.ritOn = report.ritOn();
   rig.xitOn = report.xitOn();
   rig.transmitting = report.transmitting;
@@ -17,31 +23,26 @@ void applyInformationReport(RigStatus& rig, const InformationReport& report) {
   rig.memorySplitChannel = rig.memoryChannel > 89;
 }
 
-bool refreshSources(RigLink& link, RigStatus& rig, const InformationReport& report) {
+bool refreshSources(RigLink& link, RigStatus& rig, const InformationReport& report,
+                    SourceReads& reads) {
+  reads = SourceReads{};
   applyInformationReport(rig, report);
 
-  std::optional<VfoReply> vfo = link.readVfo(0);
-  if (!vfo) return false;
-  takeVfoReply(rig, kSourceA, *vfo);
-  if (rig.function == kFunctionVfoA) {
-    rig.vfoMode[kSourceA] = rig.mode;
-    rig.lineChanged[kSourceA] = true;
+  // The report's mode is the mode of the VFO the set works from.
+  for (int vfo : {kSourceA, kSourceB}) {
+    const std::optional<VfoReply> reply = link.readVfo(vfo);
+    if (!reply) return false;
+    reads.source[vfo] = readOf(takeVfoReply(rig, vfo, *reply));
+    if (rig.function == vfo) rig.vfoMode[vfo] = report.mode;
   }
-  showVfoMode(rig, kSourceA);
-
-  vfo = link.readVfo(1);
-  if (!vfo) return false;
-  takeVfoReply(rig, kSourceB, *vfo);
-  if (rig.function == kFunctionVfoB) rig.vfoMode[kSourceB] = rig.mode;
-  showVfoMode(rig, kSourceB);
 
   std::optional<MemoryReply> memory = link.readMemory(rig.memoryChannel);
   if (!memory) return false;
-  takeMemoryReply(rig, kSourceM, *memory);
+  reads.source[kSourceM] = readOf(takeMemoryReply(rig, 0, *memory));
   if (rig.memorySplitChannel) {
     memory = link.readMemory(rig.memoryChannel, true);
     if (!memory) return false;
-    takeMemoryReply(rig, kSourceMT, *memory);
+    reads.source[kSourceMT] = readOf(takeMemoryReply(rig, 1, *memory));
   }
   return true;
 }

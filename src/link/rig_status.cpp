@@ -4,16 +4,10 @@ namespace quindle {
 void resetRigStatus(RigStatus& rig) {
   rig.split = false;
   rig.lastMemoryChannelRead.reset();
-  for (int s = 0; s < 4; ++s) {
-    rig.shownMode[s].reset();
-    rig.shown[s] = SourceShown{};
-    rig.lineChanged[s] = false;
-  }
   for (int s = 0; s < 2; ++s) {
     rig.lastVfo[s].reset();
     rig.lastMemory[s].reset();
   }
-  rig.changes = ChangeMarks{};
 }
 
 bool reportNamesTransmitVfo(const InformationReport& report) {
@@ -33,36 +27,18 @@ void keepOffset(RigStatus& rig, int hertz) {
   rig.report.offsetHertz = hertz < 0 ? -magnitude : magnitude;
 }
 
-void takeVfoReply(RigStatus& rig, int source, const VfoReply& reply) {
-  if (reply != rig.lastVfo[source]) {
-    rig.lastVfo[source] = reply;
-    rig.lineChanged[source] = true;
-    rig.shown[source].hertz = reply.hertz;
-  }
+bool takeVfoReply(RigStatus& rig, int vfo, const VfoReply& reply) {
+  if (reply == rig.lastVfo[vfo]) return false;
+  rig.lastVfo[vfo] = reply;
+  return true;
 }
 
-void showVfoMode(RigStatus& rig, int source) {
-  if (rig.vfoMode[source] != rig.shownMode[source]) {
-    rig.shownMode[source] = rig.vfoMode[source];
-    rig.lineChanged[source] = true;
-    rig.shown[source].mode = rig.vfoMode[source];
-  }
-}
-
-void takeMemoryReply(RigStatus& rig, int source, const MemoryReply& reply) {
-  std::optional<MemoryReply>& last = rig.lastMemory[source - kSourceM];
-  if (reply == last && rig.memoryChannel != rig.lastMemoryChannelRead) return;
-  rig.mode = reply.mode;
+bool takeMemoryReply(RigStatus& rig, int side, const MemoryReply& reply) {
+  std::optional<MemoryReply>& last = rig.lastMemory[side];
+  if (reply == last && rig.memoryChannel != rig.lastMemoryChannelRead) return false;
   rig.lastMemoryChannelRead = rig.memoryChannel;
-  rig.lineChanged[source] = true;
   last = reply;
-  rig.shown[source].hertz = reply.hertz;
-  rig.shown[source].channel = rig.memoryChannel;
-  if (rig.mode != rig.shownMode[source]) {
-    rig.shownMode[source] = rig.mode;
-    rig.lineChanged[source] = true;
-    rig.shown[source].mode = rig.mode;
-  }
+  return true;
 }
 
 }  // namespace quindle

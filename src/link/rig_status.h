@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "link/replies.h"
 
@@ -17,29 +16,6 @@ constexpr int kFunctionVfoA = 0;
 constexpr int kFunctionVfoB = 1;
 constexpr int kFunctionMemory = 2;
 
-// What changed with the last information report; every report handled sets
-// them all, so they are false only before the first report of a run.
-struct ChangeMarks {
-  bool frequency = false;
-  bool offset = false;
-  bool rit = false;
-  bool xit = false;
-  bool channel = false;
-  bool transmit = false;
-  bool mode = false;
-  bool function = false;
-  bool split = false;
-};
-
-// What the line of a source (A, B, M, MT) in the panels shows: its
-// frequency, mode and, for the memory lines, channel; blanks where none.
-// VFO lines end in "VA" or "VB".
-struct SourceShown {
-  std::optional<long long> hertz;
-  std::optional<int> mode;
-  std::optional<int> channel;
-};
-
 struct RigStatus {
   // The last information report taken: start-up's, then each one the radio
   // sends (its offset follows the steps that the offset keys send). Its
@@ -50,8 +26,6 @@ struct RigStatus {
   // so that on memory it keeps what the VFOs last had.
   bool split = false;
   int currentVfo = 0;  // the VFO last worked from: 0 A, 1 B
-  // The mode (0-6) of the last report, overwritten by each memory read taken.
-  int mode = 0;
   bool ritOn = false;
   bool xitOn = false;
   bool transmitting = false;
@@ -62,20 +36,14 @@ struct RigStatus {
   // "fb;", and the receive and transmit memory reads (M, MT).
   std::optional<VfoReply> lastVfo[2];
   std::optional<MemoryReply> lastMemory[2];
-  // The mode last written into each source line; none at start-up.
-  std::optional<int> shownMode[4];
   // The channel of the last memory read taken; none at start-up.
   std::optional<int> lastMemoryChannelRead;
-  // What each source's line shows.
-  SourceShown shown[4];
-  bool lineChanged[4] = {};
-  ChangeMarks changes;
   // Information reports taken in so far: whoever waits for the radio to
   // report a change (the rig-control port after a set) watches it move.
   unsigned reportsTaken = 0;
 };
 
-// The start-up values: source lines, last channel read, no replies yet.
+// The start-up values: no replies yet, no channel read, no split.
 void resetRigStatus(RigStatus& rig);
 
 // While it transmits with split from a VFO, the set shows the transmit VFO,
@@ -89,13 +57,12 @@ int workingFunction(const RigStatus& rig);
 // report carries it: a sign and four digits of hertz.
 void keepOffset(RigStatus& rig, int hertz);
 
-// Source line updates from the replies: each rewrites the line's columns
-// only when what they show changed, and marks the line changed then.
-// A reply to "fa;" or "fb;" for VFO `source`.
-void takeVfoReply(RigStatus& rig, int source, const VfoReply& reply);
-// The VFO's mode name, when its mode digit changed.
-void showVfoMode(RigStatus& rig, int source);
-// A memory read of the receive (M) or transmit (MT) side.
-void takeMemoryReply(RigStatus& rig, int source, const MemoryReply& reply);
+// A reply to "fa;" or "fb;" for VFO `vfo`, kept as its last; true when it
+// differs from the one before.
+bool takeVfoReply(RigStatus& rig, int vfo, const VfoReply& reply);
+// A memory read of the receive (`side` 0) or transmit (1) side of the
+// current channel. It is taken when it differs from the side's last read,
+// or when the channel is the one read last; true when taken.
+bool takeMemoryReply(RigStatus& rig, int side, const MemoryReply& reply);
 
 }  // namespace quindle

@@ -30,7 +30,7 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
     slot.hertz = entry.frequencyHertz.value_or(0);
     slot.mode = entry.mode;
   } else {
-    const SourceShown& shown = program.rig.shown[source == "A" ? kSourceA : kSourceB];
+    const SourceShown& shown = program.panels.lines.shown[source == "A" ? kSourceA : kSourceB];
     if (shown.hertz) slot.hertz = shownHertz(*shown.hertz);
     slot.mode = shown.mode.value_or(0);
   }

@@ -6,6 +6,7 @@
 #include "link/rig_link.h"
 #include "link/rig_status.h"
 #include "screen/frequency_forms.h"
+#include "views/source_lines.h"
 
 namespace quindle {
 
@@ -35,7 +36,7 @@ std::optional<SourceReply> lastReplyOf(const RigStatus& rig, int function) {
   return std::nullopt;
 }
 
-void keepAsLastReply(RigStatus& rig, int function, const SourceReply& reply) {
+void keepAsLastReply(RigStatus& rig, SourceLines& lines, int function, const SourceReply& reply) {
   if (function < kSourceA || function > kSourceM) return;
   if (const auto* vfo = std::get_if<VfoReply>(&reply)) {
     if (function == kSourceM) return;
@@ -44,11 +45,10 @@ void keepAsLastReply(RigStatus& rig, int function, const SourceReply& reply) {
     if (function != kSourceM) return;
     rig.lastMemory[0] = std::get<MemoryReply>(reply);
   }
-  rig.shown[function].hertz = hertzOf(reply);
-  rig.lineChanged[function] = true;
+  lines.shown[function].hertz = hertzOf(reply);
 }
 
-FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
+FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& lines, int function,
                                   SourceReply& workingReply, int stepSize) {
   FrequencyStepResult result;
   const long long old = hertzOf(workingReply);
@@ -63,7 +63,7 @@ FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
       std::clamp(old + stepSize, kLowestFrequencyHertz, kHighestFrequencyHertz);
   if (stepped != old) {
     setHertz(workingReply, stepped);
-    keepAsLastReply(rig, function, workingReply);
+    keepAsLastReply(rig, lines, function, workingReply);
     result.sent = link.send(writeBackOf(workingReply));
   }
   result.display = displayFrequency(stepped);

@@ -25,6 +25,7 @@ namespace quindle {
 
 class RigLink;
 struct RigStatus;
+struct SourceLines;
 
 // What the radio said of a source: a VFO reply or a memory read.
 using SourceReply = std::variant<VfoReply, MemoryReply>;
@@ -50,14 +51,15 @@ struct FrequencyStepResult {
 };
 
 // Moves the frequency of `workingReply` by `stepSize` hertz, keeps it as the
-// last reply of source `function` in `rig`, and sends it through `link`.
-FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, int function,
+// last reply of source `function` in `rig` (and in its line of `lines`), and
+// sends it through `link`.
+FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& lines, int function,
                                   SourceReply& workingReply, int stepSize);
 
 // Keeps `reply` as the last reply of source `function` and puts its
 // frequency into the source's panel line, so that the next report, which
 // finds the set at that frequency, does not take the line for unchanged
 // while it still shows the frequency from before.
-void keepAsLastReply(RigStatus& rig, int function, const SourceReply& reply);
+void keepAsLastReply(RigStatus& rig, SourceLines& lines, int function, const SourceReply& reply);
 
 }  // namespace quindle

@@ -116,7 +116,8 @@ void FrequencySweep::pass() {
   FrequencyStepResult step;
   step.atRangeEnd = true;  // nothing to step
   if (working_) {
-    step = frequencyStep(program_.link, program_.rig, function_, *working_, stepSize_);
+    step = frequencyStep(program_.link, program_.rig, program_.panels.lines, function_, *working_,
+                         stepSize_);
   }
   moved_ = moved_ || step.sent;
   if (step.atRangeEnd || step.display.empty()) sweep_.end();
@@ -176,7 +177,7 @@ void FrequencySweep::finish() {
       // VFO's command with a line end.
       const std::string writeBack = writeBackOf(*starting_);
       link.send(function_ == kFunctionMemory ? writeBack : commands::withLineEnd(writeBack));
-      keepAsLastReply(program_.rig, function_, *starting_);
+      keepAsLastReply(program_.rig, program_.panels.lines, function_, *starting_);
     } else if (function_ == kFunctionMemory && moved_ && !restore_) {
       keepMemoryChannel();
     }

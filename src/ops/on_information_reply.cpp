@@ -10,11 +10,13 @@ namespace {
 // Takes `report` in, inside the off-screen update already begun.
 Next takeReport(Program& program, const InformationReport& report) {
   RigStatus& rig = program.rig;
-  rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
-  if (!refreshSources(program.link, rig, report)) return Next::restart;
+  SourceReads reads;
+  const bool answered = refreshSources(program.link, rig, report, reads);
+  // The lines take what was read even when a later exchange failed.
+  showSourceReads(program.panels.lines, rig, reads);
+  if (!answered) return Next::restart;
   ++rig.reportsTaken;
   drawStatusPanels(program.screen, rig, program.panels);
-  for (bool& changed : rig.lineChanged) changed = false;
   return Next::stay;
 }
 

@@ -125,10 +125,14 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
     ASSERT_LE(rig.function, 2);
     ASSERT_GE(rig.memoryChannel, 0);
     ASSERT_LE(rig.memoryChannel, 99);
-    ASSERT_GE(rig.mode, 0);
-    ASSERT_LE(rig.mode, 6);
+    ASSERT_GE(rig.report.mode, 0);
+    ASSERT_LE(rig.report.mode, 6);
     for (int source = kSourceA; source <= kSourceRule; ++source) {
-      ASSERT_EQ(sourceLineText(rig, source).size(), 16u);
+      ASSERT_EQ(sourceLineText(program.panels.lines, source).size(), 16u);
+    }
+    for (const SourceShown& shown : program.panels.lines.shown) {
+      ASSERT_GE(shown.mode.value_or(0), 0);
+      ASSERT_LE(shown.mode.value_or(0), 6);
     }
   }
   EXPECT_GT(accepted, 100);

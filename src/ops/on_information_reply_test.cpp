@@ -84,8 +84,8 @@ TEST(InformationReplyQueries, SplitChannelsAreReadOnBothSides) {
 TEST_F(InformationReplyTest, MemoryChannelReportShowsBothHalvesInThePanels) {
   start(onChannel(2, 95));
   handleReport();
-  EXPECT_EQ(sourceLineText(program.rig, kSourceM), "14.025.00 CW  95");
-  EXPECT_EQ(sourceLineText(program.rig, kSourceMT), "14.125.00 CW  95");
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceM), "14.025.00 CW  95");
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceMT), "14.125.00 CW  95");
   EXPECT_EQ(row(2, 23, 41), "RX 14.025.00 CW  95");
   EXPECT_EQ(row(3, 23, 41), "TX 14.125.00 CW  95");
   EXPECT_EQ(row(3, 5, 17), "14.025.00 CW ") << "RECEIVE panel";
@@ -95,28 +95,28 @@ TEST_F(InformationReplyTest, MemoryChannelReportShowsBothHalvesInThePanels) {
 TEST_F(InformationReplyTest, ModeChangeOnVfoATouchesOnlyLineA) {
   start(onChannel(0, 45));
   handleReport();
-  EXPECT_EQ(sourceLineText(program.rig, kSourceA), "14.195.00 USB VA");
-  std::string lineB = sourceLineText(program.rig, kSourceB);
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceA), "14.195.00 USB VA");
+  std::string lineB = sourceLineText(program.panels.lines, kSourceB);
   const int modeB = program.rig.vfoMode[kSourceB];
   turnRadio([](sim::RadioState& s) { s.vfo[0].mode = 3; });
   handleReport();
-  EXPECT_EQ(sourceLineText(program.rig, kSourceA), "14.195.00 CW  VA");
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceA), "14.195.00 CW  VA");
   EXPECT_EQ(std::to_string(program.rig.vfoMode[kSourceA]), "3");
   EXPECT_EQ(program.rig.vfoMode[kSourceB], modeB);
-  EXPECT_EQ(sourceLineText(program.rig, kSourceB), lineB);
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceB), lineB);
   EXPECT_EQ(row(2, 23, 41), "TR 14.195.00 CW  VA");
 }
 
 TEST_F(InformationReplyTest, IdenticalVfoReplyLeavesItsLineUnchangedAndTheFirstReportBuildsLineM) {
   start(onChannel(1, 45));  // working from VFO B: line A changes only with its reply
   handleReport();
-  EXPECT_EQ(sourceLineText(program.rig, kSourceM), " 7.074.00 USB 45") << "first report of the run";
-  program.rig.shown[kSourceA].hertz = 1;  // would be rewritten on a change
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceM), " 7.074.00 USB 45")
+      << "first report of the run";
+  program.panels.lines.shown[kSourceA].hertz = 1;  // would be rewritten on a change
   turnRadio([](sim::RadioState& s) { s.vfo[1].frequency = 7'051'000; });
-  program.rig.lineChanged[kSourceA] = false;
   handleReport();
-  EXPECT_EQ(program.rig.shown[kSourceA].hertz, 1);
-  EXPECT_EQ(sourceLineText(program.rig, kSourceB).substr(0, 9), " 7.051.00");
+  EXPECT_EQ(program.panels.lines.shown[kSourceA].hertz, 1);
+  EXPECT_EQ(sourceLineText(program.panels.lines, kSourceB).substr(0, 9), " 7.051.00");
 }
 
 TEST_F(InformationReplyTest, TimeOutInTheMiddleLeavesThePanelsUndrawn) {

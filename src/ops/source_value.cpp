@@ -55,24 +55,27 @@ bool applySourceValue(Program& program, SourceValue what, const std::string& sou
   RigStatus& rig = program.rig;
   if (source != "A" && source != "B") return writeMemoryValue(program, what, source, value);
   const int vfo = vfoOf(source);
+  // The line shows what was typed at once, and a report brings the radio's
+  // value only when it differs from the one before: each command is
+  // confirmed, so that the line does not show a value the set refused.
   if (what == SourceValue::frequency) {
-    link.send(commands::setVfoFrequency(vfo, std::stoll(value)));
-    rig.shown[vfo].hertz = std::stoll(value);
+    link.sendConfirmed(commands::setVfoFrequency(vfo, std::stoll(value)));
+    program.panels.lines.shown[vfo].hertz = std::stoll(value);
     return true;
   }
   const int mode = value[0] - '0';
   if (rig.function == vfo) {
-    link.send(commands::setMode(mode));
-    rig.shown[rig.function].mode = mode;
+    link.sendConfirmed(commands::setMode(mode));
+    program.panels.lines.shown[rig.function].mode = mode;
     return true;
   }
   // The other VFO, or any VFO while the set works from memory: switch to
-  // it, set the mode, and go back to where the set was. Each step is
-  // confirmed: a refused switch would set the mode of the VFO in use, and
-  // no report tells the mode of the other.
+  // it, set the mode, and go back to where the set was. A refused switch
+  // would set the mode of the VFO in use, and no report tells the mode of
+  // the other.
   link.sendConfirmed(commands::withLineEnd(commands::selectFunction(vfo)));
   link.sendConfirmed(commands::setMode(mode));
-  rig.shown[vfo].mode = mode;
+  program.panels.lines.shown[vfo].mode = mode;
   // No report will tell of this VFO's mode while the set works elsewhere.
   rig.vfoMode[vfo] = mode;
   link.sendConfirmed(commands::withLineEnd(commands::selectFunction(rig.function)));

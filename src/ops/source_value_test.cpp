@@ -33,7 +33,7 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
        0,
        "A14.275\r",
        {"fA00014275000;"},
-       "fA00014275000;",
+       "fA00014275000;ID;",
        kSourceA,
        "14.275.00 USB"},
       {"B 7.05 MHz",
@@ -41,7 +41,7 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
        0,
        "B7.05\r",
        {"fB00007050000;"},
-       "fB00007050000;",
+       "fB00007050000;ID;",
        kSourceB,
        " 7.050.00 LSB"},
       {"B in kHz",
@@ -49,10 +49,10 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
        0,
        "B3573K\r",
        {"fB00003573000;"},
-       "fB00003573000;",
+       "fB00003573000;ID;",
        kSourceB,
        " 3.573.00 LSB"},
-      {"mode of the current VFO", 3, 0, "AU", {"md2;"}, "md2;", kSourceA, "14.195.00 USB"},
+      {"mode of the current VFO", 3, 0, "AU", {"md2;"}, "md2;ID;", kSourceA, "14.195.00 USB"},
       {"mode of the other VFO",
        3,
        0,
@@ -83,7 +83,7 @@ TEST(SourceValueTest, AVfoGetsItsFrequencyOrModeWithTheCommandsOfItsCase) {
     EXPECT_EQ(s.operationCommands(), c.sent);
     EXPECT_NE(s.written().find(std::string("ai0;") + c.onTheLine + "ai1;"), std::string::npos)
         << s.written();
-    EXPECT_EQ(sourceLineText(s.program.rig, c.line).substr(0, 13), c.lineText);
+    EXPECT_EQ(sourceLineText(s.program.panels.lines, c.line).substr(0, 13), c.lineText);
   }
 }
 

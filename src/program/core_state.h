@@ -1,7 +1,6 @@
 // The program core's own state: the values derived from the configuration,
-// whether automatic information is on, the timing loops' count and the exit
-// status. What the main loop does next is not kept here: its handlers return
-// it (program/next.h).
+// whether automatic information is on and the exit status. What the main
+// loop does next is not kept here: its handlers return it (program/next.h).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +12,6 @@ namespace quindle {
 
 // One empty loop pass of the original timing loops counts as this long.
 constexpr std::int64_t kMicrosPerLoopPass = 5;
-constexpr std::int32_t kLoopsPerSecond = 1'000'000 / kMicrosPerLoopPass;
 
 struct CoreState {
   ConfigRecord config;
@@ -29,8 +27,6 @@ struct CoreState {
   // The link failed and start-up has not learnt the radio's state since: the
   // rig-control port says so instead of answering from what is out of date.
   bool radioAway = false;
-  // Loop passes in a second, for the scan engine's timing.
-  std::int32_t loopsPerSecond = 0;
   // What runProgram returned: 0 after Quit or a terminal that went away, 1
   // when the files were unusable or the operator left from the error box.
   int exitStatus = 0;

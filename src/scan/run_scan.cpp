@@ -186,7 +186,7 @@ void Scan::scanRange(int k) {
   long current = begin;
   while (!stop_ && !linkFailed() && ((step > 0 && current < end) || (step < 0 && current > end))) {
     const FrequencyStepResult result =
-        frequencyStep(link, rig, kFunctionMemory, *workingRecord_, step);
+        frequencyStep(link, rig, program_.panels.lines, kFunctionMemory, *workingRecord_, step);
     if (!result.sent) {
       // The set's range ends here. The wait still comes, so that Esc is
       // heard even by a scan whose only range cannot step.

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "link/rig_status.h"
-#include "platform/decimal_text.h"
 #include "screen/frequency_forms.h"
 #include "screen/screen.h"
 #include "views/layout.h"
@@ -63,17 +62,6 @@ void highlight(Screen& screen, bool on) {
 
 }  // namespace
 
-std::string sourceLineText(const RigStatus& rig, int source) {
-  if (source < kSourceA || source > kSourceMT) return std::string(16, '\xC4');
-  const SourceShown& shown = rig.shown[source];
-  std::string tail = "  ";
-  if (source == kSourceA) tail = "VA";
-  if (source == kSourceB) tail = "VB";
-  if (shown.channel) tail = twoDigits(*shown.channel);
-  return (shown.hertz ? displayFrequency(*shown.hertz) : std::string(9, ' ')) + " " +
-         (shown.mode ? modeNameOf(*shown.mode) : std::string(3, ' ')) + " " + tail;
-}
-
 std::string offsetFigure(bool negative, int tens) {
   char text[16];
   std::snprintf(text, sizeof text, "%c%d.%02d", negative ? '-' : ' ', tens / 100, tens % 100);
@@ -118,7 +106,7 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
       ruleSeen = true;
       highlight(screen, false);
     }
-    const std::string line = sourceLineText(rig, e.source);
+    const std::string line = sourceLineText(panels.lines, e.source);
     if (!rule) ++listed;
     if (normal) {
       writeAt(screen, kFirstSourceRow + i, kSourceListColumn, labels[e.label] + line);
@@ -132,21 +120,17 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   panels.incrementRow = listRow;
   if (normal) {
     writeAt(screen, listed + kClosingRuleBelowList, kSourceListColumn,
-            kRule3 + sourceLineText(rig, kSourceRule));
+            kRule3 + sourceLineText(panels.lines, kSourceRule));
   }
 
-  panels.receiveBase = sourceLineText(rig, entries[0].source);
+  panels.receiveBase = sourceLineText(panels.lines, entries[0].source);
   bool secondIsRule = entries[1].label == kRuleLabel;
-  panels.transmitBase = sourceLineText(rig, secondIsRule ? entries[0].source : entries[1].source);
+  panels.transmitBase =
+      sourceLineText(panels.lines, secondIsRule ? entries[0].source : entries[1].source);
 
-  const ChangeMarks& marks = rig.changes;
-  bool offsetMarks = marks.offset || marks.rit || marks.xit;
-  bool sourceChanged = rig.function >= 0 && rig.function <= 2 && rig.lineChanged[rig.function];
-  if (offsetMarks || sourceChanged) {
-    applyPanelOffset(panels, rig.ritOn, rig.xitOn, rig.report.offsetHertz);
-  }
+  applyPanelOffset(panels, rig.ritOn, rig.xitOn, rig.report.offsetHertz);
   drawReceiveTransmit(screen, rig, panels);
-  if (offsetMarks) drawIncrementLine(screen, rig, panels);
+  drawIncrementLine(screen, rig, panels);
   endOffscreenUpdate(screen);
 }
 

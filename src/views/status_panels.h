@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "views/source_lines.h"
+
 namespace quindle {
 
 struct Screen;
@@ -19,7 +21,9 @@ std::string offsetFigure(const InformationReport& report);
 // when `negative`.
 std::string offsetFigure(bool negative, int tens);
 
+// The panels' model: the source lines, and the panel texts drawn from them.
 struct PanelState {
+  SourceLines lines;
   std::string receiveBase;  // source line of the receive source
   std::string transmitBase;
   std::string receiveText;  // the same with the offset applied when RIT or XIT is on
@@ -28,18 +32,12 @@ struct PanelState {
   int incrementRow = 0;   // full-list display mode: where the increment line stands
 };
 
-// The 16-character line of source `source` (SourceIndex): columns 1-9 the
-// frequency in the display form, 11-13 the mode name, 15-16 "VA", "VB" or
-// the channel; blanks where the line shows nothing yet. The rule is 16
-// single horizontal lines.
-std::string sourceLineText(const RigStatus& rig, int source);
-
 // The layout row for the transceiver's function, split and channel.
 int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo);
 
-// Draws the source list, both panels and, when the offset changed, the
-// increment line; ends the off-screen update the caller began. The caller
-// clears the state's line-changed marks once the panels are drawn.
+// Draws the source list, both panels (their texts built anew from the
+// source lines) and the increment line; ends the off-screen update the
+// caller began.
 void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels);
 // The panel texts anew from their sources' lines, with `offsetHertz` applied
 // to the receive frequency while RIT is on and to the transmit frequency

@@ -32,16 +32,16 @@ struct StatusPanelsTest : ::testing::Test {
     program.screen.colours = ColourSettings{7, 1, 2};
     deriveAccentColours(program.screen.colours);
     resetRigStatus(rig);
-    rig.shown[kSourceA] = SourceShown{14'250'000, 2, std::nullopt};  // "14.250.00 USB VA"
-    rig.shown[kSourceB] = SourceShown{7'050'000, 1, std::nullopt};   // " 7.050.00 LSB VB"
-    rig.shown[kSourceM] = SourceShown{28'295'000, 2, 95};            // "28.295.00 USB 95"
-    rig.shown[kSourceMT] = SourceShown{28'395'000, 2, 95};           // "28.395.00 USB 95"
+    SourceShown* shown = program.panels.lines.shown;
+    shown[kSourceA] = SourceShown{14'250'000, 2, std::nullopt};  // "14.250.00 USB VA"
+    shown[kSourceB] = SourceShown{7'050'000, 1, std::nullopt};   // " 7.050.00 LSB VB"
+    shown[kSourceM] = SourceShown{28'295'000, 2, 95};            // "28.295.00 USB 95"
+    shown[kSourceMT] = SourceShown{28'395'000, 2, 95};           // "28.395.00 USB 95"
     rig.report.offsetHertz = 120;
     rig.report.rit = false;
     rig.report.xit = false;
     rig.ritOn = 0;
     rig.xitOn = 0;
-    rig.changes = ChangeMarks{true, true, true, true, true, true, true, true, true};
   }
 
   void draw(const PanelCase& c) {
