@@ -35,89 +35,139 @@ int roundedQuarter(int value) {
   return static_cast<int>(std::nearbyint(value / 4.0));  // halves to even
 }
 
-}  // namespace
+// One run of the offset sweep.
+class OffsetSweep {
+ public:
+  // Draws the markers and the arrow and turns automatic information off.
+  OffsetSweep(Program& program, int direction);
 
-Next offsetSweep(Program& program, int direction) {
-  Screen& screen = program.screen;
-  RigStatus& rig = program.rig;
-  RigLink& link = program.link;
-  EventHub& events = program.events;
-  PanelState& panels = program.panels;
+  // Pass after pass, until the operator stops it or the offset reaches its
+  // limit.
+  void run();
+  // Automatic information off again and the screen and the receive event
+  // left as the main loop's pass left them.
+  void finish();
 
-  startClockAndSuspendKeys(program);
-  events.setReceiveState(BindingState::off);
+ private:
+  void pass();
+  // The RECEIVE (RIT) or TRANSMIT (XIT) frequency and mode with the offset.
+  void drawOffsetPanels();
   // The offset's figures in the accent colours while it acts on a frequency.
-  auto offsetColours = [&] {
-    if (rig.ritOn || rig.xitOn) {
-      useAccentColours(screen);
-    } else {
-      useNormalColours(screen);
-    }
-  };
-  const bool splitChannel = rig.memoryChannel >= 90;
-  KeyboardSweep sweep(program,
-                      offsetSweepOverlay(screen, panels, splitChannel, rig.ritOn, rig.xitOn),
-                      offsetColours);
-  sweep.showMarkers();
-  sweep.showArrow(direction);
-  events.pollKey();  // one keystroke that waited is dropped
-  link.send(commands::autoInformation(false));
+  void offsetColours();
+  // The keys of the sweep: a direction; a pause four times shorter or
+  // longer, each ending a paused sweep as well; the pause of the start.
+  void changeDirection(int sign);
+  void faster();
+  void slower();
 
-  int offsetStep = direction > 0 ? kStepHertz : -kStepHertz;  // hertz a pass, signed
-  int sweepDelay = kStartDelay;
-  auto changeOffsetDirection = [&](int sign) {
-    sweep.changeDirection(sign);
-    offsetStep = kStepHertz * sign;
-  };
-  auto pass = [&] {
-    const int offset = rig.report.offsetHertz;
-    if (std::abs(offset) >= kOffsetLimit) {
-      sweep.end();
-    } else {
-      link.send(offsetStep > 0 ? commands::offsetUp()
-                               : commands::withLineEnd(commands::offsetDown()));
-      keepOffset(rig, offset + offsetStep);
-      offsetColours();
-      drawTuningFigure(screen, sweep.overlay(), offsetFigure(rig.report));
-    }
-    events.pause(static_cast<Micros>(sweepDelay) * kMicrosPerLoopPass);
-    // The step has left the line before the next one, or a pause, comes.
-    link.waitUntilSent();
+  Program& program_;
+  KeyboardSweep sweep_;
+  int offsetStep_;  // hertz a pass, signed
+  int sweepDelay_ = kStartDelay;
+};
 
-    const int offsetNow = rig.report.offsetHertz;
-    applyPanelOffset(panels, rig.ritOn, rig.xitOn, offsetNow);
-    if (rig.ritOn) {
-      useAccentColours(screen);
-      drawPanelFrequencyAndMode(screen, PanelSide::receive, panels.receiveText);
-      useNormalColours(screen);
-    }
-    if (rig.xitOn) drawPanelFrequencyAndMode(screen, PanelSide::transmit, panels.transmitText);
-  };
-  auto stopIfPaused = [&] { sweep.endIfPaused(); };
-  sweep.run(TuningHandlers{
-                [&] {  // faster
-                  if (sweepDelay > kFastestToShorten) sweepDelay = roundedQuarter(sweepDelay);
-                  stopIfPaused();
-                },
-                [&] {  // slower
-                  if (sweepDelay <= kSlowestToLengthen) sweepDelay *= 4;
-                  stopIfPaused();
-                },
-                [&] { changeOffsetDirection(-1); },
-                [&] { changeOffsetDirection(+1); },
-                [&] { sweepDelay = kStartDelay; },
-            },
-            nullptr, pass);
+OffsetSweep::OffsetSweep(Program& program, int direction)
+    : program_(program),
+      sweep_(program,
+             offsetSweepOverlay(program.screen, program.panels,
+                                /*splitChannel=*/program.rig.memoryChannel >= 90, program.rig.ritOn,
+                                program.rig.xitOn),
+             [this] { offsetColours(); }),
+      offsetStep_(direction > 0 ? kStepHertz : -kStepHertz) {
+  sweep_.showMarkers();
+  sweep_.showArrow(direction);
+  program.events.pollKey();  // one keystroke that waited is dropped
+  program.link.send(commands::autoInformation(false));
+}
 
+void OffsetSweep::run() {
+  sweep_.run(TuningHandlers{
+                 [this] { faster(); },
+                 [this] { slower(); },
+                 [this] { changeDirection(-1); },
+                 [this] { changeDirection(+1); },
+                 [this] { sweepDelay_ = kStartDelay; },
+             },
+             nullptr, [this] { pass(); });
+}
+
+void OffsetSweep::pass() {
+  RigStatus& rig = program_.rig;
+  RigLink& link = program_.link;
+  const int offset = rig.report.offsetHertz;
+  if (std::abs(offset) >= kOffsetLimit) {
+    sweep_.end();
+  } else {
+    link.send(offsetStep_ > 0 ? commands::offsetUp()
+                              : commands::withLineEnd(commands::offsetDown()));
+    keepOffset(rig, offset + offsetStep_);
+    offsetColours();
+    drawTuningFigure(program_.screen, sweep_.overlay(), offsetFigure(rig.report));
+  }
+  program_.events.pause(static_cast<Micros>(sweepDelay_) * kMicrosPerLoopPass);
+  // The step has left the line before the next one, or a pause, comes.
+  link.waitUntilSent();
+  drawOffsetPanels();
+}
+
+void OffsetSweep::drawOffsetPanels() {
+  Screen& screen = program_.screen;
+  const RigStatus& rig = program_.rig;
+  PanelState& panels = program_.panels;
+  applyPanelOffset(panels, rig.ritOn, rig.xitOn, rig.report.offsetHertz);
+  if (rig.ritOn) {
+    useAccentColours(screen);
+    drawPanelFrequencyAndMode(screen, PanelSide::receive, panels.receiveText);
+    useNormalColours(screen);
+  }
+  if (rig.xitOn) drawPanelFrequencyAndMode(screen, PanelSide::transmit, panels.transmitText);
+}
+
+void OffsetSweep::offsetColours() {
+  if (program_.rig.ritOn || program_.rig.xitOn) {
+    useAccentColours(program_.screen);
+  } else {
+    useNormalColours(program_.screen);
+  }
+}
+
+void OffsetSweep::changeDirection(int sign) {
+  sweep_.changeDirection(sign);
+  offsetStep_ = kStepHertz * sign;
+}
+
+void OffsetSweep::faster() {
+  if (sweepDelay_ > kFastestToShorten) sweepDelay_ = roundedQuarter(sweepDelay_);
+  sweep_.endIfPaused();
+}
+
+void OffsetSweep::slower() {
+  if (sweepDelay_ <= kSlowestToLengthen) sweepDelay_ *= 4;
+  sweep_.endIfPaused();
+}
+
+void OffsetSweep::finish() {
+  const RigStatus& rig = program_.rig;
+  EventHub& events = program_.events;
   events.setReceiveState(BindingState::off);
-  if (!rig.ritOn && !rig.xitOn) useNormalColours(screen);
-  sweep.eraseOverlay();
-  if (!link.failed()) link.send(commands::autoInformation(false));
-  screen.reverseHighlight = false;
+  if (!rig.ritOn && !rig.xitOn) useNormalColours(program_.screen);
+  sweep_.eraseOverlay();
+  if (!program_.link.failed()) program_.link.send(commands::autoInformation(false));
+  program_.screen.reverseHighlight = false;
   // On hold, as the main loop's pass left it: a report that came meanwhile
   // is taken at the loop's next pass.
   events.setReceiveState(BindingState::held);
-  endKeyboardTuning(program);
+  endKeyboardTuning(program_);
+}
+
+}  // namespace
+
+Next offsetSweep(Program& program, int direction) {
+  startClockAndSuspendKeys(program);
+  program.events.setReceiveState(BindingState::off);
+  OffsetSweep sweep(program, direction);
+  sweep.run();
+  sweep.finish();
   return stayUnlessLinkFailed(program);
 }
 

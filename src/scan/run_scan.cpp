@@ -94,12 +94,12 @@ void Scan::run() {
   while (!stop_ && !linkFailed()) {
     for (int k = 0; k < kScanEntries && !stop_ && !linkFailed(); ++k) {
       current_ = ScanTableKind::groups;
-      if (groups && program_.scanTable.groups[static_cast<std::size_t>(k)].lock == "U") {
+      if (groups && program_.scanTable.groups[static_cast<std::size_t>(k)].unlocked()) {
         scanGroup(k);
       }
       if (stop_ || linkFailed()) break;
       current_ = ScanTableKind::ranges;
-      if (ranges && program_.scanTable.ranges[static_cast<std::size_t>(k)].lock == "U") {
+      if (ranges && program_.scanTable.ranges[static_cast<std::size_t>(k)].unlocked()) {
         scanRange(k);
       }
     }
@@ -127,8 +127,8 @@ void Scan::scanGroup(int k) {
   RigLink& link = program_.link;
   Screen& screen = program_.screen;
   link.send(commands::selectFunction(kFunctionMemory));
-  const int begin = numericValue(group.begin);
-  const int end = numericValue(group.end);
+  const int begin = group.begin();
+  const int end = group.end();
   const int direction = begin < end ? 1 : -1;
   for (int c = begin; direction > 0 ? c <= end : c >= end; c += direction) {
     if (stop_ || linkFailed()) continue;
@@ -147,7 +147,7 @@ void Scan::dwell(const ScanEntry& group) {
   EventHub& events = program_.events;
   dwellEnded_ = false;
   esc_.setState(BindingState::enabled);
-  const Micros length = static_cast<Micros>(numericValue(group.dwell)) * kDwellUnit;
+  const Micros length = static_cast<Micros>(group.dwell()) * kDwellUnit;
   // The wait serves the keyboard at least once, so even a dwell of 0 hears Esc.
   events.waitUntil([this] { return dwellEnded_; }, events.clock().now() + length);
 }
@@ -158,9 +158,9 @@ void Scan::scanRange(int k) {
   RigLink& link = program_.link;
   RigStatus& rig = program_.rig;
   Screen& screen = program_.screen;
-  const int beginChannel = numericValue(range.begin);
+  const int beginChannel = range.begin();
   const long begin = storedFrequency(program_.memory, beginChannel);
-  const long end = storedFrequency(program_.memory, numericValue(range.end));
+  const long end = storedFrequency(program_.memory, range.end());
   const std::string beginDigits = hertzText(begin);
   const std::string mode = fieldsOfChannel(program_.memory, beginChannel).mode;
 
@@ -181,7 +181,7 @@ void Scan::scanRange(int k) {
   reachedHertz_ = begin;
   const int step = begin < end ? 10 : begin > end ? -10 : 0;
   if (step != 0) {
-    drawScannedRange(screen, channel, range.end);
+    drawScannedRange(screen, channel, range.text(ScanField::end));
   }
   long current = begin;
   while (!stop_ && !linkFailed() && ((step > 0 && current < end) || (step < 0 && current > end))) {
@@ -203,7 +203,7 @@ void Scan::scanRange(int k) {
 
 void Scan::stepWait(const ScanEntry& range) {
   EventHub& events = program_.events;
-  const long passes = std::lround((99 - numericValue(range.dwell)) * 200.0) + 1;
+  const long passes = std::lround((99 - range.dwell()) * 200.0) + 1;
   events.pause(static_cast<Micros>(passes) * kMicrosPerLoopPass);
   std::optional<KeyPress> key = events.pollKey();
   if (key && isEsc(*key)) pauseScan();

@@ -1,4 +1,7 @@
 // Mod groups and Altr ranges: the editor of one table of scan definitions.
+#include <string>
+#include <string_view>
+
 #include "memfiles/memory_table.h"
 #include "program/program.h"
 #include "scan/scan_menu.h"
@@ -12,17 +15,17 @@ constexpr const char* kEntryKeys = "012345Q";
 constexpr const char* kFieldKeys = "LBEDSQ";
 
 // The field a key names, with the label its value question shows.
-std::string* fieldFor(ScanEntry& entry, char key, ScanTableKind kind, std::string& label) {
+ScanField fieldFor(char key, ScanTableKind kind, std::string& label) {
   switch (key) {
     case 'B':
       label = "Bgn ";
-      return &entry.begin;
+      return ScanField::begin;
     case 'E':
       label = "End ";
-      return &entry.end;
+      return ScanField::end;
     default:
       label = kind == ScanTableKind::groups ? "Dly " : "Spd ";
-      return &entry.dwell;
+      return ScanField::dwell;
   }
 }
 
@@ -37,24 +40,26 @@ void editScanTable(Program& program, ScanTableKind kind) {
     const std::string which =
         readAnswerAt(program, askEditedEntry(screen, noun), EntryKind::hotKey, kEntryKeys);
     clearEditedEntryQuestion(screen);
-    if (which.empty() || which == "Q") break;
-
-    const int k = which[0] - '0';
-    ScanEntry& entry = scanEntries(program.scanTable, kind)[static_cast<std::size_t>(k)];
+    if (which.empty()) break;
+    // The entry keys name the entries in order, then Q: a key's place is its
+    // entry, and Q's is past the last.
+    const std::size_t k = std::string_view(kEntryKeys).find(which[0]);
+    if (k >= static_cast<std::size_t>(kScanEntries)) break;
+    ScanEntry& entry = scanEntries(program.scanTable, kind)[k];
     const std::string command = readAnswerAt(program, askEditedField(screen, noun, which, kind),
                                              EntryKind::hotKey, kFieldKeys);
     if (!command.empty() && command != "Q") {
       clearEditedFieldQuestion(screen);
       modified = true;
       if (command == "L") {
-        entry.lock.assign(1, entry.lock == "L" ? 'U' : 'L');
+        entry.toggleLock();
       } else {
         std::string label;
-        std::string* field = fieldFor(entry, command[0], kind, label);
+        const ScanField field = fieldFor(command[0], kind, label);
         const std::string value = readAnswerAt(program, askEditedValue(screen, label + which),
                                                EntryKind::channel, kFieldKeys);
         // Enter alone empties the field; Esc leaves it as it was.
-        if (!program.menu.entryCancelled) *field = value;
+        if (!program.menu.entryCancelled) entry.setField(field, value);
       }
     }
     clearEditedValueRow(screen);

@@ -392,7 +392,7 @@ TEST(ScanMenuTest, AnEditThatCannotBeSavedIsReportedAndKeptInTheTable) {
   s.look(4, [&] { what = s.row(15, 3, 14) + "|" + s.row(16, 3, 11); });
   s.runUntil(6 * kSecond);
   EXPECT_EQ(what, "scanmems.def|not saved");
-  EXPECT_EQ(s.program.scanTable.groups[1].lock, "U");
+  EXPECT_TRUE(s.program.scanTable.groups[1].unlocked());
   EXPECT_TRUE(std::filesystem::is_directory(s.scanPath()));
   for (const auto& entry : std::filesystem::directory_iterator(s.w.world.directory.path())) {
     EXPECT_EQ(entry.path().filename().string().find(kScanFileName + std::string(".")),

@@ -1,7 +1,6 @@
 #include "scan/scan_start.h"
 
 #include "memfiles/memory_table.h"
-#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scanfiles/scan_table.h"
 #include "views/messages.h"
@@ -9,12 +8,7 @@
 namespace quindle {
 namespace {
 
-constexpr const char* kUnlocked = "U";  // the only lock field that is scanned
 constexpr const char* kRefusal = "Nothing to scan";
-
-bool unlocked(const ScanEntry& entry) {
-  return entry.lock == kUnlocked;
-}
 
 }  // namespace
 
@@ -28,8 +22,8 @@ long storedFrequency(const MemoryTable& memory, int channel) {
 }
 
 bool groupReachesADwell(const ScanEntry& group, const MemoryTable& memory) {
-  const int first = numericValue(group.begin);
-  const int last = numericValue(group.end);
+  const int first = group.begin();
+  const int last = group.end();
   const int direction = first < last ? 1 : -1;
   for (int channel = first;; channel += direction) {
     if (!channelLockedOut(memory, channel)) return true;
@@ -38,8 +32,7 @@ bool groupReachesADwell(const ScanEntry& group, const MemoryTable& memory) {
 }
 
 bool rangeReachesAStep(const ScanEntry& range, const MemoryTable& memory) {
-  return storedFrequency(memory, numericValue(range.begin)) !=
-         storedFrequency(memory, numericValue(range.end));
+  return storedFrequency(memory, range.begin()) != storedFrequency(memory, range.end());
 }
 
 bool scanReachesAWait(const ScanTable& table, const MemoryTable& memory, ScanKind kind) {
@@ -47,10 +40,10 @@ bool scanReachesAWait(const ScanTable& table, const MemoryTable& memory, ScanKin
   const bool ranges = kind != ScanKind::groups;
   for (int k = 0; k < kScanEntries; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
-    if (groups && unlocked(table.groups[i]) && groupReachesADwell(table.groups[i], memory)) {
+    if (groups && table.groups[i].unlocked() && groupReachesADwell(table.groups[i], memory)) {
       return true;
     }
-    if (ranges && unlocked(table.ranges[i]) && rangeReachesAStep(table.ranges[i], memory)) {
+    if (ranges && table.ranges[i].unlocked() && rangeReachesAStep(table.ranges[i], memory)) {
       return true;
     }
   }

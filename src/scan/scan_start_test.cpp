@@ -45,10 +45,10 @@ MemoryTable testMemory() {
 // Entries from records; the rest locked.
 ScanTable tableOf(const Records& groups, const Records& ranges) {
   ScanTable table;
-  for (auto& entry : table.groups) entry = scanEntryFromRecord("L000000");
-  for (auto& entry : table.ranges) entry = scanEntryFromRecord("L000000");
-  for (std::size_t k = 0; k < groups.size(); ++k) table.groups[k] = scanEntryFromRecord(groups[k]);
-  for (std::size_t k = 0; k < ranges.size(); ++k) table.ranges[k] = scanEntryFromRecord(ranges[k]);
+  for (auto& entry : table.groups) entry = ScanEntry("L000000");
+  for (auto& entry : table.ranges) entry = ScanEntry("L000000");
+  for (std::size_t k = 0; k < groups.size(); ++k) table.groups[k] = ScanEntry(groups[k]);
+  for (std::size_t k = 0; k < ranges.size(); ++k) table.ranges[k] = ScanEntry(ranges[k]);
   return table;
 }
 

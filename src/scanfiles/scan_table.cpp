@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/decimal_text.h"
 #include "platform/files.h"
 
 namespace quindle {
@@ -19,16 +20,19 @@ constexpr FieldPlace kBegin{1, 2};
 constexpr FieldPlace kEnd{3, 2};
 constexpr FieldPlace kDwell{5, 2};
 
-std::string fieldOf(std::string_view record, FieldPlace place) {
-  std::string field(record.substr(std::min(place.offset, record.size()), place.width));
-  field.resize(place.width, ' ');
-  return field;
-}
+constexpr char kUnlocked = 'U';
+constexpr char kLocked = 'L';
 
-void putField(std::string& record, FieldPlace place, const std::string& field) {
-  std::string text = field.substr(0, place.width);
-  text.resize(place.width, ' ');
-  record.replace(place.offset, place.width, text);
+FieldPlace placeOf(ScanField field) {
+  switch (field) {
+    case ScanField::begin:
+      return kBegin;
+    case ScanField::end:
+      return kEnd;
+    case ScanField::dwell:
+      break;
+  }
+  return kDwell;
 }
 
 bool somethingAt(const std::string& path) {
@@ -50,18 +54,40 @@ int scanRecordNumber(ScanTableKind kind, int k) {
   return kScanEntries * static_cast<int>(kind) + k + 1;
 }
 
-ScanEntry scanEntryFromRecord(std::string_view record) {
-  return ScanEntry{fieldOf(record, kLock), fieldOf(record, kBegin), fieldOf(record, kEnd),
-                   fieldOf(record, kDwell)};
+ScanEntry::ScanEntry() : ScanEntry(std::string_view()) {}
+
+ScanEntry::ScanEntry(std::string_view record) : record_(record.substr(0, kScanRecordLength)) {
+  record_.resize(kScanRecordLength, ' ');
+  readValues();
 }
 
-std::string scanRecordOf(const ScanEntry& entry) {
-  std::string record(kScanRecordLength, ' ');
-  putField(record, kLock, entry.lock);
-  putField(record, kBegin, entry.begin);
-  putField(record, kEnd, entry.end);
-  putField(record, kDwell, entry.dwell);
-  return record;
+std::string_view ScanEntry::lockText() const {
+  return std::string_view(record_).substr(kLock.offset, kLock.width);
+}
+
+std::string_view ScanEntry::text(ScanField field) const {
+  const FieldPlace place = placeOf(field);
+  return std::string_view(record_).substr(place.offset, place.width);
+}
+
+void ScanEntry::toggleLock() {
+  record_[kLock.offset] = record_[kLock.offset] == kLocked ? kUnlocked : kLocked;
+  readValues();
+}
+
+void ScanEntry::setField(ScanField field, std::string_view typed) {
+  const FieldPlace place = placeOf(field);
+  std::string text(typed.substr(0, place.width));
+  text.resize(place.width, ' ');
+  record_.replace(place.offset, place.width, text);
+  readValues();
+}
+
+void ScanEntry::readValues() {
+  unlocked_ = record_[kLock.offset] == kUnlocked;
+  begin_ = numericValue(text(ScanField::begin));
+  end_ = numericValue(text(ScanField::end));
+  dwell_ = numericValue(text(ScanField::dwell));
 }
 
 ScanTable scanTableFromContents(std::string_view contents) {
@@ -73,7 +99,7 @@ ScanTable scanTableFromContents(std::string_view contents) {
       const std::string_view record = offset < contents.size()
                                           ? contents.substr(offset, kScanRecordLength)
                                           : std::string_view();
-      scanEntries(table, kind)[static_cast<std::size_t>(k)] = scanEntryFromRecord(record);
+      scanEntries(table, kind)[static_cast<std::size_t>(k)] = ScanEntry(record);
     }
   }
   return table;
@@ -82,8 +108,8 @@ ScanTable scanTableFromContents(std::string_view contents) {
 std::string scanFileContents(const ScanTable& table) {
   std::string contents;
   contents.reserve(kScanFileLength);
-  for (const ScanEntry& entry : table.groups) contents += scanRecordOf(entry);
-  for (const ScanEntry& entry : table.ranges) contents += scanRecordOf(entry);
+  for (const ScanEntry& entry : table.groups) contents += entry.record();
+  for (const ScanEntry& entry : table.ranges) contents += entry.record();
   return contents;
 }
 

@@ -4,7 +4,7 @@
 // A scan group is a run of memory channels that the radio steps through,
 // holding each for the group's dwell. A scan range sweeps the radio from the
 // frequency stored in one memory channel to the frequency stored in another,
-// at the range's speed. Every entry has four text fields, each as wide as its
+// at the range's speed. Every entry has four fields, each as wide as its
 // place in the file:
 //
 //   lock   1  "L" locked (not scanned) or "U" unlocked; only "U" is scanned
@@ -15,8 +15,13 @@
 //   dwell  2  group: how long each channel is held; range: the speed, 00-99,
 //             99 the fastest
 //
-// A field may be empty or blank (the editor takes an empty answer as it is);
-// where a number is needed it counts as 0.
+// An entry is read once, when its record is: the scan and the editor take
+// its values (unlocked or not, two channel numbers, the dwell or speed). A
+// number field may hold blanks (an empty answer in the editor blanks it) or
+// text that is no number; it counts as 0, and a number after leading blanks
+// counts (" 8" is 8). The entry keeps its record's bytes as well, and
+// those are what the table shows and what goes back into the file: a record
+// the program only read is written back byte for byte, odd bytes included.
 //
 // The file: 12 records of 7 bytes, CP437 text, no header. Records 1-6 hold
 // groups 0-5, records 7-12 ranges 0-5; each holds lock, begin, end and dwell
@@ -40,11 +45,47 @@ constexpr const char* kScanFileName = "scanmems.def";
 // The two tables.
 enum class ScanTableKind { groups = 0, ranges = 1 };
 
-struct ScanEntry {
-  std::string lock;   // 1
-  std::string begin;  // 2
-  std::string end;    // 2
-  std::string dwell;  // 2; in a range, its speed
+// The three number fields of an entry.
+enum class ScanField { begin, end, dwell };
+
+// One scan group or range.
+class ScanEntry {
+ public:
+  // A blank record: not scanned, every number 0.
+  ScanEntry();
+  // The entry of a 7-byte record; what is missing of a short record reads as
+  // blanks, and what stands behind its seventh byte is not taken.
+  explicit ScanEntry(std::string_view record);
+
+  // Only a lock of exactly "U" is scanned.
+  bool unlocked() const { return unlocked_; }
+  // Group: the first and the last channel; range: the channels whose stored
+  // frequencies the sweep starts and ends at.
+  int begin() const { return begin_; }
+  int end() const { return end_; }
+  // Group: how long each channel is held; range: its speed.
+  int dwell() const { return dwell_; }
+
+  // The fields' bytes as the record holds them, as the table shows them.
+  std::string_view lockText() const;
+  std::string_view text(ScanField field) const;
+  // The 7 bytes of the record.
+  const std::string& record() const { return record_; }
+
+  // L)ck: "L" becomes "U"; "U", a blank or any other byte becomes "L".
+  void toggleLock();
+  // A value typed in the editor, cut or blank-padded to the field's width
+  // (an empty one blanks the field), and the number it holds.
+  void setField(ScanField field, std::string_view typed);
+
+ private:
+  void readValues();
+
+  std::string record_;
+  bool unlocked_ = false;
+  int begin_ = 0;
+  int end_ = 0;
+  int dwell_ = 0;
 };
 
 struct ScanTable {
@@ -57,11 +98,6 @@ const std::array<ScanEntry, kScanEntries>& scanEntries(const ScanTable& table, S
 
 // The record number (from 1) of entry `k` (0-5) of a table.
 int scanRecordNumber(ScanTableKind kind, int k);
-// The entry of a 7-byte record; what is missing of a short record reads as
-// blanks.
-ScanEntry scanEntryFromRecord(std::string_view record);
-// The 7-byte record of an entry: each field cut or blank-padded to its width.
-std::string scanRecordOf(const ScanEntry& entry);
 // The table in a file's contents; records beyond the end read as blanks.
 ScanTable scanTableFromContents(std::string_view contents);
 // The 84 bytes of the file for a table.

@@ -51,10 +51,12 @@ void drawScanTable(Screen& screen, const ScanTable& table, ScanTableKind kind, b
   for (int k = 0; k < kScanEntries; ++k) {
     const ScanEntry& entry = entries[static_cast<std::size_t>(k)];
     const int row = kFirstEntryRow + k;
-    writeAt(screen, row, 3, std::to_string(k) + entry.lock);
-    writeAt(screen, row, 8, entry.begin);
-    writeAt(screen, row, 15, entry.end);
-    writeAt(screen, row, 22, entry.dwell);
+    std::string numberAndLock = std::to_string(k);
+    numberAndLock += entry.lockText();
+    writeAt(screen, row, 3, numberAndLock);
+    writeAt(screen, row, 8, entry.text(ScanField::begin));
+    writeAt(screen, row, 15, entry.text(ScanField::end));
+    writeAt(screen, row, 22, entry.text(ScanField::dwell));
   }
 }
 

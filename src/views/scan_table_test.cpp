@@ -23,8 +23,8 @@ struct ScanTableViewTest : ::testing::Test {
     for (auto& page : screen.pages) page.fill(Cell{'x', 7, 1});
     for (int k = 0; k < kScanEntries; ++k) {
       const std::string d = std::to_string(k);
-      table.groups[static_cast<std::size_t>(k)] = {"U", "0" + d, "1" + d, "2" + d};
-      table.ranges[static_cast<std::size_t>(k)] = {"L", "3" + d, "4" + d, "9" + d};
+      table.groups[static_cast<std::size_t>(k)] = ScanEntry("U0" + d + "1" + d + "2" + d);
+      table.ranges[static_cast<std::size_t>(k)] = ScanEntry("L3" + d + "4" + d + "9" + d);
     }
   }
   std::string at(int row, int first, int last) {
@@ -81,8 +81,8 @@ TEST_F(ScanTableViewTest, TheWindowThatWasCurrentIsBlankedFirst) {
 }
 
 TEST_F(ScanTableViewTest, EmptyAndBlankFieldsLeaveTheirPlacesBlank) {
-  table.groups[0] = {"", "", "", ""};
-  table.groups[1] = {" ", "  ", "  ", "  "};
+  table.groups[0] = ScanEntry("");
+  table.groups[1] = ScanEntry("       ");
   drawScanTable(screen, table, ScanTableKind::groups, true);
   EXPECT_EQ(at(15, 2, 24), " 0" + std::string(21, ' '));
   EXPECT_EQ(at(16, 2, 24), " 1" + std::string(21, ' '));
