@@ -48,9 +48,10 @@ struct SetLineTime {
 
 SetLineTime setLineTime() {
   const std::string paced =
-      commands::autoInformation(false) + commands::setVfoFrequency(0, 14'074'000);
-  const std::string queries = commands::autoInformation(true) + commands::vfoFrequency(0).command +
-                              commands::vfoFrequency(1).command + commands::memoryRead(0).command;
+      commands::autoInformation(false) + commands::setVfoFrequency(Vfo::a, Hertz{14'074'000});
+  const std::string queries =
+      commands::autoInformation(true) + commands::vfoFrequency(Vfo::a).command +
+      commands::vfoFrequency(Vfo::b).command + commands::memoryRead(0).command;
   const std::size_t replies = kInformationReplyLength + 2 * kFrequencyReplyLength +
                               static_cast<std::size_t>(kMemoryReplyLength);
   const Micros here = lineTime(paced.size()) + sim::Ts440::pacedTime(replies);

@@ -36,6 +36,7 @@ struct Layer {
 // src/program/program.h describe them.
 constexpr Layer kLayers[] = {
     {"platform", 0},
+    {"radio", 0},
     {"screen", 1},
     {"config", 2},
     {"link", 2},

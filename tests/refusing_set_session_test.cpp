@@ -23,7 +23,8 @@ std::string sampleMemory() {
 
 // The source line the status panels show for a VFO of the set.
 std::string vfoLine(const sim::Vfo& vfo, const char* name) {
-  return displayFrequency(vfo.frequency) + " " + modeNameOf(vfo.mode) + " " + name;
+  return displayFrequency(vfo.frequency) + " " + modeField(static_cast<Mode>(vfo.mode)) + " " +
+         name;
 }
 
 struct Fault {
@@ -91,7 +92,7 @@ TEST(RefusingSetSession, CommonMovesEndWhereTheScreenAndTheFileSay) {
     EXPECT_GE(set.vfo[0].frequency, 7'040'000) << "the sweep went up from there";
     EXPECT_TRUE(shownLines.count(vfoLine(set.vfo[0], "VA"))) << vfoLine(set.vfo[0], "VA");
     EXPECT_TRUE(shownLines.count(vfoLine(set.vfo[1], "VB"))) << vfoLine(set.vfo[1], "VB");
-    EXPECT_EQ(set.function, kFunctionMemory);
+    EXPECT_EQ(set.function, 2);  // memory
     EXPECT_EQ(set.channel, 33);
     EXPECT_GT(set.memory[33].receive.frequency, 14'060'000) << "the range moved channel 33 on";
     sim::RadioState filed = set;

@@ -173,13 +173,12 @@ std::string carriageReturnLine(const ContactAnswer& withReturn, const ContactAns
 }
 
 std::string stateLine(const InformationReport& report) {
-  std::string source = report.function == kFunctionMemory
+  std::string source = report.function == Function::memory
                            ? "memory channel " + std::string(report.memoryChannel < 10 ? "0" : "") +
                                  std::to_string(report.memoryChannel)
-                       : report.function == kFunctionVfoB ? "VFO B"
-                                                          : "VFO A";
-  std::string mode = withoutLeadingBlanks(modeNameOf(report.mode));
-  while (!mode.empty() && mode.back() == ' ') mode.pop_back();
+                       : report.function == Function::vfoB ? "VFO B"
+                                                           : "VFO A";
+  const std::string mode(modeName(report.mode));
   return "state: " + source + ", " + withoutLeadingBlanks(displayFrequency(report.frequencyHertz)) +
          " " + (mode.empty() ? "no mode" : mode) + ", " +
          (report.transmitting ? "TRANSMITTING" : "receiving") + ", split " + onOff(report.split) +

@@ -45,13 +45,14 @@ void refuseToRun(Program& program, const std::string& problem) {
 
 // A memory channel with no frequency or no mode.
 bool emptyChannel(const InformationReport& report) {
-  return report.function == kFunctionMemory && (report.frequencyHertz == 0 || report.mode == 0);
+  return report.function == Function::memory &&
+         (report.frequencyHertz == 0 || report.mode == Mode::none);
 }
 
 // Switches to `function` and asks "if;". A report the radio sent on its own
 // before it switched may still come first; the answer that shows the new
 // function is the one wanted, so the question is repeated a few times.
-std::optional<InformationReport> reportAfterSwitch(RigLink& link, int function) {
+std::optional<InformationReport> reportAfterSwitch(RigLink& link, Function function) {
   link.send(commands::selectFunction(function));
   std::optional<InformationReport> report;
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -66,7 +67,7 @@ bool discoverModes(RigLink& link, RigStatus& rig) {
   std::optional<InformationReport> report = link.readInformation();
   if (!report) return false;
   if (emptyChannel(*report)) {
-    report = reportAfterSwitch(link, kFunctionVfoA);
+    report = reportAfterSwitch(link, Function::vfoA);
     if (!report) return false;
   }
   const InformationReport kept = *report;
@@ -77,28 +78,28 @@ bool discoverModes(RigLink& link, RigStatus& rig) {
     // Transmitting with split, the report names the transmit VFO and the set
     // works from the other. Switching now would move the set off it; the
     // working VFO's mode comes with the first report after the transmission.
+    const Vfo transmitVfo = *vfoOf(kept.function);
     rig.split = kept.split;
-    rig.currentVfo = 1 - kept.function;
-    rig.vfoMode[kept.function] = kept.mode;
-  } else if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
-    int start = rig.function;
+    rig.currentVfo = otherVfo(transmitVfo);
+    rig.vfoMode[indexOf(transmitVfo)] = kept.mode;
+  } else if (const std::optional<Vfo> start = vfoOf(rig.function)) {
     rig.split = kept.split;
-    rig.currentVfo = start;
-    rig.vfoMode[start] = kept.mode;
-    report = reportAfterSwitch(link, 1 - start);
+    rig.currentVfo = *start;
+    rig.vfoMode[indexOf(*start)] = kept.mode;
+    report = reportAfterSwitch(link, functionOf(otherVfo(*start)));
     if (!report) return false;
-    rig.vfoMode[1 - start] = report->mode;
-    link.send(commands::selectFunction(start));
+    rig.vfoMode[indexOf(otherVfo(*start))] = report->mode;
+    link.send(commands::selectFunction(rig.function));
   } else {
-    report = reportAfterSwitch(link, kFunctionVfoB);
+    report = reportAfterSwitch(link, Function::vfoB);
     if (!report) return false;
-    rig.vfoMode[1] = report->mode;
-    report = reportAfterSwitch(link, kFunctionVfoA);
+    rig.vfoMode[indexOf(Vfo::b)] = report->mode;
+    report = reportAfterSwitch(link, Function::vfoA);
     if (!report) return false;
     rig.split = kept.split;
-    rig.currentVfo = 0;
-    rig.vfoMode[0] = report->mode;
-    link.send(commands::selectFunction(kFunctionMemory));
+    rig.currentVfo = Vfo::a;
+    rig.vfoMode[indexOf(Vfo::a)] = report->mode;
+    link.send(commands::selectFunction(Function::memory));
   }
   return true;
 }

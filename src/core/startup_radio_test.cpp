@@ -81,9 +81,9 @@ TEST(StartupRadioTest, ModeDiscoveryFromEachStartingSource) {
     EXPECT_THROW(runProgram(w.program), WorldStalled) << "stops at the key prompt";
     EXPECT_EQ(w.heard(), c.wire);
     EXPECT_EQ(w.program.rig.split, c.split_);
-    EXPECT_EQ(w.program.rig.currentVfo, c.currentVfo);
-    EXPECT_EQ(std::to_string(w.program.rig.vfoMode[0]), c.modeA);
-    EXPECT_EQ(std::to_string(w.program.rig.vfoMode[1]), c.modeB);
+    EXPECT_EQ(indexOf(w.program.rig.currentVfo), c.currentVfo);
+    EXPECT_EQ(std::string(1, wireDigit(w.program.rig.vfoMode[0])), c.modeA);
+    EXPECT_EQ(std::string(1, wireDigit(w.program.rig.vfoMode[1])), c.modeB);
     EXPECT_EQ(w.radio.state().function, c.channelEmpty ? 0 : c.function)
         << "the radio ends on the source it started on";
     EXPECT_EQ(testkit::cellsText(w.world.shownPage(), 23, 2, 79), kPressAnyKeyLine);
@@ -105,9 +105,9 @@ TEST(StartupRadioTest, ASetTransmittingWithSplitStaysOnItsVfo) {
     EXPECT_EQ(w.heard(), (Commands{"if;", "if;"}));
     EXPECT_EQ(w.radio.state().function, function);
     EXPECT_TRUE(w.program.rig.split);
-    EXPECT_EQ(w.program.rig.currentVfo, function);
+    EXPECT_EQ(indexOf(w.program.rig.currentVfo), function);
     const int transmitVfo = 1 - function;
-    EXPECT_EQ(w.program.rig.vfoMode[transmitVfo], start.vfo[transmitVfo].mode);
+    EXPECT_EQ(wireDigit(w.program.rig.vfoMode[transmitVfo]), '0' + start.vfo[transmitVfo].mode);
   }
 }
 
@@ -119,7 +119,7 @@ TEST(StartupRadioTest, UnusedReplyPositionsMayHoldBlanksOrZeros) {
     w.writeFiles();
     EXPECT_THROW(runProgram(w.program), WorldStalled);
     EXPECT_EQ(w.program.rig.split, 1) << zeros;
-    EXPECT_EQ(w.program.rig.currentVfo, 1) << zeros;
+    EXPECT_EQ(w.program.rig.currentVfo, Vfo::b) << zeros;
   }
 }
 
@@ -142,9 +142,9 @@ TEST(StartupRadioTest, ReportsArrivingAheadOfEachReplyDoNotShiftTheReplies) {
   w.writeFiles();
   EXPECT_THROW(runProgram(w.program), WorldStalled);
   EXPECT_FALSE(w.program.link.failed());
-  EXPECT_EQ(w.program.rig.currentVfo, 1);
-  EXPECT_EQ(std::to_string(w.program.rig.vfoMode[0]), "3");
-  EXPECT_EQ(std::to_string(w.program.rig.vfoMode[1]), "6");
+  EXPECT_EQ(w.program.rig.currentVfo, Vfo::b);
+  EXPECT_EQ(w.program.rig.vfoMode[0], Mode::cw);
+  EXPECT_EQ(w.program.rig.vfoMode[1], Mode::fsk);
 }
 
 }  // namespace

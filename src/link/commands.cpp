@@ -3,7 +3,6 @@
 #include <initializer_list>
 
 #include "platform/decimal_text.h"
-#include "screen/frequency_forms.h"
 
 namespace quindle::commands {
 namespace {
@@ -28,9 +27,9 @@ std::string informationInUpperCase() {
   return "IF;";
 }
 
-Query vfoFrequency(int vfo) {
-  return Query{vfo == 0 ? "fa;" : "fb;", kFrequencyReplyLength, ReplyShape::frequency,
-               vfo == 0 ? "FA" : "FB"};
+Query vfoFrequency(Vfo vfo) {
+  return Query{vfo == Vfo::a ? "fa;" : "fb;", kFrequencyReplyLength, ReplyShape::frequency,
+               vfo == Vfo::a ? "FA" : "FB"};
 }
 
 namespace {
@@ -60,8 +59,8 @@ std::string autoInformation(bool on) {
   return onOff("ai", on);
 }
 
-std::string selectFunction(int function) {
-  return "fn" + std::to_string(function) + ";";
+std::string selectFunction(Function function) {
+  return joined({"fn", std::string(1, wireDigit(function)), ";"});
 }
 
 std::string split(bool on) {
@@ -83,21 +82,21 @@ std::string offsetUp() {
   return "ru;";
 }
 
-std::string setVfoFrequency(int vfo, long long hertz) {
-  return joined({vfo == 0 ? "fA" : "fB", hertzText(hertz), ";"});
+std::string setVfoFrequency(Vfo vfo, Hertz frequency) {
+  return joined({vfo == Vfo::a ? "fA" : "fB", hertzText(frequency), ";"});
 }
 
-std::string setMode(int mode) {
-  return joined({"md", std::to_string(mode), ";"});
+std::string setMode(Mode mode) {
+  return joined({"md", std::string(1, wireDigit(mode)), ";"});
 }
 
 std::string selectChannel(int channel, bool upperCase) {
   return joined({upperCase ? "MC0" : "mc0", twoDigits(channel), ";"});
 }
 
-std::string writeMemory(bool transmitSide, int channel, long long hertz, int mode, char lockOut) {
-  return joined({transmitSide ? "mw10" : "mw00", twoDigits(channel), hertzText(hertz),
-                 std::to_string(mode), std::string_view(&lockOut, 1), "0000;"});
+std::string writeMemory(bool transmitSide, int channel, Hertz frequency, Mode mode, char lockOut) {
+  return joined({transmitSide ? "mw10" : "mw00", twoDigits(channel), hertzText(frequency),
+                 std::string(1, wireDigit(mode)), std::string_view(&lockOut, 1), "0000;"});
 }
 
 std::string clearMemory(int channel, bool transmitSide) {
@@ -121,14 +120,15 @@ std::string withLineEnd(std::string_view command) {
 }
 
 std::string vfoWriteBack(const VfoReply& reply) {
-  return joined({reply.vfo == 0 ? "FA" : "FB", hertzText(reply.hertz), ";"});
+  return joined({reply.vfo == Vfo::a ? "FA" : "FB", hertzText(Hertz{reply.hertz}), ";"});
 }
 
 std::string memoryWriteBack(const MemoryReply& reply, bool lockChanged) {
   const std::string& unread = reply.unread;
   return joined({lockChanged ? "MW" : "Mw", std::to_string(reply.side), unread.substr(0, 1),
-                 twoDigits(reply.channel), hertzText(reply.hertz), std::to_string(reply.mode),
-                 std::string_view(&reply.lockOut, 1), unread.substr(1, 4), ";"});
+                 twoDigits(reply.channel), hertzText(Hertz{reply.hertz}),
+                 std::string(1, wireDigit(reply.mode)), std::string_view(&reply.lockOut, 1),
+                 unread.substr(1, 4), ";"});
 }
 
 }  // namespace quindle::commands

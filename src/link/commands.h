@@ -35,12 +35,9 @@
 #include <string_view>
 
 #include "link/replies.h"
+#include "radio/hertz.h"
 
 namespace quindle {
-
-// The frequencies the set takes, in hertz: 30 kHz to 29.999999 MHz.
-constexpr long long kLowestFrequencyHertz = 30'000;
-constexpr long long kHighestFrequencyHertz = 29'999'999;
 
 // A command, the number of characters its reply has and how its reply
 // starts: the letters of its kind and what names the thing asked about (the
@@ -61,8 +58,7 @@ Query information();
 // "IF;": the information request in upper case, which every set of this
 // kind takes; the program itself sends "if;".
 std::string informationInUpperCase();
-// `vfo` 0 is VFO A, 1 VFO B.
-Query vfoFrequency(int vfo);
+Query vfoFrequency(Vfo vfo);
 // Memory channel `channel`, receive side or transmit side.
 Query memoryRead(int channel, bool transmitSide = false);
 // "MR00" + cc + ";": the receive side's read in upper case, as Tog Lock sends it.
@@ -73,23 +69,21 @@ Query identify();
 
 // Commands without a reply.
 std::string autoInformation(bool on);
-// `function` 0 VFO A, 1 VFO B, 2 memory.
-std::string selectFunction(int function);
+std::string selectFunction(Function function);
 std::string split(bool on);
 std::string rit(bool on);
 std::string xit(bool on);
 std::string clearOffset();
 std::string offsetDown();
 std::string offsetUp();
-// "f" + "A" or "B" + 11 digits + ";"; `vfo` 0 is VFO A, 1 VFO B.
-std::string setVfoFrequency(int vfo, long long hertz);
-// `mode` 0-6.
-std::string setMode(int mode);
+// "f" + "A" or "B" + 11 digits + ";".
+std::string setVfoFrequency(Vfo vfo, Hertz frequency);
+std::string setMode(Mode mode);
 // "MC0" + cc + ";" with `upperCase`, else "mc0" + cc + ";".
 std::string selectChannel(int channel, bool upperCase);
 // "mw" + side + "0" + cc + f11 + mode + lock-out digit + "0000;"; a lock-out
 // digit "0" takes part in scans.
-std::string writeMemory(bool transmitSide, int channel, long long hertz, int mode,
+std::string writeMemory(bool transmitSide, int channel, Hertz frequency, Mode mode,
                         char lockOut = '0');
 // "mw00" or, for the transmit half, "mw10" + cc + seventeen zeros + ";".
 std::string clearMemory(int channel, bool transmitSide = false);

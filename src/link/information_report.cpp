@@ -17,10 +17,11 @@ void applyInformationReport(RigStatus& rig, const InformationReport& report) {
   rig.ritOn = report.ritOn();
   rig.xitOn = report.xitOn();
   rig.transmitting = report.transmitting;
-  if (rig.function < kFunctionMemory) rig.split = report.split;
-  if (rig.function != kFunctionMemory) rig.currentVfo = rig.function;
+  if (const std::optional<Vfo> vfo = vfoOf(rig.function)) {
+    rig.split = report.split;
+    rig.currentVfo = *vfo;
+  }
   rig.memoryChannel = report.memoryChannel;
-  rig.memorySplitChannel = rig.memoryChannel > 89;
 }
 
 bool refreshSources(RigLink& link, RigStatus& rig, const InformationReport& report,
@@ -29,17 +30,17 @@ bool refreshSources(RigLink& link, RigStatus& rig, const InformationReport& repo
   applyInformationReport(rig, report);
 
   // The report's mode is the mode of the VFO the set works from.
-  for (int vfo : {kSourceA, kSourceB}) {
+  for (Vfo vfo : {Vfo::a, Vfo::b}) {
     const std::optional<VfoReply> reply = link.readVfo(vfo);
     if (!reply) return false;
-    reads.source[vfo] = readOf(takeVfoReply(rig, vfo, *reply));
-    if (rig.function == vfo) rig.vfoMode[vfo] = report.mode;
+    reads.source[indexOf(vfo)] = readOf(takeVfoReply(rig, *reply));
+    if (rig.function == functionOf(vfo)) rig.vfoMode[indexOf(vfo)] = report.mode;
   }
 
   std::optional<MemoryReply> memory = link.readMemory(rig.memoryChannel);
   if (!memory) return false;
   reads.source[kSourceM] = readOf(takeMemoryReply(rig, 0, *memory));
-  if (rig.memorySplitChannel) {
+  if (onSplitChannel(rig)) {
     memory = link.readMemory(rig.memoryChannel, true);
     if (!memory) return false;
     reads.source[kSourceMT] = readOf(takeMemoryReply(rig, 1, *memory));

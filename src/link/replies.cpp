@@ -75,8 +75,9 @@ std::optional<InformationReport> parseInformationReport(std::string_view reply) 
   report.xit = flag(at(reply, 25));
   report.memoryChannel = static_cast<int>(number(reply, 27, 28));
   report.transmitting = at(reply, 29) == '1';
-  report.mode = at(reply, 30) - '0';
-  report.function = at(reply, 31) - '0';
+  // The shape holds a mode digit 0-6 and a function digit 0-2.
+  report.mode = *modeOfDigit(at(reply, 30));
+  report.function = *functionOfDigit(at(reply, 31));
   report.scanning = at(reply, 32) == '1';
   report.split = at(reply, 33) == '1';
   return report;
@@ -85,7 +86,7 @@ std::optional<InformationReport> parseInformationReport(std::string_view reply) 
 std::optional<VfoReply> parseVfoReply(std::string_view reply) {
   if (!hasReplyShape(reply, ReplyShape::frequency)) return std::nullopt;
   const bool b = at(reply, 2) == 'B' || at(reply, 2) == 'b';
-  return VfoReply{b ? 1 : 0, number(reply, 3, 13)};
+  return VfoReply{b ? Vfo::b : Vfo::a, number(reply, 3, 13)};
 }
 
 std::optional<MemoryReply> parseMemoryReply(std::string_view reply) {
@@ -94,7 +95,7 @@ std::optional<MemoryReply> parseMemoryReply(std::string_view reply) {
   memory.side = at(reply, 3) - '0';
   memory.channel = static_cast<int>(number(reply, 5, 6));
   memory.hertz = number(reply, 7, 17);
-  memory.mode = at(reply, 18) - '0';
+  memory.mode = *modeOfDigit(at(reply, 18));
   memory.lockOut = at(reply, 19);
   memory.unread.assign(1, at(reply, 4));
   memory.unread.append(reply.substr(19, 4));

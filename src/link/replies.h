@@ -23,6 +23,9 @@
 #include <string>
 #include <string_view>
 
+#include "radio/function.h"
+#include "radio/mode.h"
+
 namespace quindle {
 
 constexpr int kInformationReplyLength = 38;
@@ -50,8 +53,8 @@ struct InformationReport {
   std::optional<bool> xit;
   int memoryChannel = 0;  // 0-99
   bool transmitting = false;
-  int mode = 0;      // 0-6
-  int function = 0;  // 0 VFO A, 1 VFO B, 2 memory
+  Mode mode = Mode::none;
+  Function function = Function::vfoA;
   bool scanning = false;
   bool split = false;
 
@@ -61,7 +64,7 @@ struct InformationReport {
 };
 
 struct VfoReply {
-  int vfo = 0;  // 0 VFO A, 1 VFO B
+  Vfo vfo = Vfo::a;
   long long hertz = 0;
   bool operator==(const VfoReply&) const = default;
 };
@@ -70,7 +73,7 @@ struct MemoryReply {
   int side = 0;  // 0 receive, 1 transmit
   int channel = 0;
   long long hertz = 0;
-  int mode = 0;
+  Mode mode = Mode::none;
   char lockOut = '0';  // the lock-out digit as the set sent it
   // Characters 4 and 20-23, which the program does not read: a write-back
   // returns them as they came.

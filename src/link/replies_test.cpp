@@ -32,8 +32,8 @@ TEST(RepliesTest, EveryFieldOfAReport) {
   EXPECT_EQ(r->xit, false);
   EXPECT_EQ(r->memoryChannel, 95);
   EXPECT_TRUE(r->transmitting);
-  EXPECT_EQ(r->mode, 3);
-  EXPECT_EQ(r->function, 2);
+  EXPECT_EQ(r->mode, Mode::cw);
+  EXPECT_EQ(r->function, Function::memory);
   EXPECT_TRUE(r->scanning);
   EXPECT_TRUE(r->split);
 }
@@ -64,17 +64,17 @@ TEST(RepliesTest, EachPlaceOfAReportAndItsEdgeDigits) {
       {"channel not a digit", 28, 'x', false, nullptr},
       {"receiving", 29, '0', true, [](R r) { return !r.transmitting; }},
       {"transmit neither", 29, ' ', true, [](R r) { return !r.transmitting; }},
-      {"mode 0", 30, '0', true, [](R r) { return r.mode == 0; }},
-      {"mode 6", 30, '6', true, [](R r) { return r.mode == 6; }},
+      {"mode 0", 30, '0', true, [](R r) { return r.mode == Mode::none; }},
+      {"mode 6", 30, '6', true, [](R r) { return r.mode == Mode::fsk; }},
       {"mode 7", 30, '7', false, nullptr},
       {"mode 9", 30, '9', false, nullptr},
-      {"VFO A", 31, '0', true, [](R r) { return r.function == 0; }},
-      {"VFO B", 31, '1', true, [](R r) { return r.function == 1; }},
+      {"VFO A", 31, '0', true, [](R r) { return r.function == Function::vfoA; }},
+      {"VFO B", 31, '1', true, [](R r) { return r.function == Function::vfoB; }},
       {"function 3", 31, '3', false, nullptr},
       {"not scanning", 32, '0', true, [](R r) { return !r.scanning; }},
       {"split off", 33, '0', true, [](R r) { return !r.split; }},
       {"split 2", 33, '2', false, nullptr},
-      {"lower case", 1, 'i', true, [](R r) { return r.function == 2; }},
+      {"lower case", 1, 'i', true, [](R r) { return r.function == Function::memory; }},
       {"another letter", 2, 'X', false, nullptr},
       {"no terminator", 38, ' ', false, nullptr},
   };
@@ -104,9 +104,9 @@ TEST(RepliesTest, VfoReplies) {
     std::optional<VfoReply> reply;
   };
   const Case cases[] = {
-      {"FA00014195000;", VfoReply{0, 14'195'000}},
-      {"fb00007050001;", VfoReply{1, 7'050'001}},
-      {"FB99999999999;", VfoReply{1, 99'999'999'999}},
+      {"FA00014195000;", VfoReply{Vfo::a, 14'195'000}},
+      {"fb00007050001;", VfoReply{Vfo::b, 7'050'001}},
+      {"FB99999999999;", VfoReply{Vfo::b, 99'999'999'999}},
       {"FC00014195000;", std::nullopt},
       {"FA0001419500x;", std::nullopt},
       {"FA00014195000:", std::nullopt},
@@ -149,7 +149,7 @@ TEST(RepliesTest, MemoryRepliesAndTheirShape) {
     EXPECT_EQ(r->side, c.side);
     EXPECT_EQ(r->channel, c.channel);
     EXPECT_EQ(r->hertz, c.hertz);
-    EXPECT_EQ(r->mode, c.mode);
+    EXPECT_EQ(r->mode, static_cast<Mode>(c.mode));
     EXPECT_EQ(r->lockedOut(), c.lockedOut);
   }
 }
@@ -173,24 +173,26 @@ TEST(RepliesTest, RepliesSentBackKeepWhatTheyDoNotChange) {
   }
   MemoryReply changed = *parseMemoryReply("MR0 950002829500020    ;");
   changed.hertz = 7'050'000;
-  changed.mode = 1;
+  changed.mode = Mode::lsb;
   changed.lockOut = '1';
   EXPECT_EQ(commands::memoryWriteBack(changed), "Mw0 950000705000011    ;");
   EXPECT_EQ(commands::vfoWriteBack(*parseVfoReply("FB00007050000;")), "FB00007050000;");
-  EXPECT_EQ(commands::vfoWriteBack(VfoReply{0, 14'275'001}), "FA00014275001;");
+  EXPECT_EQ(commands::vfoWriteBack(VfoReply{Vfo::a, 14'275'001}), "FA00014275001;");
 }
 
 TEST(RepliesTest, CommandsFromValues) {
-  EXPECT_EQ(commands::writeMemory(false, 5, 7'050'000, 1), "mw000500007050000100000;");
-  EXPECT_EQ(commands::writeMemory(true, 95, 28'395'000, 2, '1'), "mw109500028395000210000;");
+  EXPECT_EQ(commands::writeMemory(false, 5, Hertz{7'050'000}, Mode::lsb),
+            "mw000500007050000100000;");
+  EXPECT_EQ(commands::writeMemory(true, 95, Hertz{28'395'000}, Mode::usb, '1'),
+            "mw109500028395000210000;");
   EXPECT_EQ(commands::clearMemory(95, true), "mw109500000000000000000;");
   EXPECT_EQ(commands::memoryRead(7).command, "mr0007;");
   EXPECT_EQ(commands::memoryRead(95, true).command, "mr1095;");
   EXPECT_EQ(commands::memoryReadUpperCase(3).command, "MR0003;");
   EXPECT_EQ(commands::selectChannel(9, true), "MC009;");
   EXPECT_EQ(commands::selectChannel(42, false), "mc042;");
-  EXPECT_EQ(commands::setVfoFrequency(1, 30'000), "fB00000030000;");
-  EXPECT_EQ(commands::setMode(6), "md6;");
+  EXPECT_EQ(commands::setVfoFrequency(Vfo::b, Hertz{30'000}), "fB00000030000;");
+  EXPECT_EQ(commands::setMode(Mode::fsk), "md6;");
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ std::optional<InformationReport> RigLink::readInformation() {
   return reply ? parseInformationReport(*reply) : std::nullopt;
 }
 
-std::optional<VfoReply> RigLink::readVfo(int vfo) {
+std::optional<VfoReply> RigLink::readVfo(Vfo vfo) {
   std::optional<std::string> reply = exchange(commands::vfoFrequency(vfo));
   return reply ? parseVfoReply(*reply) : std::nullopt;
 }

@@ -141,7 +141,7 @@ class RigLink {
   [[nodiscard]] std::optional<std::string> exchange(const Query& query);
   // The exchanges of each kind, their replies read into values.
   [[nodiscard]] std::optional<InformationReport> readInformation();
-  [[nodiscard]] std::optional<VfoReply> readVfo(int vfo);
+  [[nodiscard]] std::optional<VfoReply> readVfo(Vfo vfo);
   [[nodiscard]] std::optional<MemoryReply> readMemory(int channel, bool transmitSide = false);
   // The receive side's read in upper case, as Tog Lock sends it.
   [[nodiscard]] std::optional<MemoryReply> readMemoryUpperCase(int channel);

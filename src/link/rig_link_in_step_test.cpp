@@ -116,7 +116,7 @@ TEST(RigLinkInStepTest, AQueryIsAnsweredThroughRefusalsAndLostOrStrayCharacters)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InStepWorld w(c.answers);
-    const std::optional<std::string> reply = w.link.exchange(commands::vfoFrequency(0));
+    const std::optional<std::string> reply = w.link.exchange(commands::vfoFrequency(Vfo::a));
     EXPECT_EQ(reply, c.reply);
     EXPECT_EQ(w.port.asked, c.asked);
     EXPECT_EQ(w.failure, c.failure);
@@ -133,7 +133,7 @@ TEST(RigLinkInStepTest, AQueryIsAnsweredThroughRefusalsAndLostOrStrayCharacters)
 TEST(RigLinkInStepTest, TheRefusalOfALineEndIsNotTakenForTheNextQuerysRefusal) {
   InStepWorld w({kVfoReply});
   ASSERT_TRUE(w.link.send(commands::withLineEnd("fB00007050000;")));
-  EXPECT_EQ(w.link.exchange(commands::vfoFrequency(0)), kVfoReply);
+  EXPECT_EQ(w.link.exchange(commands::vfoFrequency(Vfo::a)), kVfoReply);
   EXPECT_EQ(w.port.asked, 1u);
   EXPECT_FALSE(w.link.failed());
 }
@@ -190,11 +190,11 @@ TEST(RigLinkInStepTest, ALateAnswerIsNotTakenByTheNextQuery) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     InStepWorld w({"?;", kVfoReply, kB, kB});
-    ASSERT_EQ(w.link.exchange(commands::vfoFrequency(0)), kVfoReply);
+    ASSERT_EQ(w.link.exchange(commands::vfoFrequency(Vfo::a)), kVfoReply);
     // The first asking's answer, late.
     w.port.feed(kVfoReply.substr(0, c.beforeTheQuery), w.clock.now());
     w.port.feed(kVfoReply.substr(c.beforeTheQuery), w.clock.now() + 5'000);
-    EXPECT_EQ(w.link.exchange(commands::vfoFrequency(1)), kB);
+    EXPECT_EQ(w.link.exchange(commands::vfoFrequency(Vfo::b)), kB);
     EXPECT_EQ(w.port.asked, c.asked);
     EXPECT_FALSE(w.link.failed());
   }

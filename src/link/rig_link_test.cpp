@@ -63,7 +63,7 @@ TEST(RigLinkTest, ACharacterArrivingDuringAReadIsNotLeftBehind) {
   // Each character lands exactly one microsecond after the one before, so
   // every read brings in the next one early.
   port.arrive("FA00014195000;", 1000, 1);
-  std::optional<std::string> reply = world.program.link.exchange(commands::vfoFrequency(0));
+  std::optional<std::string> reply = world.program.link.exchange(commands::vfoFrequency(Vfo::a));
   EXPECT_FALSE(world.program.link.failed()) << "no time-out";
   EXPECT_EQ(reply, "FA00014195000;");
   EXPECT_LT(world.clock.now(), kMicrosPerSecond);

@@ -1,5 +1,7 @@
 #include "link/rig_status.h"
 
+#include "radio/channel.h"
+
 namespace quindle {
 void resetRigStatus(RigStatus& rig) {
   rig.split = false;
@@ -11,14 +13,17 @@ void resetRigStatus(RigStatus& rig) {
 }
 
 bool reportNamesTransmitVfo(const InformationReport& report) {
-  return report.transmitting && report.split && report.function != kFunctionMemory;
+  return report.transmitting && report.split && report.function != Function::memory;
 }
 
-int workingFunction(const RigStatus& rig) {
-  if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
-    if (reportNamesTransmitVfo(rig.report)) return 1 - rig.function;
-  }
+Function workingFunction(const RigStatus& rig) {
+  const std::optional<Vfo> vfo = vfoOf(rig.function);
+  if (vfo && reportNamesTransmitVfo(rig.report)) return functionOf(otherVfo(*vfo));
   return rig.function;
+}
+
+bool onSplitChannel(const RigStatus& rig) {
+  return isSplitChannel(rig.memoryChannel);
 }
 
 void keepOffset(RigStatus& rig, int hertz) {
@@ -27,9 +32,10 @@ void keepOffset(RigStatus& rig, int hertz) {
   rig.report.offsetHertz = hertz < 0 ? -magnitude : magnitude;
 }
 
-bool takeVfoReply(RigStatus& rig, int vfo, const VfoReply& reply) {
-  if (reply == rig.lastVfo[vfo]) return false;
-  rig.lastVfo[vfo] = reply;
+bool takeVfoReply(RigStatus& rig, const VfoReply& reply) {
+  std::optional<VfoReply>& last = rig.lastVfo[indexOf(reply.vfo)];
+  if (reply == last) return false;
+  last = reply;
   return true;
 }
 

@@ -11,27 +11,31 @@ namespace quindle {
 // and the rule that stands for no source in the panel layout.
 enum SourceIndex { kSourceA = 0, kSourceB = 1, kSourceM = 2, kSourceMT = 3, kSourceRule = 4 };
 
-// The transceiver's functions, as the report and "fn" commands number them.
-constexpr int kFunctionVfoA = 0;
-constexpr int kFunctionVfoB = 1;
-constexpr int kFunctionMemory = 2;
+constexpr SourceIndex sourceOf(Vfo vfo) {
+  return vfo == Vfo::a ? kSourceA : kSourceB;
+}
+// The source a function works from: a VFO, or the memory channel's receive
+// side.
+constexpr SourceIndex sourceOf(Function function) {
+  const std::optional<Vfo> vfo = vfoOf(function);
+  return vfo ? sourceOf(*vfo) : kSourceM;
+}
 
 struct RigStatus {
   // The last information report taken: start-up's, then each one the radio
   // sends (its offset follows the steps that the offset keys send). Its
   // split is the set's as it stands, whatever the function.
   InformationReport report;
-  int function = kFunctionVfoA;
+  Function function = Function::vfoA;
   // The VFOs' split: the report's, taken only while the function is a VFO,
   // so that on memory it keeps what the VFOs last had.
   bool split = false;
-  int currentVfo = 0;  // the VFO last worked from: 0 A, 1 B
+  Vfo currentVfo = Vfo::a;  // the VFO last worked from
   bool ritOn = false;
   bool xitOn = false;
   bool transmitting = false;
   int memoryChannel = 0;
-  bool memorySplitChannel = false;  // channel 90-99: a separate transmit side
-  int vfoMode[2] = {0, 0};
+  Mode vfoMode[2] = {Mode::none, Mode::none};  // by indexOf(Vfo)
   // What the radio last said of each source: the replies to "fa;" and
   // "fb;", and the receive and transmit memory reads (M, MT).
   std::optional<VfoReply> lastVfo[2];
@@ -51,15 +55,18 @@ void resetRigStatus(RigStatus& rig);
 bool reportNamesTransmitVfo(const InformationReport& report);
 // The function the set works from: the last report's, but the other VFO
 // while that report names the transmit VFO.
-int workingFunction(const RigStatus& rig);
+Function workingFunction(const RigStatus& rig);
+// The memory channel the set is on is a split channel (90-99): a separate
+// transmit side.
+bool onSplitChannel(const RigStatus& rig);
 
 // The offset the offset keys stepped to, kept in the last report as a
 // report carries it: a sign and four digits of hertz.
 void keepOffset(RigStatus& rig, int hertz);
 
-// A reply to "fa;" or "fb;" for VFO `vfo`, kept as its last; true when it
+// A reply to "fa;" or "fb;", kept as its VFO's last; true when it
 // differs from the one before.
-bool takeVfoReply(RigStatus& rig, int vfo, const VfoReply& reply);
+bool takeVfoReply(RigStatus& rig, const VfoReply& reply);
 // A memory read of the receive (`side` 0) or transmit (1) side of the
 // current channel. It is taken when it differs from the side's last read,
 // or when the channel is the one read last; true when taken.

@@ -3,6 +3,7 @@
 #include "platform/ascii_text.h"
 #include "platform/decimal_text.h"
 #include "platform/files.h"
+#include "radio/hertz.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle {
@@ -35,17 +36,14 @@ std::string recordOfLength(std::string_view text) {
 }
 
 const MemoryEntry& neverFilled() {
-  static const MemoryEntry blank{std::nullopt, 0, false, std::string(kMemoryRecordLength, ' ')};
+  static const MemoryEntry blank{std::nullopt, Mode::none, false,
+                                 std::string(kMemoryRecordLength, ' ')};
   return blank;
 }
 
 std::string frequencyFieldOf(std::optional<long> hertz) {
   if (!hertz || *hertz <= 0) return std::string(kEmptyFrequency);
-  return formatFrequency(hertzText(*hertz % kFrequencyLimit), 4);
-}
-
-std::string modeFieldOf(int mode) {
-  return modeName(static_cast<char>('0' + mode));
+  return formatFrequency(hertzText(Hertz{*hertz % kFrequencyLimit}), 4);
 }
 
 std::string recordOfFields(const MemoryRecordFields& fields) {
@@ -121,24 +119,8 @@ MemoryTable::MemoryTable() {
   entries_.fill(neverFilled());
 }
 
-int memoryIndexOf(int channel, bool transmitHalf) {
-  if (channel < 0 || channel > 99) return -1;
-  if (channel < kFirstSplitChannel) return channel;
-  return 2 * channel - 90 + (transmitHalf ? 1 : 0);
-}
-
-int channelOfIndex(int index) {
-  if (!validIndex(index)) return -1;
-  if (index < kFirstSplitChannel) return index;
-  return kFirstSplitChannel + (index - kFirstSplitChannel) / 2;
-}
-
-bool isTransmitHalf(int index) {
-  return validIndex(index) && index >= kFirstSplitChannel && (index - kFirstSplitChannel) % 2 == 1;
-}
-
 char kindLetterOf(int index) {
-  if (index < kFirstSplitChannel) return 'f';
+  if (!isSplitChannel(channelOfIndex(index))) return 'f';
   return isTransmitHalf(index) ? 't' : 'r';
 }
 
@@ -161,10 +143,10 @@ void setFrequency(MemoryTable& table, int index, std::optional<long> hertz) {
                [&](MemoryRecordFields& fields) { fields.frequency = frequencyFieldOf(hertz); });
 }
 
-void setFrequencyAndMode(MemoryTable& table, int index, std::optional<long> hertz, int mode) {
+void setFrequencyAndMode(MemoryTable& table, int index, std::optional<long> hertz, Mode mode) {
   changeFields(table, index, [&](MemoryRecordFields& fields) {
     fields.frequency = frequencyFieldOf(hertz);
-    fields.mode = modeFieldOf(mode);
+    fields.mode = modeField(mode);
   });
 }
 
@@ -174,7 +156,7 @@ MemoryEntry entryOfRecord(int index, std::string_view text) {
   MemoryEntry entry;
   entry.lockedOut = fields.lockMark == kLocked;
   const std::optional<long> hertz = frequencyOfField(fields.frequency);
-  const std::optional<int> mode = modeOfField(fields.mode);
+  const std::optional<Mode> mode = modeOfField(fields.mode);
   if (hertz && mode) {
     if (*hertz > 0) entry.frequencyHertz = *hertz;
     entry.mode = *mode;
@@ -201,7 +183,7 @@ MemoryRecordFields fieldsOf(int index, const MemoryEntry& entry) {
   if (!entry.rawRecord.empty()) return fieldsOfRecord(recordOfLength(entry.rawRecord));
   return MemoryRecordFields{twoDigits(channelOfIndex(index)), kindLetterOf(index),
                             entry.lockedOut ? kLocked : ' ', frequencyFieldOf(entry.frequencyHertz),
-                            modeFieldOf(entry.mode)};
+                            modeField(entry.mode)};
 }
 
 std::optional<long> frequencyOfField(std::string_view text) {
@@ -214,11 +196,9 @@ std::optional<long> frequencyOfField(std::string_view text) {
   return std::stol(frequencyDigits(text));
 }
 
-std::optional<int> modeOfField(std::string_view name) {
-  for (int mode = 0; mode <= 6; ++mode) {
-    if (modeFieldOf(mode) == name) return mode;
-  }
-  return std::nullopt;
+std::optional<Mode> modeOfField(std::string_view name) {
+  if (name.size() != 3) return std::nullopt;
+  return modeOfName(name);
 }
 
 bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting) {

@@ -1,9 +1,8 @@
 // The program's mirror of the transceiver's memory channels.
 //
-// Channels 00-89 hold one frequency and mode each; 90-99 are split channels
-// with a receive and a transmit half. The table has 110 entries by memory
-// index: 0-89 the plain channels, then receive and transmit half of 90, of
-// 91, ... of 99. Record r (from 1) of a memory file holds index r - 1.
+// The table has an entry for each memory slot, by its index (radio/channel.h:
+// 0-89 the plain channels, then receive and transmit half of 90, of 91, ...
+// of 99). Record r (from 1) of a memory file holds index r - 1.
 //
 // An entry is its frequency, mode and lock-out; its channel and half follow
 // from its index. A memory file record, 17 bytes of CP437 text:
@@ -22,20 +21,22 @@
 #include <string>
 #include <string_view>
 
+#include "radio/channel.h"
+#include "radio/mode.h"
+
 namespace quindle {
 
 class RecordFile;
 
-constexpr int kMemoryEntries = 110;
+constexpr int kMemoryEntries = kMemorySlots;
 constexpr int kMemoryRecordLength = 17;
 constexpr int kMemoryFileLength = kMemoryEntries * kMemoryRecordLength;  // 1870
-constexpr int kFirstSplitChannel = 90;
 
 struct MemoryEntry {
   // In steps of 10 Hz below 100 MHz, as a record holds it; empty for an
   // empty channel (" 0.000.00").
   std::optional<long> frequencyHertz;
-  int mode = 0;  // 0 none, 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK
+  Mode mode = Mode::none;
   bool lockedOut = false;
   // Only for a record that does not read as an entry: its 17 bytes as they
   // stand, the spare byte a blank. The values above are then what can be
@@ -68,14 +69,6 @@ struct MemoryTable {
   std::array<MemoryEntry, kMemoryEntries> entries_;
 };
 
-// Channel 0-99 to memory index: the channel itself below 90; for a split
-// channel its receive half (2c - 90) or, with `transmitHalf`, its transmit
-// half (2c - 89). -1 for a channel outside 0-99.
-int memoryIndexOf(int channel, bool transmitHalf = false);
-// Memory index 0-109 to its channel; -1 outside 0-109.
-int channelOfIndex(int index);
-// True for the transmit half of a split channel (odd index 91-109).
-bool isTransmitHalf(int index);
 // The kind letter a record at the index holds: "f", "r" or "t".
 char kindLetterOf(int index);
 
@@ -83,7 +76,7 @@ char kindLetterOf(int index);
 // fields only, and reads as an entry from then on if it now does.
 void setLockedOut(MemoryTable& table, int index, bool lockedOut);
 void setFrequency(MemoryTable& table, int index, std::optional<long> hertz);
-void setFrequencyAndMode(MemoryTable& table, int index, std::optional<long> hertz, int mode);
+void setFrequencyAndMode(MemoryTable& table, int index, std::optional<long> hertz, Mode mode);
 
 // The entry a 17-byte record at `index` holds.
 MemoryEntry entryOfRecord(int index, std::string_view record);
@@ -106,8 +99,8 @@ MemoryRecordFields fieldsOf(int index, const MemoryEntry& entry);
 // blanks); nothing when it is not in the form MM.KKK.HH (a leading blank or
 // digit).
 std::optional<long> frequencyOfField(std::string_view text);
-// The mode 0-6 of a mode field; nothing for a name the file does not hold.
-std::optional<int> modeOfField(std::string_view name);
+// The mode of a mode field; nothing for a name the file does not hold.
+std::optional<Mode> modeOfField(std::string_view name);
 
 // The memory file at `path`, for records of 17 bytes: for reading or, with
 // `forWriting`, for reading and writing. A missing file is not created: the

@@ -158,14 +158,14 @@ TEST(MemoryRecordTest, RecordsReadAsEntriesAndAreWrittenBackByteForByte) {
     SCOPED_TRACE(c.what);
     const MemoryEntry entry = entryOfRecord(c.index, c.record);
     EXPECT_EQ(entry.frequencyHertz, c.hertz);
-    EXPECT_EQ(entry.mode, c.mode);
+    EXPECT_EQ(entry.mode, static_cast<Mode>(c.mode));
     EXPECT_EQ(entry.lockedOut, c.locked);
     EXPECT_EQ(entry.rawRecord, c.kept ? c.record : "");
     EXPECT_EQ(recordOf(c.index, entry), c.record);
     if (!c.kept) {
       MemoryEntry values;
       values.frequencyHertz = c.hertz;
-      values.mode = c.mode;
+      values.mode = static_cast<Mode>(c.mode);
       values.lockedOut = c.locked;
       EXPECT_EQ(recordOf(c.index, values), c.record) << "built from the values alone";
     }
@@ -205,21 +205,21 @@ TEST(MemoryRecordTest, AChangedFieldOfAKeptRecordLeavesItsOtherFieldsAsTheyStand
       {"a new frequency", 14, "14f 14.074.00 SSB",
        [](MemoryTable& t, int i) { setFrequency(t, i, 7'000'000); }, "14f  7.000.00 SSB", true},
       {"frequency and mode on another channel's record", 12, "07f*14.074.00 SSB",
-       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 3'700'000, 1); }, "07f* 3.700.00 LSB",
-       true},
+       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 3'700'000, Mode::lsb); },
+       "07f* 3.700.00 LSB", true},
       {"frequency and mode that make it read", 15, "15f.14.07x.00 XYZ",
-       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 7'040'000, 1); }, "15f. 7.040.00 LSB",
-       false},
+       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 7'040'000, Mode::lsb); },
+       "15f. 7.040.00 LSB", false},
       {"no frequency", 16, "16f 14.074.00 USB",
        [](MemoryTable& t, int i) { setFrequency(t, i, std::nullopt); }, "16f  0.000.00 USB", false},
       {"hertz below ten are cut off", 17, "17f  0.000.00    ",
-       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 14'275'009, 2); }, "17f 14.275.00 USB",
-       false},
+       [](MemoryTable& t, int i) { setFrequencyAndMode(t, i, 14'275'009, Mode::usb); },
+       "17f 14.275.00 USB", false},
       {"a whole entry replaces a kept record", 18, "07f*14.074.00 SSB",
        [](MemoryTable& t, int i) {
          MemoryEntry entry;
          entry.frequencyHertz = 21'074'005;
-         entry.mode = 6;
+         entry.mode = Mode::fsk;
          setEntry(t, i, entry);
        },
        "18f 21.074.00 FSK", false},
@@ -392,7 +392,7 @@ TEST_F(MemoryTableTest, StoreWritesOnlyMarkFrequencyAndModeOfItsRecord) {
 TEST_F(MemoryTableTest, StoreRebuildsTheShortFormOfATransmitHalf) {
   world.directory.write("DEMO.MRY", fileOfRecords());
   ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
-  setFrequencyAndMode(program.memory, 101, 14'275'000, 2);
+  setFrequencyAndMode(program.memory, 101, 14'275'000, Mode::usb);
   ASSERT_TRUE(storeMemoryEntry(program, 101));
   EXPECT_EQ(shortForm(101), "95 14.275.00.US");
   EXPECT_EQ(record(file(), 101), "95t 14.275.00 USB");
@@ -448,7 +448,7 @@ TEST_F(MemoryTableTest, StoreRedrawsTheEntryOnlyWhereTheListShowsIt) {
     w.program.memoryList.half = c.half;
     w.program.rig.memoryChannel = std::stoi("00");
     Page before = w.screen().pages[0];
-    setFrequencyAndMode(w.program.memory, c.index, 3'123'000, 2);
+    setFrequencyAndMode(w.program.memory, c.index, 3'123'000, Mode::usb);
 
     ASSERT_TRUE(storeMemoryEntry(w.program, c.index)) << c.what;
     const Page& after = w.shownPage();
@@ -526,7 +526,7 @@ TEST_F(MemoryTableTest, WriteFailuresAreReportedAndClaimNoSuccess) {
         w.program.screen.displayMode = testkit::displayModeOf(mode);
         for (int i = 0; i < kMemoryEntries; ++i)
           setEntry(w.program.memory, i, entryOfRecord(i, imageFor(i)));
-        setFrequencyAndMode(w.program.memory, 0, 21'000'000, 3);
+        setFrequencyAndMode(w.program.memory, 0, 21'000'000, Mode::cw);
         for (auto& page : w.screen().pages) page.fill(Cell{'x', 7, 0});
         moveTo(w.screen(), 3, 4);
         useAccentColours(w.screen());
@@ -615,7 +615,7 @@ TEST_F(MemoryTableTest, AReadOnlyMemoryFileIsNeitherChangedNorReplaced) {
   if (std::ofstream(world.directory.file("DEMO.MRY"), std::ios::app)) {
     GTEST_SKIP() << "this user may write read-only files";
   }
-  setFrequencyAndMode(program.memory, 4, 28'000'000, 4);
+  setFrequencyAndMode(program.memory, 4, 28'000'000, Mode::fm);
   world.keyboard.type("k");
   world.keyboard.type("k");
   EXPECT_FALSE(storeMemoryEntry(program, 4));

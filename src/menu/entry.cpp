@@ -159,6 +159,8 @@ std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRe
   const int originColumn = screen.cursor.column;
 
   std::string result;
+  request.entrySlot.reset();
+  request.entryFrequency.reset();
   for (;;) {
     io.beep(1);
     positionCursorShown(screen);
@@ -174,6 +176,8 @@ std::string readEntry(Screen& screen, EventHub& events, Console& console, MenuRe
     if (check.error.empty()) {
       result = check.result;
       if (check.stepCount) request.stepCount = *check.stepCount;
+      request.entrySlot = check.slot;
+      request.entryFrequency = check.frequency;
       break;
     }
     showEntryError(io, check.error, originRow, originColumn);

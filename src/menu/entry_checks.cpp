@@ -18,8 +18,8 @@ constexpr std::string_view kFrequencyCharacters = "0123456789TR.K";
 constexpr std::string_view kStepCharacters = "0123456789TR-.K+";
 constexpr std::string_view kFileNameRefused = ",.:;[]\\/|<>+='\"";
 
-constexpr double kLowestHertz = 30000;
-constexpr double kHighestHertz = 29999999;
+constexpr auto kLowestHertz = static_cast<double>(kLowestFrequency.count());
+constexpr auto kHighestHertz = static_cast<double>(kHighestFrequency.count());
 constexpr double kLowestStep = -128;
 constexpr double kHighestStep = 127;
 
@@ -81,11 +81,20 @@ bool channelShape(const std::string& text) {
   return text.size() == 2 || text[2] == 'T' || text[2] == 'R';
 }
 
-std::string hertzDigits(double hertz) {
-  std::string whole = significantText(hertz);
-  whole = whole.substr(0, whole.find('.'));
-  if (whole.size() < 11) whole.insert(0, 11 - whole.size(), '0');
-  return whole;
+// The whole hertz of a frequency the entry took, once the binary error of
+// the product is rounded away.
+Hertz wholeHertz(double hertz) {
+  return Hertz{static_cast<long long>(wholePart(hertz))};
+}
+
+// The slot a channel of the channel entries' shape names: its two digits
+// and, on a split channel, the half its T or R names. Select's channels
+// carry no suffix and name a channel's receive half.
+std::optional<MemorySlot> slotOfChannel(const std::string& typed) {
+  if (typed.size() < 2) return std::nullopt;  // a hot key
+  const std::optional<Channel> channel = Channel::of((typed[0] - '0') * 10 + (typed[1] - '0'));
+  if (!channel) return std::nullopt;
+  return MemorySlot{*channel, channel->isSplit() && typed.size() == 3 && typed[2] == 'T'};
 }
 
 void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& currentChannel) {
@@ -124,6 +133,7 @@ void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& cu
     check.error = typed.find_first_of("TR") != std::string::npos ? kSuffixInvalid : kOutOfRange;
   }
   check.result = text;
+  if (check.error.empty()) check.slot = slotOfChannel(typed);
 }
 
 void checkFrequency(EntryCheck& check) {
@@ -136,7 +146,8 @@ void checkFrequency(EntryCheck& check) {
     check.error = kOutOfRange;
     return;
   }
-  check.result = hertzDigits(hertz);
+  check.frequency = wholeHertz(hertz);
+  check.result = hertzText(*check.frequency);
 }
 
 void checkStep(EntryCheck& check, const std::string& hotKeys) {

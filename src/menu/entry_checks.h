@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "menu/menu_table.h"
+#include "radio/channel.h"
+#include "radio/hertz.h"
 
 namespace quindle {
 
@@ -30,8 +32,11 @@ std::string doubledHotKeys(const std::string& hotKeys);
 // `kind` with `hotKeys`.
 bool entryAccepts(EntryKind kind, char character, const std::string& hotKeys);
 
+// A checked answer: its text and, by its kind, its value.
 struct EntryCheck {
-  std::string result;                     // the answer as the operation gets it
+  std::string result;                     // the answer's text
+  std::optional<MemorySlot> slot;         // a channel kind's channel and half
+  std::optional<Hertz> frequency;         // the frequency entry's
   std::optional<std::int16_t> stepCount;  // set by the step entry for a step
   std::string error;                      // the refusal; empty when accepted
 };

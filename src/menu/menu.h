@@ -8,10 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "menu/menu_table.h"
+#include "radio/channel.h"
+#include "radio/hertz.h"
 
 namespace quindle {
 
@@ -53,6 +56,11 @@ struct MenuRequest {
   bool entryCancelled = false;
   // A frequency step in 10 Hz steps, -128 to 127; set by the step entry only.
   std::int16_t stepCount = 0;
+  // The value of the last answer, by its kind: the memory slot of a channel
+  // (none for a hot key), the frequency of the frequency entry; none for
+  // Enter alone or Esc.
+  std::optional<MemorySlot> entrySlot;
+  std::optional<Hertz> entryFrequency;
 };
 
 // Draws the requested menu or prompt and leaves the ScreenCursor where the

@@ -25,26 +25,26 @@ constexpr std::string_view kPowerAndAfter = ",50W,,,,,";
 // forms; "Auto" (and an empty cell) is an entry without a mode.
 struct ChirpMode {
   std::string_view name;
-  char modeDigit;
+  Mode mode;
   bool plain;  // the set's own mode, not a narrow or reverse form of it
 };
 constexpr std::array<ChirpMode, 16> kChirpModes = {{
-    {"LSB", '1', true},
-    {"USB", '2', true},
-    {"CW", '3', true},
-    {"CWR", '3', false},
-    {"NCW", '3', false},
-    {"NCWR", '3', false},
-    {"FM", '4', true},
-    {"NFM", '4', false},
-    {"AM", '5', true},
-    {"NAM", '5', false},
-    {"RTTY", '6', true},
-    {"RTTYR", '6', false},
-    {"FSK", '6', true},
-    {"FSKR", '6', false},
-    {"AUTO", '0', true},
-    {"", '0', true},
+    {"LSB", Mode::lsb, true},
+    {"USB", Mode::usb, true},
+    {"CW", Mode::cw, true},
+    {"CWR", Mode::cw, false},
+    {"NCW", Mode::cw, false},
+    {"NCWR", Mode::cw, false},
+    {"FM", Mode::fm, true},
+    {"NFM", Mode::fm, false},
+    {"AM", Mode::am, true},
+    {"NAM", Mode::am, false},
+    {"RTTY", Mode::fsk, true},
+    {"RTTYR", Mode::fsk, false},
+    {"FSK", Mode::fsk, true},
+    {"FSKR", Mode::fsk, false},
+    {"AUTO", Mode::none, true},
+    {"", Mode::none, true},
 }};
 
 // A frequency in MHz as CHIRP writes it, "14.074000".
@@ -148,7 +148,7 @@ class RowReader {
       empty = true;
       return;
     }
-    modeOf(row.receive.modeDigit, verdict, leftOut);
+    modeOf(row.receive.mode, verdict, leftOut);
     if (!skipOf(row.receive.locked, verdict)) return;
     row.receive.hertz = *receive;
     if (!transmitOf(row, verdict, leftOut)) return;
@@ -207,11 +207,11 @@ class RowReader {
     }
   }
 
-  void modeOf(char& modeDigit, RowVerdict& verdict, LeftOut& leftOut) const {
+  void modeOf(Mode& found, RowVerdict& verdict, LeftOut& leftOut) const {
     const std::string word = asciiUpper(cell(columns_.mode));
     for (const ChirpMode& mode : kChirpModes) {
       if (mode.name == word) {
-        modeDigit = mode.modeDigit;
+        found = mode.mode;
         leftOut.modeForms = leftOut.modeForms || !mode.plain;
         return;
       }
@@ -242,7 +242,7 @@ class RowReader {
       return false;
     }
     if (row.channel < 0) return true;
-    if (row.channel < kFirstSplitChannel) {
+    if (!isSplitChannel(row.channel)) {
       if (duplex == "off") {
         leftOut.receiveOnly = true;
       } else if (!duplex.empty()) {
@@ -252,7 +252,7 @@ class RowReader {
       }
       return true;
     }
-    row.transmit = EntryValues{row.receive.hertz, row.receive.modeDigit, false};
+    row.transmit = EntryValues{row.receive.hertz, row.receive.mode, false};
     if (duplex.empty()) return true;
     if (duplex == "off") {
       row.transmit = EntryValues{};
@@ -342,7 +342,7 @@ bool memoryTableFromChirpRows(const CsvRecord& header, const std::vector<CsvReco
     first = record.line;
     leftOut.add(rowLeftOut);
     setEntryValues(built, memoryIndexOf(row.channel), row.receive);
-    if (row.channel >= kFirstSplitChannel) {
+    if (isSplitChannel(row.channel)) {
       setEntryValues(built, memoryIndexOf(row.channel, true), row.transmit);
     }
   }
@@ -371,7 +371,7 @@ bool memoryTableToChirpCsv(const MemoryTable& table, std::string& csv,
     const EntryValues& receive = entries[static_cast<std::size_t>(memoryIndexOf(channel))];
     std::string duplex;
     std::string offset(kOffsetOfSimplex);
-    if (channel >= kFirstSplitChannel) {
+    if (isSplitChannel(channel)) {
       const EntryValues& transmit = entries[static_cast<std::size_t>(memoryIndexOf(channel, true))];
       const std::string place = "channel " + std::to_string(channel);
       if (receive.hertz == 0) {
@@ -386,8 +386,8 @@ bool memoryTableToChirpCsv(const MemoryTable& table, std::string& csv,
         duplex = "split";
         offset = megahertz(transmit.hertz);
       }
-      if (transmit.hertz != 0 && transmit.modeDigit != receive.modeDigit) {
-        const std::string mode = modeWord(transmit.modeDigit);
+      if (transmit.hertz != 0 && transmit.mode != receive.mode) {
+        const std::string mode = modeWord(transmit.mode);
         notes.push_back(place + ": the transmit half's mode " + (mode.empty() ? "(none)" : mode) +
                         " is written as the receive half's");
       }
@@ -398,7 +398,7 @@ bool memoryTableToChirpCsv(const MemoryTable& table, std::string& csv,
       }
     }
     if (receive.hertz == 0) continue;
-    std::string mode = receive.modeDigit == '6' ? "RTTY" : modeWord(receive.modeDigit);
+    std::string mode = receive.mode == Mode::fsk ? "RTTY" : modeWord(receive.mode);
     if (mode.empty()) mode = "Auto";
     text += std::to_string(channel) + ",," + megahertz(receive.hertz) + "," + duplex + "," +
             offset + "," + std::string(kUnusedToneColumns) + mode + std::string(kStepAndAfterSkip) +

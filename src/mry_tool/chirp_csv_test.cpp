@@ -309,7 +309,7 @@ TEST(ChirpCsv, SkippingEveryRowImportsNothing) {
   const std::string csv = kHeader + chirpRow("1", "145.500000", "-", "0.600000", "FM") +
                           chirpRow("2", "", "", "", "") + chirpRow("3", "433.500000", "", "", "FM");
   MemoryTable table = emptyMemoryTable();
-  setFrequencyAndMode(table, 5, 14074000, 2);
+  setFrequencyAndMode(table, 5, 14074000, Mode::usb);
   const std::string before = memoryFileContents(table);
   std::vector<MemoryProblem> problems;
   std::vector<MemoryProblem> skipped;

@@ -29,32 +29,30 @@ bool entryValuesOf(const MemoryTable& table, int index, EntryValues& values, std
     reason = "frequency " + std::to_string(*hertz) + " Hz is outside 30000-29999999 Hz";
     return false;
   }
-  const std::optional<int> mode = modeOfField(fields.mode);
+  const std::optional<Mode> mode = modeOfField(fields.mode);
   if (!mode) {
     reason = "mode " + quotedText(fields.mode) + " is not one of LSB, USB, CW, FM, AM, FSK";
     return false;
   }
-  values = EntryValues{*hertz, static_cast<char>('0' + *mode), fields.lockMark == '.'};
+  values = EntryValues{*hertz, *mode, fields.lockMark == '.'};
   return true;
 }
 
 void setEntryValues(MemoryTable& table, int index, const EntryValues& values) {
   MemoryEntry entry;
   if (values.hertz != 0) entry.frequencyHertz = static_cast<long>(values.hertz);
-  entry.mode = values.modeDigit - '0';
+  entry.mode = values.mode;
   entry.lockedOut = values.locked;
   setEntry(table, index, entry);
 }
 
-std::string modeWord(char modeDigit) {
-  std::string word = modeName(modeDigit);
-  while (!word.empty() && word.back() == ' ') word.pop_back();
-  return word;
+std::string modeWord(Mode mode) {
+  return std::string(modeName(mode));
 }
 
 std::string entryPlace(int index) {
   const int channel = channelOfIndex(index);
-  if (channel < kFirstSplitChannel) return twoDigits(channel);
+  if (!isSplitChannel(channel)) return twoDigits(channel);
   return twoDigits(channel) + (isTransmitHalf(index) ? " tx" : " rx");
 }
 

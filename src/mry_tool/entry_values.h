@@ -6,16 +6,18 @@
 #include <string>
 
 #include "memfiles/memory_table.h"
+#include "radio/hertz.h"
+#include "radio/mode.h"
 
 namespace quindle {
 
-constexpr long long kLowestEntryHertz = 30000;
-constexpr long long kHighestEntryHertz = 29999999;
+constexpr long long kLowestEntryHertz = kLowestFrequency.count();
+constexpr long long kHighestEntryHertz = kHighestFrequency.count();
 
 struct EntryValues {
-  long long hertz = 0;   // 0 for an entry without a frequency; steps of 10 Hz
-  char modeDigit = '0';  // the transceiver's mode digit, '0' for none
-  bool locked = false;   // locked out of scanning
+  long long hertz = 0;  // 0 for an entry without a frequency; steps of 10 Hz
+  Mode mode = Mode::none;
+  bool locked = false;  // locked out of scanning
   bool operator==(const EntryValues&) const = default;
 };
 
@@ -29,7 +31,7 @@ bool entryValuesOf(const MemoryTable& table, int index, EntryValues& values, std
 void setEntryValues(MemoryTable& table, int index, const EntryValues& values);
 
 // The mode's name as the CSV writes it ("USB", "CW", ...), empty for none.
-std::string modeWord(char modeDigit);
+std::string modeWord(Mode mode);
 
 // Channel and half as a message names them: "05", "95 rx", "95 tx".
 std::string entryPlace(int index);

@@ -23,10 +23,10 @@ enum Column { kChannel, kHalf, kLocked, kFrequency, kMode };
 
 std::string rowOf(int index, const EntryValues& values) {
   const int channel = channelOfIndex(index);
-  const char* half = channel < kFirstSplitChannel ? "" : isTransmitHalf(index) ? "tx" : "rx";
+  const char* half = !isSplitChannel(channel) ? "" : isTransmitHalf(index) ? "tx" : "rx";
   return twoDigits(channel) + "," + half + "," + (values.locked ? "1" : "0") + "," +
          (values.hertz == 0 ? std::string() : std::to_string(values.hertz)) + "," +
-         (values.hertz == 0 ? std::string() : modeWord(values.modeDigit)) + "\n";
+         (values.hertz == 0 ? std::string() : modeWord(values.mode)) + "\n";
 }
 
 // ---- From a row to an entry ----
@@ -44,14 +44,14 @@ std::optional<long long> wholeNumber(std::string_view text, long long limit) {
   return value;
 }
 
-// The mode digit of a mode cell: '0' for an empty one, nothing for a name
-// the set does not know. RTTY is the set's FSK.
-std::optional<char> modeOfCell(const std::string& cell) {
-  if (cell.empty()) return '0';
+// The mode of a mode cell: none for an empty one, nothing for a name the
+// set does not know. RTTY is the set's FSK.
+std::optional<Mode> modeOfCell(const std::string& cell) {
+  if (cell.empty()) return Mode::none;
   const std::string word = asciiUpper(cell);
-  if (word == "RTTY") return '6';
-  for (char digit = '1'; digit <= '6'; ++digit) {
-    if (word == modeWord(digit)) return digit;
+  if (word == "RTTY") return Mode::fsk;
+  for (const ModeWords& mode : kModes) {
+    if (mode.mode != Mode::none && word == mode.name) return mode.mode;
   }
   return std::nullopt;
 }
@@ -78,10 +78,10 @@ void parseRow(const RowCells& cells, ParsedRow& row, RowVerdict& verdict) {
     return verdict.broken("unknown half " + quotedText(cells[kHalf]) +
                           " (rx or tx for channels 90-99)");
   }
-  if (number < kFirstSplitChannel && !half.empty()) {
+  if (!isSplitChannel(number) && !half.empty()) {
     return verdict.broken("channel " + twoDigits(number) + " has no halves; half must be empty");
   }
-  if (number >= kFirstSplitChannel && half.empty()) {
+  if (isSplitChannel(number) && half.empty()) {
     return verdict.broken("channel " + twoDigits(number) +
                           " is a split channel; half must be rx or tx");
   }
@@ -105,16 +105,16 @@ void parseRow(const RowCells& cells, ParsedRow& row, RowVerdict& verdict) {
     }
     hertz = *value;
   }
-  const std::optional<char> mode = modeOfCell(cells[kMode]);
+  const std::optional<Mode> mode = modeOfCell(cells[kMode]);
   if (!mode) {
     verdict.unusable("unknown mode " + quotedText(cells[kMode]) +
                      " (LSB, USB, CW, FM, AM, FSK or RTTY, or empty)");
-  } else if (*mode != '0' && frequencyText.empty()) {
+  } else if (*mode != Mode::none && frequencyText.empty()) {
     return verdict.broken("mode " + modeWord(*mode) +
                           " without a frequency; give frequency_hz or leave mode empty");
   }
   row.index = memoryIndexOf(number, half == "tx");
-  row.values = EntryValues{hertz, mode.value_or('0'), locked == "1"};
+  row.values = EntryValues{hertz, mode.value_or(Mode::none), locked == "1"};
 }
 
 // The header's columns in the order of kColumnNames; false with the reason
@@ -212,9 +212,9 @@ bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
       problems.push_back(MemoryProblem{index + 1, reason});
       continue;
     }
-    if (values.hertz == 0 && values.modeDigit != '0' && notes != nullptr) {
+    if (values.hertz == 0 && values.mode != Mode::none && notes != nullptr) {
       notes->push_back("record " + std::to_string(index + 1) + " (channel " + entryPlace(index) +
-                       ") has the mode " + modeWord(values.modeDigit) +
+                       ") has the mode " + modeWord(values.mode) +
                        " but no frequency; written as an empty entry");
     }
     text += rowOf(index, values);

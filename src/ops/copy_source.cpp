@@ -18,7 +18,7 @@ struct CopySlot {
   bool memory = false;
   // Hertz; nothing while a VFO's line shows no frequency yet.
   std::optional<long long> hertz;
-  int mode = 0;
+  Mode mode = Mode::none;
 };
 
 CopySlot readCopySource(const Program& program, const std::string& source) {
@@ -32,7 +32,7 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
   } else {
     const SourceShown& shown = program.panels.lines.shown[source == "A" ? kSourceA : kSourceB];
     if (shown.hertz) slot.hertz = shownHertz(*shown.hertz);
-    slot.mode = shown.mode.value_or(0);
+    slot.mode = shown.mode.value_or(Mode::none);
   }
   return slot;
 }
@@ -40,17 +40,17 @@ CopySlot readCopySource(const Program& program, const std::string& source) {
 void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
   RigLink& link = program.link;
   RigStatus& rig = program.rig;
-  const int vfo = to.source[0] == 'A' ? kFunctionVfoA : kFunctionVfoB;
-  link.send(commands::withLineEnd(commands::setVfoFrequency(vfo, *from.hertz)));
-  if (rig.function == vfo) {
+  const Vfo vfo = to.source[0] == 'A' ? Vfo::a : Vfo::b;
+  link.send(commands::withLineEnd(commands::setVfoFrequency(vfo, Hertz{*from.hertz})));
+  if (rig.function == functionOf(vfo)) {
     link.send(commands::setMode(from.mode));
     return;
   }
   // The other VFO's mode, which no report tells: each step confirmed, as
   // F3 does it.
-  link.sendConfirmed(commands::selectFunction(vfo));
+  link.sendConfirmed(commands::selectFunction(functionOf(vfo)));
   link.sendConfirmed(commands::setMode(from.mode));
-  rig.vfoMode[vfo] = from.mode;
+  rig.vfoMode[indexOf(vfo)] = from.mode;
   link.sendConfirmed(commands::selectFunction(rig.function));
 }
 

@@ -27,32 +27,33 @@ std::string writeBackOf(const SourceReply& reply) {
   return commands::memoryWriteBack(std::get<MemoryReply>(reply));
 }
 
-std::optional<SourceReply> lastReplyOf(const RigStatus& rig, int function) {
-  if (function == kSourceA || function == kSourceB) {
-    if (rig.lastVfo[function]) return *rig.lastVfo[function];
-  } else if (function == kSourceM && rig.lastMemory[0]) {
+std::optional<SourceReply> lastReplyOf(const RigStatus& rig, Function function) {
+  if (const std::optional<Vfo> vfo = vfoOf(function)) {
+    if (rig.lastVfo[indexOf(*vfo)]) return *rig.lastVfo[indexOf(*vfo)];
+  } else if (rig.lastMemory[0]) {
     return *rig.lastMemory[0];
   }
   return std::nullopt;
 }
 
-void keepAsLastReply(RigStatus& rig, SourceLines& lines, int function, const SourceReply& reply) {
-  if (function < kSourceA || function > kSourceM) return;
-  if (const auto* vfo = std::get_if<VfoReply>(&reply)) {
-    if (function == kSourceM) return;
-    rig.lastVfo[function] = *vfo;
+void keepAsLastReply(RigStatus& rig, SourceLines& lines, Function function,
+                     const SourceReply& reply) {
+  const std::optional<Vfo> vfo = vfoOf(function);
+  if (const auto* vfoReply = std::get_if<VfoReply>(&reply)) {
+    if (!vfo) return;
+    rig.lastVfo[indexOf(*vfo)] = *vfoReply;
   } else {
-    if (function != kSourceM) return;
+    if (vfo) return;
     rig.lastMemory[0] = std::get<MemoryReply>(reply);
   }
-  lines.shown[function].hertz = hertzOf(reply);
+  lines.shown[sourceOf(function)].hertz = hertzOf(reply);
 }
 
-FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& lines, int function,
-                                  SourceReply& workingReply, int stepSize) {
+FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& lines,
+                                  Function function, SourceReply& workingReply, int stepSize) {
   FrequencyStepResult result;
   const long long old = hertzOf(workingReply);
-  if (old < kLowestFrequencyHertz || old > kHighestFrequencyHertz) {
+  if (!inTuningRange(Hertz{old})) {
     // Nothing the set has tuned to: nothing to step from.
     result.display = displayFrequency(old);
     result.hertz = old;
@@ -60,7 +61,7 @@ FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& li
     return result;
   }
   const long long stepped =
-      std::clamp(old + stepSize, kLowestFrequencyHertz, kHighestFrequencyHertz);
+      std::clamp(old + stepSize, kLowestFrequency.count(), kHighestFrequency.count());
   if (stepped != old) {
     setHertz(workingReply, stepped);
     keepAsLastReply(rig, lines, function, workingReply);
@@ -68,8 +69,8 @@ FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& li
   }
   result.display = displayFrequency(stepped);
   result.hertz = stepped;
-  result.atRangeEnd = (stepSize > 0 && stepped == kHighestFrequencyHertz) ||
-                      (stepSize < 0 && stepped == kLowestFrequencyHertz);
+  result.atRangeEnd = (stepSize > 0 && stepped == kHighestFrequency.count()) ||
+                      (stepSize < 0 && stepped == kLowestFrequency.count());
   return result;
 }
 

@@ -34,9 +34,9 @@ long long hertzOf(const SourceReply& reply);
 // The command that gives the radio `reply` back: the VFO reply itself, or
 // the memory read as the write of its channel.
 std::string writeBackOf(const SourceReply& reply);
-// The last reply of source `function` (0 VFO A, 1 VFO B, 2 the memory
+// The last reply of the source `function` works from (a VFO, or the memory
 // channel's receive side); none before the first one.
-std::optional<SourceReply> lastReplyOf(const RigStatus& rig, int function);
+std::optional<SourceReply> lastReplyOf(const RigStatus& rig, Function function);
 
 struct FrequencyStepResult {
   // The frequency now in the working reply, in the 9-character display form.
@@ -51,15 +51,16 @@ struct FrequencyStepResult {
 };
 
 // Moves the frequency of `workingReply` by `stepSize` hertz, keeps it as the
-// last reply of source `function` in `rig` (and in its line of `lines`), and
+// last reply of the source of `function` in `rig` (and in its line of `lines`), and
 // sends it through `link`.
-FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& lines, int function,
-                                  SourceReply& workingReply, int stepSize);
+FrequencyStepResult frequencyStep(RigLink& link, RigStatus& rig, SourceLines& lines,
+                                  Function function, SourceReply& workingReply, int stepSize);
 
-// Keeps `reply` as the last reply of source `function` and puts its
+// Keeps `reply` as the last reply of the source of `function` and puts its
 // frequency into the source's panel line, so that the next report, which
 // finds the set at that frequency, does not take the line for unchanged
 // while it still shows the frequency from before.
-void keepAsLastReply(RigStatus& rig, SourceLines& lines, int function, const SourceReply& reply);
+void keepAsLastReply(RigStatus& rig, SourceLines& lines, Function function,
+                     const SourceReply& reply);
 
 }  // namespace quindle

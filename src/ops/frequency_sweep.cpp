@@ -72,7 +72,7 @@ class FrequencySweep {
   KeyboardSweep sweep_;
   int stepSize_;          // hertz a pass, signed
   bool restore_ = false;  // the starting frequency goes back at the end
-  int function_ = 0;
+  Function function_ = Function::vfoA;
   // Before the radio's first reply there is nothing to sweep from.
   std::optional<SourceReply> working_;
   std::optional<SourceReply> starting_;
@@ -91,7 +91,7 @@ FrequencySweep::FrequencySweep(Program& program, int direction)
   sweep_.showArrow(direction);
   program.events.pollKey();  // one keystroke that waited is dropped
   sweep_.showMarkers();
-  if (rig.function >= kFunctionVfoA && rig.function <= kFunctionMemory) function_ = rig.function;
+  function_ = rig.function;
   working_ = lastReplyOf(rig, function_);
   starting_ = working_;
 }
@@ -176,9 +176,9 @@ void FrequencySweep::finish() {
       // A memory read goes back as its channel's write, a VFO reply as the
       // VFO's command with a line end.
       const std::string writeBack = writeBackOf(*starting_);
-      link.send(function_ == kFunctionMemory ? writeBack : commands::withLineEnd(writeBack));
+      link.send(function_ == Function::memory ? writeBack : commands::withLineEnd(writeBack));
       keepAsLastReply(program_.rig, program_.panels.lines, function_, *starting_);
-    } else if (function_ == kFunctionMemory && moved_ && !restore_) {
+    } else if (function_ == Function::memory && moved_ && !restore_) {
       keepMemoryChannel();
     }
   }

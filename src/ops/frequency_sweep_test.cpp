@@ -126,7 +126,7 @@ TEST(FrequencySweepTest, APausedSweepEndsKeepingItsFrequencyOrGoingBack) {
     const long long expected = c.back ? 14'275'000 : steps.back().hertz;
     EXPECT_EQ(s.w.radio.state().vfo[0].frequency, expected);
     EXPECT_EQ(s.row(2, 26, 34), shown(expected)) << "the panels after the radio's report";
-    EXPECT_EQ(hertzText(s.program.rig.lastVfo[kSourceA]->hertz),
+    EXPECT_EQ(hertzText(Hertz{s.program.rig.lastVfo[kSourceA]->hertz}),
               s.w.radio.frequencyReply(0).substr(2, 11));
   }
 }

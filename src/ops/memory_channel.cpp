@@ -7,13 +7,11 @@
 
 namespace quindle {
 MemorySlot memorySlotOf(const std::string& typed) {
-  const int index = numericValue(typed);
-  if (index <= kFirstSplitChannel) return MemorySlot{index, false};
-  return MemorySlot{kFirstSplitChannel + (index - kFirstSplitChannel) / 2, index % 2 == 1};
+  return MemorySlot::ofIndex(numericValue(typed)).value_or(MemorySlot{});
 }
 
 std::optional<MemoryReply> readMemorySlot(Program& program, const MemorySlot& slot) {
-  return program.link.readMemory(slot.channel, slot.transmitSide);
+  return program.link.readMemory(slot.channel.number(), slot.transmitHalf);
 }
 
 void writeMemoryReply(Program& program, const MemoryReply& reply) {
@@ -29,7 +27,7 @@ MemoryEntry memoryEntryOfReply(const MemoryReply& reply) {
   return entry;
 }
 
-void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode) {
+void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, Mode mode) {
   if (index < 0 || index >= kMemoryEntries) return;
   setFrequencyAndMode(program.memory, index, hertz, mode);
   storeMemoryEntry(program, index);

@@ -8,19 +8,14 @@
 #include <string>
 
 #include "link/replies.h"
+#include "radio/channel.h"
 
 namespace quindle {
 
 struct Program;
 struct MemoryEntry;
 
-// The channel and half that a memory index names. Indices up to 90 are the
-// channel as typed (two digits) and its receive side; above 90, channel
-// 90 + (index - 90) / 2, the transmit half for an odd index.
-struct MemorySlot {
-  int channel = 0;
-  bool transmitSide = false;
-};
+// The slot of a memory index as the channel entries give it.
 MemorySlot memorySlotOf(const std::string& typed);
 
 // Reads the slot from the radio: its memory reply, or nothing when the
@@ -35,6 +30,6 @@ void writeMemoryReply(Program& program, const MemoryReply& reply);
 MemoryEntry memoryEntryOfReply(const MemoryReply& reply);
 // Puts frequency and mode into the entry at `index` (its lock-out stays),
 // then writes it to the memory file and redraws it.
-void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, int mode);
+void storeFrequencyAndMode(Program& program, int index, std::optional<long> hertz, Mode mode);
 
 }  // namespace quindle

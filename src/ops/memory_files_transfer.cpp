@@ -39,16 +39,15 @@ void showFileNotFound(Program& program) {
 }  // namespace
 
 std::string memoryWriteOf(int index, const MemoryEntry& entry) {
-  long long hertz = 0;
-  int mode = 0;
-  if (entry.frequencyHertz && *entry.frequencyHertz >= kLowestFrequencyHertz &&
-      *entry.frequencyHertz <= kHighestFrequencyHertz) {
-    hertz = *entry.frequencyHertz;
+  Hertz frequency;
+  Mode mode = Mode::none;
+  if (entry.frequencyHertz && inTuningRange(Hertz{*entry.frequencyHertz})) {
+    frequency = Hertz{*entry.frequencyHertz};
     mode = entry.mode;
   }
   // The lock-out goes along with every entry, so that Open leaves the radio
   // skipping the channels the file marks.
-  return commands::writeMemory(isTransmitHalf(index), channelOfIndex(index), hertz, mode,
+  return commands::writeMemory(isTransmitHalf(index), channelOfIndex(index), frequency, mode,
                                entry.lockedOut ? '1' : '0');
 }
 
@@ -119,8 +118,8 @@ FileItemOutcome clearTransceiverMemories(Program& program, const std::string& ba
   for (int channel = 0; channel <= 99; ++channel) {
     clears.push_back(commands::clearMemory(channel, false));
   }
-  for (int channel = kFirstSplitChannel; channel <= 99; ++channel) {
-    clears.push_back(commands::clearMemory(channel, true));
+  for (int channel = 0; channel <= 99; ++channel) {
+    if (isSplitChannel(channel)) clears.push_back(commands::clearMemory(channel, true));
   }
   return sendCounted(program, clears) ? FileItemOutcome::done : FileItemOutcome::linkFailed;
 }

@@ -121,18 +121,15 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
       ASSERT_EQ(world.console.beeps, beeps) << "no box for replies of the set's shape";
       ASSERT_EQ(program.screen.activePage, 0) << "the panels ended their off-screen update";
     }
-    ASSERT_GE(rig.function, 0);
-    ASSERT_LE(rig.function, 2);
+    ASSERT_TRUE(functionOfDigit(wireDigit(rig.function)));
     ASSERT_GE(rig.memoryChannel, 0);
     ASSERT_LE(rig.memoryChannel, 99);
-    ASSERT_GE(rig.report.mode, 0);
-    ASSERT_LE(rig.report.mode, 6);
+    ASSERT_TRUE(modeOfDigit(wireDigit(rig.report.mode)));
     for (int source = kSourceA; source <= kSourceRule; ++source) {
       ASSERT_EQ(sourceLineText(program.panels.lines, source).size(), 16u);
     }
     for (const SourceShown& shown : program.panels.lines.shown) {
-      ASSERT_GE(shown.mode.value_or(0), 0);
-      ASSERT_LE(shown.mode.value_or(0), 6);
+      ASSERT_TRUE(modeOfDigit(wireDigit(shown.mode.value_or(Mode::none))));
     }
   }
   EXPECT_GT(accepted, 100);

@@ -97,11 +97,11 @@ TEST_F(InformationReplyTest, ModeChangeOnVfoATouchesOnlyLineA) {
   handleReport();
   EXPECT_EQ(sourceLineText(program.panels.lines, kSourceA), "14.195.00 USB VA");
   std::string lineB = sourceLineText(program.panels.lines, kSourceB);
-  const int modeB = program.rig.vfoMode[kSourceB];
+  const Mode modeB = program.rig.vfoMode[kSourceB];
   turnRadio([](sim::RadioState& s) { s.vfo[0].mode = 3; });
   handleReport();
   EXPECT_EQ(sourceLineText(program.panels.lines, kSourceA), "14.195.00 CW  VA");
-  EXPECT_EQ(std::to_string(program.rig.vfoMode[kSourceA]), "3");
+  EXPECT_EQ(program.rig.vfoMode[kSourceA], Mode::cw);
   EXPECT_EQ(program.rig.vfoMode[kSourceB], modeB);
   EXPECT_EQ(sourceLineText(program.panels.lines, kSourceB), lineB);
   EXPECT_EQ(row(2, 23, 41), "TR 14.195.00 CW  VA");

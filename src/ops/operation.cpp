@@ -50,6 +50,18 @@ std::string ask(Program& program, const Question& question) {
   return answer;
 }
 
+KeyOrSlot askKeyOrChannel(Program& program, const Question& question) {
+  std::string answer = ask(program, question);
+  const std::optional<MemorySlot> slot = program.menu.entrySlot;
+  if (slot) answer.clear();
+  return KeyOrSlot{answer, slot};
+}
+
+std::optional<Hertz> askFrequency(Program& program, const Question& question) {
+  (void)ask(program, question);
+  return program.menu.entryFrequency;
+}
+
 void finishOperation(Program& program) {
   Screen& screen = program.screen;
   screen.reverseHighlight = false;

@@ -34,6 +34,7 @@
 //   stayUnlessLinkFailed(program) what the main loop does after it
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "menu/menu.h"
@@ -72,6 +73,18 @@ void startClockAndSuspendKeys(Program& program);
 // returns it in upper case (empty for Enter alone). A frequency step's
 // count is in program.menu.stepCount then.
 std::string ask(Program& program, const Question& question);
+
+// The answer of a question that takes a hot key or a memory channel: the
+// hot key ("A", "Q"), or the channel's slot; neither for Enter alone or Esc.
+struct KeyOrSlot {
+  std::string key;
+  std::optional<MemorySlot> slot;
+  bool none() const { return key.empty() && !slot; }
+};
+KeyOrSlot askKeyOrChannel(Program& program, const Question& question);
+// The frequency a frequency question's answer names; none for Enter alone
+// or Esc.
+std::optional<Hertz> askFrequency(Program& program, const Question& question);
 
 // Normal colours, the cursor hidden at 1,1, the clock tick stopped, the idle
 // menu window back (normal display mode), "ai1;" due again, and the soft-key

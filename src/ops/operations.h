@@ -5,8 +5,13 @@
 #pragma once
 
 #include <string>
+#include <variant>
 
 #include "program/next.h"
+#include "radio/channel.h"
+#include "radio/function.h"
+#include "radio/hertz.h"
+#include "radio/mode.h"
 
 namespace quindle {
 
@@ -20,15 +25,15 @@ Next selectSource(Program& program);
 enum class SourceValue { frequency, mode };
 // F2 (frequency) and F3 (mode) of VFO A, VFO B or a memory channel.
 Next setSourceValue(Program& program, SourceValue what);
-// Sends `value` (11 digits of hertz, or a mode digit) to `source` ("A", "B"
-// or a memory index as the entry gives it). False when an exchange failed.
-[[nodiscard]] bool applySourceValue(Program& program, SourceValue what, const std::string& source,
-                                    const std::string& value);
-// Reads memory index `index` from the radio, changes its frequency or mode
-// and writes it back, then the memory table and file. Nothing changes when
-// the read fails; false then.
-[[nodiscard]] bool writeMemoryValue(Program& program, SourceValue what, const std::string& source,
-                                    const std::string& value);
+// A source as F2 and F3 name it: a VFO, or a memory channel's slot.
+using Source = std::variant<Vfo, MemorySlot>;
+// F2's and F3's action, also the rig-control port's: the frequency or the
+// mode of `source` set in the radio, shown at once on a VFO's line, and for
+// a memory slot read from the radio, changed and written back, then kept in
+// the memory table and file. False when an exchange failed (for a slot,
+// nothing then changes anywhere).
+[[nodiscard]] bool setSourceFrequency(Program& program, const Source& source, Hertz frequency);
+[[nodiscard]] bool setSourceMode(Program& program, const Source& source, Mode mode);
 
 // F4: RIT and XIT on or off, the offset cleared or stepped to a typed value.
 Next incrementTune(Program& program);

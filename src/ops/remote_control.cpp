@@ -5,7 +5,6 @@
 #include <string>
 
 #include "link/commands.h"
-#include "menu/entry_checks.h"
 #include "ops/operations.h"
 #include "platform/decimal_text.h"
 #include "program/program.h"
@@ -15,7 +14,7 @@ namespace quindle {
 namespace {
 
 using rigctl::SetRequest;
-using rigctl::Vfo;
+using RemoteVfo = rigctl::Vfo;
 using Kind = SetRequest::Kind;
 
 // The offset the set steps to: -128 to +127 steps of 10 Hz.
@@ -26,42 +25,45 @@ constexpr int kHighestOffsetStep = 127;
 constexpr Micros kStepLineTime = 3 * 11 * kMicrosPerSecond / 4800;
 
 bool onVfo(const rigctl::RigSnapshot& state) {
-  return state.vfo == Vfo::a || state.vfo == Vfo::b;
+  return state.vfo == RemoteVfo::a || state.vfo == RemoteVfo::b;
 }
 
-Vfo vfoOfFunction(int function) {
-  return function == kFunctionVfoA ? Vfo::a : function == kFunctionVfoB ? Vfo::b : Vfo::memory;
+RemoteVfo vfoOfFunction(Function function) {
+  switch (function) {
+    case Function::vfoA:
+      return RemoteVfo::a;
+    case Function::vfoB:
+      return RemoteVfo::b;
+    case Function::memory:
+      break;
+  }
+  return RemoteVfo::memory;
 }
 
 // The VFO a frequency or mode set is for: the one named, or the one in use.
-Vfo targetOf(const SetRequest& set, const rigctl::RigSnapshot& state) {
+RemoteVfo targetOf(const SetRequest& set, const rigctl::RigSnapshot& state) {
   switch (set.kind) {
     case Kind::transmitFrequency:
     case Kind::transmitMode:
     case Kind::transmitBoth:
       return state.transmitVfo();
     default:
-      return set.vfo == Vfo::current ? state.vfo : set.vfo;
+      return set.vfo == RemoteVfo::current ? state.vfo : set.vfo;
   }
 }
 
-// "A" or "B", as F2 and F3 name the VFOs.
-std::string sourceOf(Vfo vfo) {
-  return vfo == Vfo::b ? "B" : "A";
+// The VFO F2 and F3 set for a protocol VFO that is one.
+Vfo keyVfoOf(RemoteVfo vfo) {
+  return vfo == RemoteVfo::b ? Vfo::b : Vfo::a;
 }
 
-// The 11 digits of `hertz` as the frequency entry gives them, or nothing
-// when the entry would refuse it: the set is held to the keys' range.
-std::optional<std::string> entryHertz(double hertz, const RigStatus& rig) {
+// The whole hertz of a requested frequency, or nothing outside the range
+// F2 takes: the set is held to the keys' range.
+std::optional<Hertz> settableHertz(double hertz) {
   if (!(hertz >= 0 && hertz < 1e9)) return std::nullopt;
-  const long long whole = std::llround(hertz);
-  std::string fraction = std::to_string(whole % 1'000'000);
-  fraction.insert(0, 6 - fraction.size(), '0');
-  const std::string megahertz = std::to_string(whole / 1'000'000) + "." + fraction;
-  EntryCheck check =
-      checkEntry(EntryKind::frequency, megahertz, "", false, twoDigits(rig.memoryChannel));
-  if (!check.error.empty()) return std::nullopt;
-  return check.result;
+  const Hertz whole{std::llround(hertz)};
+  if (!inTuningRange(whole)) return std::nullopt;
+  return whole;
 }
 
 // The offset in steps as F4's entry makes it of hertz, or nothing beyond
@@ -92,24 +94,24 @@ rigctl::RigSnapshot remoteSnapshot(const RigStatus& rig) {
   rigctl::RigSnapshot state;
   state.vfo = vfoOfFunction(workingFunction(rig));
   rigctl::SourceState* vfos[2] = {&state.vfoA, &state.vfoB};
-  for (int v = 0; v < 2; ++v) {
-    if (rig.lastVfo[v]) vfos[v]->frequency = rig.lastVfo[v]->hertz;
-    vfos[v]->mode = rig.vfoMode[v];
+  for (Vfo v : {Vfo::a, Vfo::b}) {
+    if (rig.lastVfo[indexOf(v)]) vfos[indexOf(v)]->frequency = rig.lastVfo[indexOf(v)]->hertz;
+    vfos[indexOf(v)]->mode = rig.vfoMode[indexOf(v)];
   }
   if (const std::optional<MemoryReply>& m = rig.lastMemory[0]) state.memory = {m->hertz, m->mode};
-  if (const std::optional<MemoryReply>& m = rig.lastMemory[1]; m && rig.memorySplitChannel) {
+  if (const std::optional<MemoryReply>& m = rig.lastMemory[1]; m && onSplitChannel(rig)) {
     state.memoryTransmit = {m->hertz, m->mode};
   }
   // The source the last report names (the transmit VFO while transmitting
   // with split) reads as the report has it.
-  const Vfo reported = vfoOfFunction(rig.function);
-  rigctl::SourceState& current = reported == Vfo::a   ? state.vfoA
-                                 : reported == Vfo::b ? state.vfoB
-                                                      : state.memory;
+  const RemoteVfo reported = vfoOfFunction(rig.function);
+  rigctl::SourceState& current = reported == RemoteVfo::a   ? state.vfoA
+                                 : reported == RemoteVfo::b ? state.vfoB
+                                                            : state.memory;
   current = {rig.report.frequencyHertz, rig.report.mode};
   state.channel = rig.memoryChannel;
   // From memory, a channel of 90-99 transmits on its own transmit half.
-  state.split = rig.function == kFunctionMemory ? rig.memorySplitChannel : rig.split;
+  state.split = rig.function == Function::memory ? onSplitChannel(rig) : rig.split;
   state.transmitting = rig.transmitting;
   state.offset = rig.report.offsetHertz;
   state.ritOn = rig.ritOn;
@@ -215,17 +217,17 @@ std::optional<int> RemoteControl::refusal(const SetRequest& set) const {
     case Kind::transmitFrequency:
     case Kind::transmitBoth:
       // A channel's contents belong to the memory file: VFOs only.
-      if (targetOf(set, state) == Vfo::memory) return rigctl::kRefused;
-      if (!entryHertz(set.frequency, program_.rig)) return rigctl::kRefused;
+      if (targetOf(set, state) == RemoteVfo::memory) return rigctl::kRefused;
+      if (!settableHertz(set.frequency)) return rigctl::kRefused;
       break;
     case Kind::mode:
     case Kind::transmitMode:
-      if (targetOf(set, state) == Vfo::memory) return rigctl::kRefused;
+      if (targetOf(set, state) == RemoteVfo::memory) return rigctl::kRefused;
       break;
     case Kind::split:
       if (!onVfo(state)) return rigctl::kRefused;
       // The set transmits on the other VFO; it cannot split onto the same one.
-      if (set.on && set.vfo != Vfo::current && set.vfo != state.transmitVfo()) {
+      if (set.on && set.vfo != RemoteVfo::current && set.vfo != state.transmitVfo()) {
         return rigctl::kRefused;
       }
       break;
@@ -255,13 +257,13 @@ bool RemoteControl::alreadySo(const SetRequest& set) const {
       return false;  // the state may lag the knob; a frequency always goes out
     case Kind::mode:
     case Kind::transmitMode:
-      return targetOf(set, state) != Vfo::memory &&
+      return targetOf(set, state) != RemoteVfo::memory &&
              state.source(targetOf(set, state)).mode == set.mode;
     case Kind::vfo:
-      return set.vfo == Vfo::current || set.vfo == state.vfo;
+      return set.vfo == RemoteVfo::current || set.vfo == state.vfo;
     case Kind::split:
       return set.on == state.split &&
-             (!set.on || set.vfo == Vfo::current || set.vfo == state.transmitVfo());
+             (!set.on || set.vfo == RemoteVfo::current || set.vfo == state.transmitVfo());
     case Kind::transmit:
       return set.on == state.transmitting;
     case Kind::offset:
@@ -269,7 +271,7 @@ bool RemoteControl::alreadySo(const SetRequest& set) const {
     case Kind::function:
       return set.on == (set.function == rigctl::Function::rit ? state.ritOn : state.xitOn);
     case Kind::channel:
-      return state.vfo == Vfo::memory && state.channel == set.channel;
+      return state.vfo == RemoteVfo::memory && state.channel == set.channel;
   }
   return false;
 }
@@ -307,7 +309,7 @@ void RemoteControl::carryOut(const SetRequest& set) {
     return;
   }
   const rigctl::RigSnapshot state = remoteSnapshot(rig);
-  const std::string vfo = sourceOf(targetOf(set, state));
+  const Vfo vfo = keyVfoOf(targetOf(set, state));
   // As a key's operation: automatic information off for the commands, and
   // "ai1;" due again, so the radio reports what they changed.
   link.send(commands::autoInformation(false));
@@ -315,30 +317,33 @@ void RemoteControl::carryOut(const SetRequest& set) {
   switch (set.kind) {
     case Kind::frequency:
     case Kind::transmitFrequency:
-      // F2 on the VFO.
-      (void)applySourceValue(program, SourceValue::frequency, vfo,
-                             entryHertz(set.frequency, rig).value_or(""));
+      // F2 on the VFO; refusal() turned away a frequency F2 would not take.
+      if (const std::optional<Hertz> hertz = settableHertz(set.frequency)) {
+        (void)setSourceFrequency(program, vfo, *hertz);
+      }
       break;
     case Kind::mode:
     case Kind::transmitMode:
       // F3 on the VFO: the other one is switched to and back.
-      (void)applySourceValue(program, SourceValue::mode, vfo, std::to_string(set.mode));
+      (void)setSourceMode(program, vfo, set.mode);
       break;
     case Kind::transmitBoth:
       // F2, then F3 unless the mode is as it is.
-      (void)applySourceValue(program, SourceValue::frequency, vfo,
-                             entryHertz(set.frequency, rig).value_or(""));
+      if (const std::optional<Hertz> hertz = settableHertz(set.frequency)) {
+        (void)setSourceFrequency(program, vfo, *hertz);
+      }
       if (state.source(targetOf(set, state)).mode != set.mode) {
-        (void)applySourceValue(program, SourceValue::mode, vfo, std::to_string(set.mode));
+        (void)setSourceMode(program, vfo, set.mode);
       }
       break;
     case Kind::vfo:
       // F1's choices.
-      if (set.vfo == Vfo::memory) {
+      if (set.vfo == RemoteVfo::memory) {
         link.send(commands::selectChannel(state.channel, /*upperCase=*/true));
-        link.send(commands::selectFunction(kFunctionMemory));
+        link.send(commands::selectFunction(Function::memory));
       } else {
-        link.send(commands::selectFunction(set.vfo == Vfo::a ? kFunctionVfoA : kFunctionVfoB));
+        link.send(
+            commands::selectFunction(set.vfo == RemoteVfo::a ? Function::vfoA : Function::vfoB));
       }
       break;
     case Kind::split:
@@ -348,7 +353,7 @@ void RemoteControl::carryOut(const SetRequest& set) {
       // F1 with a channel number: the channel, then memory, the list's
       // highlight moved at once.
       link.send(commands::selectChannel(static_cast<int>(set.channel), /*upperCase=*/true));
-      link.send(commands::selectFunction(kFunctionMemory));
+      link.send(commands::selectFunction(Function::memory));
       moveMemoryHighlight(memoryListView(program), state.channel, static_cast<int>(set.channel));
       break;
     case Kind::function:

@@ -14,18 +14,18 @@ Next selectSource(Program& program) {
   RigLink& link = program.link;
   const RigStatus& rig = program.rig;
   if (choice == "A") {
-    link.send(commands::selectFunction(kFunctionVfoA));
+    link.send(commands::selectFunction(Function::vfoA));
   } else if (choice == "B") {
-    link.send(commands::selectFunction(kFunctionVfoB));
+    link.send(commands::selectFunction(Function::vfoB));
   } else if (choice == "S") {
     // Split belongs to the VFOs; from memory it is left alone.
-    if (rig.function == kFunctionVfoA || rig.function == kFunctionVfoB) {
+    if (rig.function != Function::memory) {
       link.send(commands::split(!rig.report.split));
     }
   } else if (!choice.empty() && choice != "Q") {
     const int channel = numericValue(choice);
     link.send(commands::selectChannel(channel, /*upperCase=*/true));
-    link.send(commands::selectFunction(kFunctionMemory));
+    link.send(commands::selectFunction(Function::memory));
     moveMemoryHighlight(memoryListView(program), rig.memoryChannel, channel);
   }
   finishOperation(program);

@@ -85,14 +85,32 @@ constexpr CommandName kCommands[] = {
     {0, "set_clock", Command::lacking, 0, 9, false, kNotImplemented},
 };
 
-constexpr std::string_view kModeNames[] = {"None", "LSB", "USB", "CW", "FM", "AM", "RTTY"};
+// The protocol's name of each of the set's modes, and its passband in hertz.
+struct ProtocolMode {
+  Mode mode;
+  std::string_view name;
+  int passband;
+};
+constexpr ProtocolMode kModeNames[] = {
+    {Mode::none, "None", 0},   {Mode::lsb, "LSB", 2200}, {Mode::usb, "USB", 2200},
+    {Mode::cw, "CW", 2200},    {Mode::fm, "FM", 12000},  {Mode::am, "AM", 6000},
+    {Mode::fsk, "RTTY", 2200},
+};
+
+const ProtocolMode& protocolMode(Mode mode) {
+  for (const ProtocolMode& m : kModeNames) {
+    if (m.mode == mode) return m;
+  }
+  return kModeNames[0];
+}
 
 // What "?" lists, as rigctld lists them: each name followed by a blank.
 constexpr std::string_view kVfoList = "VFOA VFOB MEM ";
 constexpr std::string_view kFunctionList = "RIT XIT ";
-// The mode digits in the order of Hamlib's mode bits (AM CW USB LSB RTTY
-// FM), as the lists of modes go.
-constexpr int kModesInListOrder[] = {5, 3, 2, 1, 6, 4};
+// The modes in the order of Hamlib's mode bits (AM CW USB LSB RTTY FM), as
+// the lists of modes go.
+constexpr Mode kModesInListOrder[] = {Mode::am,  Mode::cw,  Mode::usb,
+                                      Mode::lsb, Mode::fsk, Mode::fm};
 
 // Hamlib's bits for the functions RIT (1 << 24) and XIT (1 << 31).
 constexpr std::uint32_t kFunctionBits = 0x81000000;
@@ -154,10 +172,10 @@ bool vfoOf(const std::string& word, Vfo& vfo) {
   return true;
 }
 
-bool modeOf(const std::string& word, int& mode) {
-  for (int digit = 1; digit <= 6; ++digit) {
-    if (sameIgnoringCase(word, kModeNames[digit])) {
-      mode = digit;
+bool modeOf(const std::string& word, Mode& mode) {
+  for (const ProtocolMode& m : kModeNames) {
+    if (m.mode != Mode::none && sameIgnoringCase(word, m.name)) {
+      mode = m.mode;
       return true;
     }
   }
@@ -176,7 +194,7 @@ bool functionOf(const std::string& word, Function& function) {
 }
 
 // A mode and an optional passband, which must be a number.
-int readMode(const std::vector<std::string>& a, int& mode) {
+int readMode(const std::vector<std::string>& a, Mode& mode) {
   long width = 0;
   if (a.size() > 1 && !wholeInteger(a[1], width)) return kInvalid;
   return modeOf(a[0], mode) ? kOk : kInvalid;
@@ -293,7 +311,7 @@ bool isListable(Command command) {
 // "AM CW USB LSB RTTY FM ".
 std::string modeList() {
   std::string text;
-  for (int mode : kModesInListOrder) text += modeName(mode) + " ";
+  for (Mode mode : kModesInListOrder) text += protocolModeName(mode) + " ";
   return text;
 }
 
@@ -383,24 +401,12 @@ bool Request::isSet() const {
   }
 }
 
-std::string modeName(int modeDigit) {
-  return modeDigit >= 0 && modeDigit <= 6 ? std::string(kModeNames[modeDigit]) : "None";
+std::string protocolModeName(Mode mode) {
+  return std::string(protocolMode(mode).name);
 }
 
-int passband(int modeDigit) {
-  switch (modeDigit) {
-    case 1:  // LSB
-    case 2:  // USB
-    case 3:  // CW
-    case 6:  // FSK
-      return 2200;
-    case 4:  // FM
-      return 12000;
-    case 5:  // AM
-      return 6000;
-    default:
-      return 0;
-  }
+int passband(Mode mode) {
+  return protocolMode(mode).passband;
 }
 
 std::string vfoName(Vfo vfo) {
@@ -508,8 +514,8 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
     case Command::getFrequency:
       return {out.read({{"Frequency", std::to_string(source.frequency)}})};
     case Command::getMode:
-      return {out.read(
-          {{"Mode", modeName(source.mode)}, {"Passband", std::to_string(passband(source.mode))}})};
+      return {out.read({{"Mode", protocolModeName(source.mode)},
+                        {"Passband", std::to_string(passband(source.mode))}})};
     case Command::getVfo:
       return {out.read({{"VFO", vfoName(state.vfo)}})};
     case Command::getPtt:
@@ -520,11 +526,11 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
     case Command::getSplitFrequency:
       return {out.read({{"TX Frequency", std::to_string(transmit.frequency)}})};
     case Command::getSplitMode:
-      return {out.read({{"TX Mode", modeName(transmit.mode)},
+      return {out.read({{"TX Mode", protocolModeName(transmit.mode)},
                         {"TX Passband", std::to_string(passband(transmit.mode))}})};
     case Command::getSplitFrequencyMode:
       return {out.read({{"TX Frequency", std::to_string(transmit.frequency)},
-                        {"TX Mode", modeName(transmit.mode)},
+                        {"TX Mode", protocolModeName(transmit.mode)},
                         {"TX Passband", std::to_string(passband(transmit.mode))}})};
     case Command::getRit:
       return {out.read({{"RIT", offset}})};
@@ -537,7 +543,7 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
       return {out.read({{"Memory#", std::to_string(state.channel)}})};
     case Command::getVfoInfo:
       return {out.read({{"Freq", std::to_string(source.frequency)},
-                        {"Mode", modeName(source.mode)},
+                        {"Mode", protocolModeName(source.mode)},
                         {"Width", std::to_string(passband(source.mode))},
                         {"Split", flag(state.split)},
                         {"SatMode", "0"}})};
@@ -560,7 +566,7 @@ Response respond(const Request& request, const RigSnapshot& state, const Capabil
       return {out.block(modes + bandwidthsText(), false)};
     }
     case Command::getModeBandwidths:
-      return {out.block("Mode=" + modeName(request.mode) + "\nNormal=" +
+      return {out.block("Mode=" + protocolModeName(request.mode) + "\nNormal=" +
                             std::to_string(passband(request.mode)) + "Hz\nNarrow=0Hz\nWide=0Hz\n",
                         true)};
     case Command::checkVfo:
@@ -579,8 +585,8 @@ std::string bandwidthsText() {
   // One filter a mode: no narrow or wide one to choose.
   const std::string none = bandwidthText(0);
   std::string text = "Bandwidths:\n";
-  for (int mode : kModesInListOrder) {
-    text.append("\t").append(modeName(mode)).append("\tNormal: ");
+  for (Mode mode : kModesInListOrder) {
+    text.append("\t").append(protocolModeName(mode)).append("\tNormal: ");
     text.append(bandwidthText(passband(mode))).append(",\tNarrow: ").append(none);
     text.append(",\tWide: ").append(none).append("\n");
   }
@@ -596,7 +602,7 @@ std::string rigInfoText(const RigSnapshot& state) {
     const bool receives = state.vfo == vfo;
     const bool transmits = state.vfo != Vfo::memory && (state.split ? !receives : receives);
     text += "VFO=" + vfoName(vfo) + " Freq=" + std::to_string(s.frequency) +
-            " Mode=" + modeName(s.mode) + " Width=" + std::to_string(passband(s.mode)) +
+            " Mode=" + protocolModeName(s.mode) + " Width=" + std::to_string(passband(s.mode)) +
             " RX=" + flag(receives) + " TX=" + flag(transmits) + "\n";
   }
   text += "Split=" + flag(state.split) + " SatMode=0\n";

@@ -81,6 +81,8 @@
 #include <string_view>
 #include <vector>
 
+#include "radio/mode.h"
+
 namespace quindle::rigctl {
 
 // Result codes, by Hamlib's numbers.
@@ -101,7 +103,7 @@ enum class Function { rit, xit };
 // A source's frequency and mode.
 struct SourceState {
   long long frequency = 0;  // hertz; no RIT/XIT offset
-  int mode = 0;             // mode digit: 0 none, 1 LSB, 2 USB, 3 CW, 4 FM, 5 AM, 6 FSK
+  Mode mode = Mode::none;
 };
 
 // The transceiver's state as its last reports left it.
@@ -148,8 +150,8 @@ struct SetRequest {
     channel,            // work from memory channel `channel`
   };
   Kind kind = Kind::frequency;
-  double frequency = 0;  // hertz, as given (fractions and all)
-  int mode = 0;          // mode digit 1-6
+  double frequency = 0;    // hertz, as given (fractions and all)
+  Mode mode = Mode::none;  // never none
   Vfo vfo = Vfo::current;
   bool on = false;
   long offset = 0;
@@ -205,7 +207,7 @@ struct Request {
   std::vector<std::string> arguments;  // as given, a leading VFO included
   Vfo target = Vfo::current;           // the leading VFO
   Function function = Function::rit;   // the function u reads
-  int mode = 0;                        // the mode \get_mode_bandwidths asks about
+  Mode mode = Mode::none;              // the mode \get_mode_bandwidths asks about
   bool listing = false;                // "?": the choices are asked for
   bool extended = false;
   char separator = '\n';
@@ -236,10 +238,10 @@ bool needsTheRadio(const Request& request);
 Response respond(const Request& request, const RigSnapshot& state, const Capabilities& offered,
                  const std::function<int(const SetRequest&)>& carryOut);
 
-// The protocol's name of a mode digit ("USB"; "None" for 0) and the
-// passband in hertz the set has in it.
-std::string modeName(int modeDigit);
-int passband(int modeDigit);
+// The protocol's name of a mode ("USB"; "None" for none) and the passband
+// in hertz the set has in it.
+std::string protocolModeName(Mode mode);
+int passband(Mode mode);
 std::string vfoName(Vfo vfo);
 
 // The \dump_state block: protocol version 1, the set's receive range (the

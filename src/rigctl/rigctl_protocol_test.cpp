@@ -18,9 +18,9 @@ namespace {
 RigSnapshot listeningOnVfoA() {
   RigSnapshot state;
   state.vfo = Vfo::a;
-  state.vfoA = {14'195'000, 2};
-  state.vfoB = {7'050'000, 1};
-  state.memory = {14'230'000, 2};
+  state.vfoA = {14'195'000, Mode::usb};
+  state.vfoB = {7'050'000, Mode::lsb};
+  state.memory = {14'230'000, Mode::usb};
   state.channel = 5;
   state.offset = 120;
   state.ritOn = true;
@@ -145,7 +145,7 @@ TEST(RigctlProtocol, VfoListModesAndPassbandsAreAnsweredAsRigctldListsThem) {
   };
   RigSnapshot onMemory = listeningOnVfoA();
   onMemory.vfo = Vfo::memory;
-  onMemory.vfoA.mode = 5;
+  onMemory.vfoA.mode = Mode::am;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     const Request request = parseRequest(c.line);
@@ -163,11 +163,11 @@ TEST(RigctlProtocol, TheStateIsReportedInTheProtocolsTerms) {
     const char* response;
   };
   RigSnapshot fsk = listeningOnVfoA();
-  fsk.vfoA.mode = 6;
+  fsk.vfoA.mode = Mode::fsk;
   RigSnapshot am = listeningOnVfoA();
-  am.vfoA.mode = 5;
+  am.vfoA.mode = Mode::am;
   RigSnapshot fm = listeningOnVfoA();
-  fm.vfoA.mode = 4;
+  fm.vfoA.mode = Mode::fm;
   RigSnapshot onB = listeningOnVfoA();
   onB.vfo = Vfo::b;
   RigSnapshot emptyChannel = listeningOnVfoA();
@@ -177,7 +177,7 @@ TEST(RigctlProtocol, TheStateIsReportedInTheProtocolsTerms) {
   splitChannel.vfo = Vfo::memory;
   splitChannel.channel = 95;
   splitChannel.split = true;
-  splitChannel.memoryTransmit = {21'300'000, 3};
+  splitChannel.memoryTransmit = {21'300'000, Mode::cw};
   RigSnapshot split = listeningOnVfoA();
   split.split = true;
   RigSnapshot transmitting = listeningOnVfoA();
@@ -216,7 +216,7 @@ TEST(RigctlProtocol, RigInfoIsTheBlockRigctldPrintsWithItsCrc) {
   // The block rigctld 4.5 printed for VFO A on 14.195 MHz USB, VFO B on
   // 7.050 MHz with no mode known, split off.
   RigSnapshot state = listeningOnVfoA();
-  state.vfoB.mode = 0;
+  state.vfoB.mode = Mode::none;
   const std::string block =
       "VFO=VFOA Freq=14195000 Mode=USB Width=2200 RX=1 TX=1\n"
       "VFO=VFOB Freq=7050000 Mode=None Width=0 RX=0 TX=0\n"
@@ -253,16 +253,16 @@ TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
     s.vfo = vfo;
     return s;
   };
-  auto mode = [&](Kind kind, int digit, Vfo vfo = Vfo::current) {
+  auto mode = [&](Kind kind, Mode m, Vfo vfo = Vfo::current) {
     SetRequest s = set(kind);
-    s.mode = digit;
+    s.mode = m;
     s.vfo = vfo;
     return s;
   };
-  auto both = [&](double hertz, int digit) {
+  auto both = [&](double hertz, Mode m) {
     SetRequest s = set(Kind::transmitBoth);
     s.frequency = hertz;
-    s.mode = digit;
+    s.mode = m;
     return s;
   };
   auto vfo = [&](Kind kind, Vfo which, bool on = false) {
@@ -299,14 +299,14 @@ TEST(RigctlProtocol, SetsAreHandedOnAndAnsweredWithTheirCode) {
       {"I 7060000", kOk, "RPRT 0\n", frequency(Kind::transmitFrequency, 7'060'000)},
       {"+I 7060000", kOk, "set_split_freq: 7060000\nRPRT 0\n",
        frequency(Kind::transmitFrequency, 7'060'000)},
-      {"M LSB 0", kOk, "RPRT 0\n", mode(Kind::mode, 1)},
-      {"M RTTY -1", kOk, "RPRT 0\n", mode(Kind::mode, 6)},
-      {"M cw", kOk, "RPRT 0\n", mode(Kind::mode, 3)},
-      {"+M USB 2400", kOk, "set_mode: USB 2400\nRPRT 0\n", mode(Kind::mode, 2)},
-      {"M VFOB CW 0", kOk, "RPRT 0\n", mode(Kind::mode, 3, Vfo::b)},
-      {"X USB 0", kOk, "RPRT 0\n", mode(Kind::transmitMode, 2)},
-      {"\\set_split_mode FM", kOk, "RPRT 0\n", mode(Kind::transmitMode, 4)},
-      {"K 7060000.000000 CW 0", kOk, "RPRT 0\n", both(7'060'000, 3)},
+      {"M LSB 0", kOk, "RPRT 0\n", mode(Kind::mode, Mode::lsb)},
+      {"M RTTY -1", kOk, "RPRT 0\n", mode(Kind::mode, Mode::fsk)},
+      {"M cw", kOk, "RPRT 0\n", mode(Kind::mode, Mode::cw)},
+      {"+M USB 2400", kOk, "set_mode: USB 2400\nRPRT 0\n", mode(Kind::mode, Mode::usb)},
+      {"M VFOB CW 0", kOk, "RPRT 0\n", mode(Kind::mode, Mode::cw, Vfo::b)},
+      {"X USB 0", kOk, "RPRT 0\n", mode(Kind::transmitMode, Mode::usb)},
+      {"\\set_split_mode FM", kOk, "RPRT 0\n", mode(Kind::transmitMode, Mode::fm)},
+      {"K 7060000.000000 CW 0", kOk, "RPRT 0\n", both(7'060'000, Mode::cw)},
       {"V VFOB", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::b)},
       {"V MEM", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::memory)},
       {"V currVFO", kOk, "RPRT 0\n", vfo(Kind::vfo, Vfo::current)},

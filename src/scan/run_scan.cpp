@@ -65,7 +65,7 @@ class Scan {
   Drawn drawn_ = Drawn::none;
   ScanTableKind current_ = ScanTableKind::groups;
   int savedChannel_ = 0;
-  int savedFunction_ = kFunctionVfoA;
+  Function savedFunction_ = Function::vfoA;
   // Where a stopped group left the radio.
   int groupChannel_ = 0;
   // The range being swept: channel begin, its memory read with the
@@ -126,7 +126,7 @@ void Scan::scanGroup(int k) {
   drawTable(ScanTableKind::groups);
   RigLink& link = program_.link;
   Screen& screen = program_.screen;
-  link.send(commands::selectFunction(kFunctionMemory));
+  link.send(commands::selectFunction(Function::memory));
   const int begin = group.begin();
   const int end = group.end();
   const int direction = begin < end ? 1 : -1;
@@ -161,16 +161,16 @@ void Scan::scanRange(int k) {
   const int beginChannel = range.begin();
   const long begin = storedFrequency(program_.memory, beginChannel);
   const long end = storedFrequency(program_.memory, range.end());
-  const std::string beginDigits = hertzText(begin);
+  const std::string beginDigits = hertzText(Hertz{begin});
   const std::string mode = fieldsOfChannel(program_.memory, beginChannel).mode;
 
   const std::string channel = twoDigits(beginChannel);
   if (!link.readMemory(beginChannel)) return;
   link.send(commands::selectChannel(beginChannel, /*upperCase=*/false));
-  link.send(commands::selectFunction(kFunctionMemory));
+  link.send(commands::selectFunction(Function::memory));
   std::optional<MemoryReply> record = link.readMemory(beginChannel);
   if (!record) return;
-  rig.function = kFunctionMemory;
+  rig.function = Function::memory;
 
   rangeChannel_ = beginChannel;
   beginHertz_ = begin;
@@ -186,7 +186,7 @@ void Scan::scanRange(int k) {
   long current = begin;
   while (!stop_ && !linkFailed() && ((step > 0 && current < end) || (step < 0 && current > end))) {
     const FrequencyStepResult result =
-        frequencyStep(link, rig, program_.panels.lines, kFunctionMemory, *workingRecord_, step);
+        frequencyStep(link, rig, program_.panels.lines, Function::memory, *workingRecord_, step);
     if (!result.sent) {
       // The set's range ends here. The wait still comes, so that Esc is
       // heard even by a scan whose only range cannot step.
@@ -251,8 +251,8 @@ void Scan::keepWhereStopped() {
     moveMemoryHighlight(memoryListView(program_), rig.memoryChannel, c);
     useAccentColours(screen);
     const MemoryRecordFields fields = fieldsOfChannel(program_.memory, c);
-    drawScanStoppedChannel(screen, rig.function == kFunctionMemory, rig.report.split,
-                           c >= kFirstSplitChannel ? "RX" : "TR",
+    drawScanStoppedChannel(screen, rig.function == Function::memory, rig.report.split,
+                           isSplitChannel(c) ? "RX" : "TR",
                            fields.frequency + " " + fields.mode + " " + twoDigits(c));
     return;
   }

@@ -211,7 +211,7 @@ TEST(RunScanTest, AfterAScanThePanelsAndTheHighlightShowWhereTheSetIs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sim::RadioState start = sim::defaultStartState();
-    start.function = kFunctionMemory;
+    start.function = 2;  // memory
     start.channel = 18;
     start.memory[11].receive = {14'074'000, 2, '0'};
     start.memory[18].receive = {28'074'000, 2, '0'};
@@ -244,13 +244,13 @@ TEST(RunScanTest, AfterAScanThePanelsAndTheHighlightShowWhereTheSetIs) {
     const sim::MemoryHalf& held =
         s.w.radio.state().memory[static_cast<std::size_t>(c.channel)].receive;
     EXPECT_EQ(s.w.radio.state().channel, c.channel);
-    const std::string frequency = formatFrequency(hertzText(held.frequency), 4);
+    const std::string frequency = formatFrequency(hertzText(Hertz{held.frequency}), 4);
     EXPECT_EQ(sourceLine, "TR " + frequency + " " + c.mode + " " + std::to_string(c.channel));
     EXPECT_EQ(receive, frequency + " " + c.mode);
     EXPECT_NE(highlighted, 7) << "channel " << c.channel << " highlighted";
     EXPECT_EQ(plain, 7) << "the other channel plain";
     EXPECT_EQ(s.program.rig.memoryChannel, c.channel);
-    EXPECT_EQ(s.program.rig.report.mode, c.modeDigit);
+    EXPECT_EQ(wireDigit(s.program.rig.report.mode), '0' + c.modeDigit);
   }
 }
 

@@ -1,9 +1,8 @@
-// The text forms of frequencies and modes.
+// The display form of frequencies.
 //
 // The transceiver speaks frequencies as 11 digits of hertz; the screen and the
 // memory files show the 9-character display form MM.KKK.HH (tens and units of
 // MHz with a leading zero shown as a blank, kHz, hundreds and tens of Hz).
-// Mode digits 0-6 name "   ", "LSB", "USB", "CW ", "FM ", "AM ", "FSK".
 #pragma once
 
 #include <string>
@@ -11,7 +10,6 @@
 
 namespace quindle {
 
-constexpr std::string_view kModeNames = "   LSBUSBCW FM AM FSK";
 // Characters of the display form MM.KKK.HH.
 constexpr std::size_t kDisplayFrequencyLength = 9;
 
@@ -26,16 +24,7 @@ std::string displayFrequency(long long hertz);
 long long shownHertz(long long hertz);
 // Display form to 11 digits.
 std::string frequencyDigits(std::string_view display);
-// The 11 digits of `hertz` (0 to 99999999999; outside that, its last 11
-// digits, and 0 for a negative value).
-std::string hertzText(long long hertz);
 // Adds `offsetHertz` (signed) to a display-form frequency.
 std::string applyOffset(std::string_view display, int offsetHertz);
-// The name of mode digit `digit`; three blanks for a digit outside 0-6.
-std::string modeName(char digit);
-// The name of mode `mode` (0-6); three blanks for any other.
-std::string modeNameOf(int mode);
-// The mode digit of a three-character name; "3" for a name not in the table.
-char modeDigitOf(std::string_view name);
 
 }  // namespace quindle

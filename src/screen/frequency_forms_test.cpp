@@ -24,10 +24,6 @@ TEST(FrequencyFormsTest, DisplayFormBackToElevenDigits) {
   EXPECT_EQ(frequencyDigits(" 7.050.00"), "00007050000");
   EXPECT_EQ(frequencyDigits("14.195.12"), "00014195120");
   EXPECT_EQ(formatFrequency(frequencyDigits("29.999.99"), 4), "29.999.99");
-  EXPECT_EQ(hertzText(14'275'005), "00014275005");
-  EXPECT_EQ(hertzText(0), "00000000000");
-  EXPECT_EQ(hertzText(-5), "00000000000") << "nothing below zero";
-  EXPECT_EQ(hertzText(123'456'789'012), "23456789012") << "the last 11 digits";
 }
 
 TEST(FrequencyFormsTest, OffsetsAreAddedInHertz) {
@@ -44,19 +40,6 @@ TEST(FrequencyFormsTest, OffsetsAreAddedInHertz) {
   for (const auto& c : cases) {
     EXPECT_EQ(applyOffset(c.display, c.offset), c.result) << c.display << " " << c.offset;
   }
-}
-
-TEST(FrequencyFormsTest, ModeNamesAndDigitsBothWays) {
-  const std::pair<char, const char*> modes[] = {{'0', "   "}, {'1', "LSB"}, {'2', "USB"},
-                                                {'3', "CW "}, {'4', "FM "}, {'5', "AM "},
-                                                {'6', "FSK"}};
-  for (auto [digit, name] : modes) {
-    EXPECT_EQ(modeName(digit), name);
-    EXPECT_EQ(modeDigitOf(name), digit);
-  }
-  EXPECT_EQ(modeDigitOf("XYZ"), '3');
-  EXPECT_EQ(modeDigitOf("SBU"), '3') << "only whole names count";
-  EXPECT_EQ(modeName('9'), "   ");
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ void drawEntryIfShown(MemoryListView list, int index) {
 // The entry of a channel, both halves for a split channel.
 void drawChannelEntries(MemoryListView list, int channel) {
   drawEntryIfShown(list, memoryIndexOf(channel));
-  if (channel >= kFirstSplitChannel) drawEntryIfShown(list, memoryIndexOf(channel, true));
+  if (isSplitChannel(channel)) drawEntryIfShown(list, memoryIndexOf(channel, true));
 }
 
 bool channelShown(MemoryListView list, int channel) {
@@ -166,7 +166,8 @@ void redrawMemoryEntry(MemoryListView list, int index) {
   const int current = currentMemoryChannel(list.state, list.rig);
   // A receive half brings its transmit half along; a transmit half is drawn
   // alone, since the entry after it belongs to the next channel.
-  const int last = index >= kFirstSplitChannel && !isTransmitHalf(index) ? index + 1 : index;
+  const int last =
+      isSplitChannel(channelOfIndex(index)) && !isTransmitHalf(index) ? index + 1 : index;
   for (int i = index; i <= last; ++i) {
     screen.reverseHighlight = channelOfIndex(i) == current;
     if (screen.reverseHighlight) {

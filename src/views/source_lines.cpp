@@ -1,12 +1,13 @@
 #include "views/source_lines.h"
 
 #include "platform/decimal_text.h"
+#include "radio/mode.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
 
-void showRadioMode(SourceLines& lines, int source, int mode) {
+void showRadioMode(SourceLines& lines, int source, Mode mode) {
   if (lines.radioMode[source] == mode) return;
   lines.radioMode[source] = mode;
   lines.shown[source].mode = mode;
@@ -15,10 +16,13 @@ void showRadioMode(SourceLines& lines, int source, int mode) {
 }  // namespace
 
 void showSourceReads(SourceLines& lines, const RigStatus& rig, const SourceReads& reads) {
-  for (int vfo : {kSourceA, kSourceB}) {
-    if (reads.source[vfo] == SourceRead::notRead) continue;
-    if (reads.source[vfo] == SourceRead::taken) lines.shown[vfo].hertz = rig.lastVfo[vfo]->hertz;
-    showRadioMode(lines, vfo, rig.vfoMode[vfo]);
+  for (Vfo vfo : {Vfo::a, Vfo::b}) {
+    const int source = sourceOf(vfo);
+    if (reads.source[source] == SourceRead::notRead) continue;
+    if (reads.source[source] == SourceRead::taken) {
+      lines.shown[source].hertz = rig.lastVfo[indexOf(vfo)]->hertz;
+    }
+    showRadioMode(lines, source, rig.vfoMode[indexOf(vfo)]);
   }
   for (int source : {kSourceM, kSourceMT}) {
     if (reads.source[source] != SourceRead::taken) continue;
@@ -37,7 +41,7 @@ std::string sourceLineText(const SourceLines& lines, int source) {
   if (source == kSourceB) tail = "VB";
   if (shown.channel) tail = twoDigits(*shown.channel);
   return (shown.hertz ? displayFrequency(*shown.hertz) : std::string(9, ' ')) + " " +
-         (shown.mode ? modeNameOf(*shown.mode) : std::string(3, ' ')) + " " + tail;
+         modeField(shown.mode.value_or(Mode::none)) + " " + tail;
 }
 
 }  // namespace quindle

@@ -15,7 +15,7 @@ namespace quindle {
 // lines, channel; blanks where none. VFO lines end in "VA" or "VB".
 struct SourceShown {
   std::optional<long long> hertz;
-  std::optional<int> mode;
+  std::optional<Mode> mode;
   std::optional<int> channel;
 };
 
@@ -23,7 +23,7 @@ struct SourceLines {
   SourceShown shown[4];
   // The mode each line last took from the radio; none at start-up. A line
   // takes the radio's mode only when this changes.
-  std::optional<int> radioMode[4];
+  std::optional<Mode> radioMode[4];
 };
 
 // The lines after the refresh of a report: a VFO line read takes its

@@ -16,13 +16,12 @@ constexpr SourceRead kTaken = SourceRead::taken;
 RigStatus radioOnChannel95() {
   RigStatus rig;
   rig.memoryChannel = 95;
-  rig.memorySplitChannel = true;
-  rig.vfoMode[0] = 2;
-  rig.vfoMode[1] = 1;
-  rig.lastVfo[0] = VfoReply{0, 14'195'000};
-  rig.lastVfo[1] = VfoReply{1, 7'050'000};
-  rig.lastMemory[0] = MemoryReply{0, 95, 28'295'000, 3};
-  rig.lastMemory[1] = MemoryReply{1, 95, 28'395'000, 3};
+  rig.vfoMode[0] = Mode::usb;
+  rig.vfoMode[1] = Mode::lsb;
+  rig.lastVfo[0] = VfoReply{Vfo::a, 14'195'000};
+  rig.lastVfo[1] = VfoReply{Vfo::b, 7'050'000};
+  rig.lastMemory[0] = MemoryReply{0, 95, 28'295'000, Mode::cw};
+  rig.lastMemory[1] = MemoryReply{1, 95, 28'395'000, Mode::cw};
   return rig;
 }
 
@@ -30,7 +29,7 @@ RigStatus radioOnChannel95() {
 // `rig` so that only a change of the radio's mode rewrites a mode.
 SourceLines linesShowingOtherValues(const RigStatus& rig) {
   SourceLines lines;
-  for (SourceShown& shown : lines.shown) shown = SourceShown{1'000'000, 5, 12};
+  for (SourceShown& shown : lines.shown) shown = SourceShown{1'000'000, Mode::am, 12};
   lines.radioMode[kSourceA] = rig.vfoMode[0];
   lines.radioMode[kSourceB] = rig.vfoMode[1];
   lines.radioMode[kSourceM] = rig.lastMemory[0]->mode;
@@ -79,11 +78,11 @@ TEST(SourceLinesTest, ALineTakesTheRadiosModeOnlyWhenThatChanged) {
   SourceLines lines = linesShowingOtherValues(rig);
   const SourceReads unchanged{{kUnchanged, kUnchanged, kNotRead, kNotRead}};
   showSourceReads(lines, rig, unchanged);
-  EXPECT_EQ(lines.shown[kSourceA].mode, 5) << "the mode set from the keyboard stays";
-  rig.vfoMode[0] = 3;
+  EXPECT_EQ(lines.shown[kSourceA].mode, Mode::am) << "the mode set from the keyboard stays";
+  rig.vfoMode[0] = Mode::cw;
   showSourceReads(lines, rig, unchanged);
-  EXPECT_EQ(lines.shown[kSourceA].mode, 3);
-  EXPECT_EQ(lines.shown[kSourceB].mode, 5);
+  EXPECT_EQ(lines.shown[kSourceA].mode, Mode::cw);
+  EXPECT_EQ(lines.shown[kSourceB].mode, Mode::am);
 }
 
 }  // namespace

@@ -72,9 +72,10 @@ std::string offsetFigure(const InformationReport& report) {
   return offsetFigure(report.offsetNegative, std::abs(report.offsetHertz) / 10 % 1000);
 }
 
-int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo) {
-  int row = 4 * function + (split ? 2 : 0) + (memorySplitChannel ? 1 : 0);
-  if ((row == 10 || row == 11) && currentVfo == 1) row += 2;
+int panelLayoutRow(Function function, bool split, bool splitChannel, Vfo currentVfo) {
+  // Four rows for each function, in the order of their digits.
+  int row = 4 * static_cast<int>(function) + (split ? 2 : 0) + (splitChannel ? 1 : 0);
+  if ((row == 10 || row == 11) && currentVfo == Vfo::b) row += 2;
   return row;
 }
 
@@ -82,14 +83,14 @@ void drawStatusPanels(Screen& screen, const RigStatus& rig, PanelState& panels) 
   bool normal = normalDisplay(screen);
 
   Entry entries[5];
-  int row = panelLayoutRow(rig.function, rig.split, rig.memorySplitChannel, rig.currentVfo);
+  int row = panelLayoutRow(rig.function, rig.split, onSplitChannel(rig), rig.currentVfo);
   for (int i = 0; i < 5; ++i) entries[i] = kLayout[row][i];
   std::string labels[4] = {normal ? "TR " : " ", normal ? "RX " : "r", normal ? "TX " : "t",
                            kRule3};
   // Transmitting with split from a VFO, the report names the transmit VFO,
   // so the row found lists it first: the two are exchanged back. From memory
   // the report names the channel as always, and nothing is exchanged.
-  bool splitCorrection = rig.transmitting && rig.report.split && rig.function != kFunctionMemory;
+  bool splitCorrection = rig.transmitting && rig.report.split && rig.function != Function::memory;
   if (splitCorrection) {
     std::swap(entries[0], entries[1]);
     std::swap(labels[1], labels[2]);

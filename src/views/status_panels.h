@@ -33,7 +33,7 @@ struct PanelState {
 };
 
 // The layout row for the transceiver's function, split and channel.
-int panelLayoutRow(int function, bool split, bool memorySplitChannel, int currentVfo);
+int panelLayoutRow(Function function, bool split, bool splitChannel, Vfo currentVfo);
 
 // Draws the source list, both panels (their texts built anew from the
 // source lines) and the increment line; ends the off-screen update the

@@ -33,10 +33,10 @@ struct StatusPanelsTest : ::testing::Test {
     deriveAccentColours(program.screen.colours);
     resetRigStatus(rig);
     SourceShown* shown = program.panels.lines.shown;
-    shown[kSourceA] = SourceShown{14'250'000, 2, std::nullopt};  // "14.250.00 USB VA"
-    shown[kSourceB] = SourceShown{7'050'000, 1, std::nullopt};   // " 7.050.00 LSB VB"
-    shown[kSourceM] = SourceShown{28'295'000, 2, 95};            // "28.295.00 USB 95"
-    shown[kSourceMT] = SourceShown{28'395'000, 2, 95};           // "28.395.00 USB 95"
+    shown[kSourceA] = SourceShown{14'250'000, Mode::usb, std::nullopt};  // "14.250.00 USB VA"
+    shown[kSourceB] = SourceShown{7'050'000, Mode::lsb, std::nullopt};   // " 7.050.00 LSB VB"
+    shown[kSourceM] = SourceShown{28'295'000, Mode::usb, 95};            // "28.295.00 USB 95"
+    shown[kSourceMT] = SourceShown{28'395'000, Mode::usb, 95};           // "28.395.00 USB 95"
     rig.report.offsetHertz = 120;
     rig.report.rit = false;
     rig.report.xit = false;
@@ -45,12 +45,11 @@ struct StatusPanelsTest : ::testing::Test {
   }
 
   void draw(const PanelCase& c) {
-    rig.function = c.function;
+    rig.function = static_cast<Function>(c.function);
     rig.split = c.split;
     rig.report.split = c.split;
-    rig.currentVfo = c.currentVfo;
+    rig.currentVfo = c.currentVfo == 1 ? Vfo::b : Vfo::a;
     rig.memoryChannel = std::stoi(c.channel);
-    rig.memorySplitChannel = std::stoi(c.channel) > 89;
     rig.transmitting = c.transmitting;
     program.screen.displayMode = testkit::displayModeOf(c.displayMode);
     beginOffscreenUpdate(program.screen);
