@@ -64,6 +64,26 @@ void startEntry(Program& program, const EntryCase& c) {
   positionCursorShown(program.screen);
 }
 
+// The typed value an accepted answer's text stands for: the channel kinds
+// give a memory index (a channel number where Select forbids the suffix),
+// the frequency kind 11 digits of hertz; a hot key or an empty answer has
+// none.
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+std::optional<MemorySlot> slotOfAnswer(const EntryCase& c) {
+  const bool channelKind =
+      c.kind == EntryKind::hotKeyOrChannel || c.kind == EntryKind::suffixedChannel;
+  if (!channelKind || !allDigits(*c.result)) return std::nullopt;
+  const int number = std::stoi(*c.result);
+  if (c.suffixForbidden) return MemorySlot{*Channel::of(number), false};
+  return MemorySlot::ofIndex(number);
+}
+std::optional<Hertz> frequencyOfAnswer(const EntryCase& c) {
+  if (c.kind != EntryKind::frequency || !allDigits(*c.result)) return std::nullopt;
+  return Hertz{std::stoll(*c.result)};
+}
+
 TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
   using K = EntryKind;
   const std::string none;
@@ -198,6 +218,8 @@ TEST(EntryTest, EachKindTakesChecksAndConvertsItsAnswers) {
           << c.what << ": the entry did not end";
       EXPECT_EQ(got, *c.result) << c.what;
       EXPECT_EQ(program.menu.entryResult, *c.result) << c.what;
+      EXPECT_EQ(program.menu.entrySlot, slotOfAnswer(c)) << c.what;
+      EXPECT_EQ(program.menu.entryFrequency, frequencyOfAnswer(c)) << c.what;
       EXPECT_EQ(program.menu.stepCount, c.stepCount) << c.what;
       EXPECT_EQ(program.menu.entryCancelled, c.keys.ends_with(kEscape)) << c.what;
       EXPECT_EQ(program.screen.cursor.cursorVisible, false) << c.what;

@@ -1,15 +1,10 @@
 #include "ops/memory_channel.h"
 
 #include "ops/memory_writes.h"
-#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "screen/frequency_forms.h"
 
 namespace quindle {
-MemorySlot memorySlotOf(const std::string& typed) {
-  return MemorySlot::ofIndex(numericValue(typed)).value_or(MemorySlot{});
-}
-
 std::optional<MemoryReply> readMemorySlot(Program& program, const MemorySlot& slot) {
   return program.link.readMemory(slot.channel.number(), slot.transmitHalf);
 }

@@ -15,9 +15,6 @@ namespace quindle {
 struct Program;
 struct MemoryEntry;
 
-// The slot of a memory index as the channel entries give it.
-MemorySlot memorySlotOf(const std::string& typed);
-
 // Reads the slot from the radio: its memory reply, or nothing when the
 // exchange failed.
 [[nodiscard]] std::optional<MemoryReply> readMemorySlot(Program& program, const MemorySlot& slot);

@@ -1,16 +1,17 @@
 // F1, Select: the source the transceiver works from, and split.
 #include "ops/operation.h"
 #include "ops/operations.h"
-#include "platform/decimal_text.h"
 #include "program/program.h"
 
 namespace quindle {
 
 Next selectSource(Program& program) {
   beginMenuOperation(program);
-  const std::string choice =
-      ask(program, Question{MenuStyle::popUp, MenuId::sourceSelection, "ABMSQ", "Source", 1,
-                            EntryKind::hotKeyOrChannel, /*suffixForbidden=*/true});
+  const KeyOrSlot answer =
+      askKeyOrChannel(program, Question{MenuStyle::popUp, MenuId::sourceSelection, "ABMSQ",
+                                        "Source", 1, EntryKind::hotKeyOrChannel,
+                                        /*suffixForbidden=*/true});
+  const std::string& choice = answer.key;
   RigLink& link = program.link;
   const RigStatus& rig = program.rig;
   if (choice == "A") {
@@ -22,8 +23,8 @@ Next selectSource(Program& program) {
     if (rig.function != Function::memory) {
       link.send(commands::split(!rig.report.split));
     }
-  } else if (!choice.empty() && choice != "Q") {
-    const int channel = numericValue(choice);
+  } else if (answer.slot) {
+    const int channel = answer.slot->channel.number();
     link.send(commands::selectChannel(channel, /*upperCase=*/true));
     link.send(commands::selectFunction(Function::memory));
     moveMemoryHighlight(memoryListView(program), rig.memoryChannel, channel);

@@ -6,7 +6,6 @@
 
 #include "memfiles/memory_table.h"
 #include "ops/memory_writes.h"
-#include "platform/decimal_text.h"
 #include "program/program.h"
 #include "scan/scan_menu.h"
 #include "views/scan_table.h"
@@ -14,15 +13,15 @@
 namespace quindle {
 
 bool toggleChannelLock(Program& program) {
-  const std::string answer = readAnswerAt(program, askToggledChannel(program.screen),
-                                          EntryKind::suffixedChannel, "GRBMATQ");
-  if (answer.empty() || answer == "Q") return true;
-  const int channel = channelOfIndex(numericValue(answer));
-  if (channel < 0) return true;
+  (void)readAnswerAt(program, askToggledChannel(program.screen), EntryKind::suffixedChannel,
+                     "GRBMATQ");
+  const std::optional<MemorySlot> typed = program.menu.entrySlot;
+  if (!typed) return true;  // Enter alone or Esc
+  const int channel = typed->channel.number();
   // A split channel has one lock-out, held by the radio with its receive
   // half and read by scans from the receive-half entry: either half typed
   // names that one.
-  const int index = memoryIndexOf(channel);
+  const int index = MemorySlot{typed->channel}.index();
 
   // The radio's channel is read before anything changes: when the read
   // fails, the table and the file keep the mark they had, as the radio does.
