@@ -24,6 +24,7 @@
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "program/program.h"
+#include "radio/mode.h"
 
 namespace {
 
@@ -129,14 +130,15 @@ std::string twoDigits(int n) {
 // A memory file with channels 00-24 filled around 14 MHz, some locked.
 std::string memoryFile(Dice& dice) {
   std::string file = testkit::emptyMemoryFile();
-  const char* const modes[] = {"LSB", "USB", "CW ", "FM ", "AM ", "FSK"};
+
   for (int channel = 0; channel < 25; ++channel) {
     if (dice.chance(20)) continue;
     char frequency[16];
     std::snprintf(frequency, sizeof frequency, "14.%03d.%02d", dice.below(350),
                   dice.below(10) * 10);
     const std::string record = twoDigits(channel) + "f" + (dice.chance(25) ? "." : " ") +
-                               frequency + " " + modes[dice.below(6)];
+                               frequency + " " +
+                               modeField(kModes[1 + static_cast<std::size_t>(dice.below(6))].mode);
     file.replace(static_cast<std::size_t>(channel) * 17, 17, record);
   }
   return file;

@@ -20,6 +20,9 @@ constexpr std::string_view kFileNameRefused = ",.:;[]\\/|<>+='\"";
 
 constexpr auto kLowestHertz = static_cast<double>(kLowestFrequency.count());
 constexpr auto kHighestHertz = static_cast<double>(kHighestFrequency.count());
+// The channels as the typed numbers are compared with them.
+constexpr double kFirstSplitChannel = Channel::kFirstSplit;
+constexpr double kLastChannel = Channel::kCount - 1;
 constexpr double kLowestStep = -128;
 constexpr double kHighestStep = 127;
 
@@ -108,21 +111,22 @@ void checkChannel(EntryCheck& check, bool suffixForbidden, const std::string& cu
   const char last = text.back();
   const bool suffix = last == 'T' || last == 'R';
   const double value = leadingNumber(text, NumberForm::decimal);
-  if (value > 89 && !suffix && !suffixForbidden) {
+  if (value >= kFirstSplitChannel && !suffix && !suffixForbidden) {
     check.error = kNoSuffix;
   } else if (suffixForbidden) {
     std::size_t first = text.find_first_of("TR");
     if (first != std::string::npos && first >= 1) check.error = kSuffixVoid;
   }
-  if (value > 99) check.error = kOutOfRange;
+  if (value > kLastChannel) check.error = kOutOfRange;
   const std::string typed = text;
   if (suffix) {
     const double channel =
         leadingNumber(std::string_view(text).substr(0, text.size() - 1), NumberForm::decimal);
-    if (channel < 90) {
+    if (channel < kFirstSplitChannel) {
       check.error = kSuffixInvalid;
-    } else if (channel <= 99) {
-      text = std::to_string(static_cast<int>(2 * channel - 90) + (last == 'T' ? 1 : 0));
+    } else if (channel <= kLastChannel) {
+      const MemorySlot slot{*Channel::of(static_cast<int>(channel)), last == 'T'};
+      text = std::to_string(slot.index());
     }
   }
   // What passed the checks above may still be no channel at all: a T or R

@@ -1,5 +1,7 @@
 #include "menu/menu_table.h"
 
+#include "radio/mode.h"
+
 namespace quindle {
 
 const std::array<MenuDef, kMenuCount> kMenuTable = {{
@@ -40,8 +42,19 @@ const std::array<MenuDef, kMenuCount> kMenuTable = {{
        {"Quit", "Q"}}}},
 }};
 
-const std::array<MenuItem, 6> kModeChoices = {
-    {{"LSB", "L"}, {"USB", "U"}, {"CW", "C"}, {"FM", "F"}, {"AM", "A"}, {"FSK", "R"}}};
+namespace {
+
+// A mode's name and the letter that chooses it, from the modes' table.
+constexpr MenuItem modeChoice(Mode mode) {
+  const ModeWords& words = wordsOf(mode);
+  return MenuItem{words.name, std::string_view(&words.letter, 1)};
+}
+
+}  // namespace
+
+const std::array<MenuItem, 6> kModeChoices = {modeChoice(Mode::lsb), modeChoice(Mode::usb),
+                                              modeChoice(Mode::cw),  modeChoice(Mode::fm),
+                                              modeChoice(Mode::am),  modeChoice(Mode::fsk)};
 const std::array<MenuItem, 3> kSourceChoices = {{{"VFO A", "A"}, {"VFO B", "B"}, {"Memory", "M"}}};
 
 const MenuDef& menuDef(MenuId id) {

@@ -70,7 +70,7 @@ OffsetSweep::OffsetSweep(Program& program, int direction)
     : program_(program),
       sweep_(program,
              offsetSweepOverlay(program.screen, program.panels,
-                                /*splitChannel=*/program.rig.memoryChannel >= 90, program.rig.ritOn,
+                                /*splitChannel=*/onSplitChannel(program.rig), program.rig.ritOn,
                                 program.rig.xitOn),
              [this] { offsetColours(); }),
       offsetStep_(direction > 0 ? kStepHertz : -kStepHertz) {

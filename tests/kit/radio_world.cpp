@@ -1,5 +1,7 @@
 #include "kit/radio_world.h"
 
+#include "radio/channel.h"
+
 namespace quindle::testkit {
 
 bool ReportAheadPort::write(std::string_view bytes) {
@@ -31,10 +33,10 @@ std::vector<std::string> RadioWorld::heard() const {
 std::string emptyMemoryFile() {
   std::string file;
   for (int index = 0; index < 110; ++index) {
-    int channel = index < 90 ? index : 90 + (index - 90) / 2;
-    const char* kind = index < 90 ? "f" : (index % 2 == 0 ? "r" : "t");
-    char number[3] = {static_cast<char>('0' + channel / 10), static_cast<char>('0' + channel % 10),
-                      0};
+    const int channel = channelOfIndex(index);
+    const char kind = !isSplitChannel(channel) ? 'f' : isTransmitHalf(index) ? 't' : 'r';
+    const char number[3] = {static_cast<char>('0' + channel / 10),
+                            static_cast<char>('0' + channel % 10), 0};
     file += std::string(number) + kind + "  0.000.00    ";
   }
   return file;
