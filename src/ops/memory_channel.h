@@ -5,7 +5,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "link/replies.h"
 #include "radio/channel.h"

@@ -118,6 +118,7 @@ FileItemOutcome clearTransceiverMemories(Program& program, const std::string& ba
   for (int channel = 0; channel <= 99; ++channel) {
     clears.push_back(commands::clearMemory(channel, false));
   }
+  // Then the transmit halves of the split channels.
   for (int channel = 0; channel <= 99; ++channel) {
     if (isSplitChannel(channel)) clears.push_back(commands::clearMemory(channel, true));
   }

@@ -4,7 +4,6 @@
 #include "ops/operation.h"
 #include "ops/operations.h"
 #include "program/program.h"
-#include "screen/frequency_forms.h"
 
 namespace quindle {
 namespace {
