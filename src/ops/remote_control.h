@@ -8,8 +8,8 @@
 //
 // Sets are carried out only at the main loop's idle wait, through the same
 // link and state code as the keys and under their rules:
-//   F, M   a VFO (the one named, else the one in use): applySourceValue, as
-//          F2 and F3 do it; F within the frequency entry's range. Refused for
+//   F, M   a VFO (the one named, else the one in use): setSourceFrequency and
+//          setSourceMode, F2's and F3's own; F within F2's range. Refused for
 //          memory: a channel's contents belong to the memory file, which
 //          clients never change.
 //   I, X   the same for the transmit VFO, the other VFO; refused from memory.
