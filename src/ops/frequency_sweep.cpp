@@ -49,7 +49,7 @@ Next frequencySweep(Program& program, int direction) {
   int stepSize = signOf(direction);  // hertz a pass, signed
   bool restore = false;              // the starting frequency goes back at the end
   screen.reverseHighlight = true;
-  link.send(commands::autoInformation(false));
+  if (!stopAutomaticInformation(program)) return Next::restart;
   startClockAndSuspendKeys(program);
 
   // Split off: the transmit frequency is the same one, and moves too.

@@ -61,7 +61,7 @@ Next offsetSweep(Program& program, int direction) {
   sweep.showMarkers();
   sweep.showArrow(direction);
   events.pollKey();  // one keystroke that waited is dropped
-  link.send(commands::autoInformation(false));
+  if (!stopAutomaticInformation(program)) return Next::restart;
 
   int offsetStep = direction > 0 ? kStepHertz : -kStepHertz;  // hertz a pass, signed
   int sweepDelay = kStartDelay;
@@ -74,8 +74,11 @@ Next offsetSweep(Program& program, int direction) {
     if (std::abs(offset) >= kOffsetLimit) {
       sweep.end();
     } else {
-      link.send(offsetStep > 0 ? commands::offsetUp()
-                               : commands::withLineEnd(commands::offsetDown()));
+      if (!link.send(offsetStep > 0 ? commands::offsetUp()
+                                    : commands::withLineEnd(commands::offsetDown())) &&
+          link.failed()) {
+        return;  // the sweep ends, and the error box follows
+      }
       keepOffset(rig, offset + offsetStep);
       offsetColours();
       drawTuningFigure(screen, sweep.overlay(), offsetFigure(rig.report));
