@@ -80,7 +80,7 @@ void copyToVfo(Program& program, const CopySlot& from, const CopySlot& to) {
 }  // namespace
 
 Next copySource(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::sourceCopy, "CXQ",
                                                    "Choose", 1, EntryKind::hotKey});
   if (choice == "C" || choice == "X") {

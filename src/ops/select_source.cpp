@@ -7,7 +7,7 @@
 namespace quindle {
 
 Next selectSource(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   const std::string choice =
       ask(program, Question{MenuStyle::popUp, MenuId::sourceSelection, "ABMSQ", "Source", 1,
                             EntryKind::hotKeyOrChannel, /*suffixForbidden=*/true});

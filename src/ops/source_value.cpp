@@ -32,7 +32,7 @@ std::string askValue(Program& program, SourceValue what) {
 }  // namespace
 
 Next setSourceValue(Program& program, SourceValue what) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   const bool frequency = what == SourceValue::frequency;
   for (;;) {
     const std::string source =
