@@ -79,14 +79,9 @@ std::string_view openFailureDetail(PortFault fault) {
   return "would not open";
 }
 
-void attachLinkFailureBox(Program& program) {
-  program.link.setFailureHook(
-      [&program](std::string_view detail) { showLinkFailure(program, detail); });
-}
-
-void showLinkFailure(Program& program, std::string_view detail) {
+AwayAnswer radioAway(Program& program) {
   program.core.radioAway = true;
-  drawBox(program, detail);
+  drawBox(program, program.link.failure());
   beep(program, 3);
   std::optional<KeyPress> key;
   if (!program.core.reconnect) {
@@ -102,17 +97,14 @@ void showLinkFailure(Program& program, std::string_view detail) {
       drawBox(program, *found);
     }
   }
-  if (key && isEsc(*key)) exitToSystem(program);
+  if (key && isEsc(*key)) return AwayAnswer::leave;
   useNormalColours(program.screen);
+  return AwayAnswer::restart;
 }
 
-void exitToSystem(Program& program) {
+void leaveToTheSystem(Program& program) {
   program.link.port().close();
   program.link.discardInput();
-  throw ExitAtOnce{};
-}
-
-void clearForTheSystem(Program& program) {
   Screen& screen = program.screen;
   layout::moveToRest(screen);
   clearScreen(screen);

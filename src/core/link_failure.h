@@ -1,12 +1,15 @@
-// What the program does when the link to the transceiver fails: the
-// communication-error box and the operator's answer to it.
+// The radio away: the stage of the program's loop that shows a failed link
+// to the operator, with the communication-error box, and takes the answer.
 //
-// Any key but Esc restarts the program: the failed exchange returns
-// nothing, the operation it belonged to returns Next::restart, and the main
-// loop leads back to the files' check. Esc leaves at once, from wherever the
-// exchange was: nothing more may reach the radio, and nothing of the
-// operation may run on, so the port is closed and ExitAtOnce is thrown; the
-// top of the program catches it, clears the screen and ends with status 1.
+// The link only records its failure; the exchange that failed returns
+// nothing, the operation it belonged to returns Next::restart, and once it is
+// back in the stage loop (core/startup.h) this stage runs, with nothing of
+// the operation left on the stack. Nothing reaches the radio between the
+// failure and the box: the failed link sends nothing.
+//
+// Any key but Esc restarts the program: the stage loop leads back to the
+// files' check. Esc leaves: the port is closed, so nothing more reaches the
+// radio, the screen is cleared and the program ends with status 1.
 //
 // With --reconnect (CoreState::reconnect) nobody need answer: while the box
 // is up the program tries the radio again every 2 seconds by itself, each
@@ -26,24 +29,23 @@ namespace quindle {
 
 struct Program;
 
-// Thrown when the operator leaves from the error box; caught only by
-// runProgram.
-struct ExitAtOnce {};
+// What the operator answered the box with.
+enum class AwayAnswer {
+  restart,  // any key but Esc, or with --reconnect a radio that answers again
+  leave,    // Esc
+};
 
 // What the box says of a port that would not open, in the operator's words
 // and within the box's 23 characters.
 std::string_view openFailureDetail(PortFault fault);
-// Makes the box the link's reaction to a failure.
-void attachLinkFailureBox(Program& program);
-// The box, three beeps and the operator's key; with --reconnect also the
-// tries, until one finds the radio answering. `detail` (may be empty) says
-// what went wrong; the box also names the device the port tried.
-void showLinkFailure(Program& program, std::string_view detail);
-// Closes the port, so that nothing more is sent to the transceiver, and
-// throws ExitAtOnce.
-[[noreturn]] void exitToSystem(Program& program);
-// What the operator is left with after Esc: the cleared screen, the hidden
-// cursor at row 1, column 1.
-void clearForTheSystem(Program& program);
+// The stage, for a link that failed: the box, three beeps and the operator's
+// key; with --reconnect also the tries, until one finds the radio answering.
+// The box says what went wrong (the link's failure()) and names the device
+// the port tried.
+AwayAnswer radioAway(Program& program);
+// What Esc on the box leaves: the port closed, so that nothing more is sent
+// to the transceiver, the screen cleared and the hidden cursor at row 1,
+// column 1.
+void leaveToTheSystem(Program& program);
 
 }  // namespace quindle

@@ -7,7 +7,7 @@
 namespace quindle {
 
 Next shellOut(Program& program) {
-  program.link.send(commands::autoInformation(false));
+  if (!stopAutomaticInformation(program)) return Next::restart;
   clearScreen(program.screen);
   presentScreen(program);
   Console& console = program.platform.console;
@@ -24,7 +24,9 @@ Next shellOut(Program& program) {
 }
 
 Next toggleDisplay(Program& program) {
-  beginMenuOperation(program);
+  // The display changes also when the link failed on the way: the mode
+  // carries over the restart that follows.
+  (void)beginMenuOperation(program);
   Screen& screen = program.screen;
   beginOffscreenUpdate(screen);
   useNormalColours(screen);

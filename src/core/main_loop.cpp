@@ -151,6 +151,8 @@ Next MainLoop::pass() {
   Screen& screen = program.screen;
   *asked_ = Next::stay;
   renewBindings();
+  // A handler's link failed: the loop leaves for the box at once.
+  if (program.link.failed()) return further(*asked_, Next::restart);
   refreshClock(program);
   if (normalDisplay(screen) && core.memoryFileName != shownMemoryFileName_) {
     showMemoryFileName(program);
@@ -166,8 +168,9 @@ Next MainLoop::pass() {
   // silent radio is asked whether it is still there.
   if (*asked_ == Next::stay && !program.link.failed()) {
     program.events.waitIdle(idleDeadline(program));
-    if (*asked_ == Next::stay) *asked_ = askTheSilentRadio(program);
+    if (*asked_ == Next::stay && !program.link.failed()) *asked_ = askTheSilentRadio(program);
   }
+  if (program.link.failed()) return further(*asked_, Next::restart);
   if (*asked_ == Next::end) return Next::end;
   return takeEvents();
 }
@@ -207,6 +210,9 @@ bool MainLoop::renewRound() {
   EventHub& events = program_.events;
   std::vector<int> renewed;
   auto renew = [&](const MainBinding& binding) {
+    // After a handler whose link failed the keys stay as it left them, so
+    // that the error box takes every key.
+    if (program_.link.failed()) return;
     events.setKeyState(binding.key, BindingState::enabled);
     events.bindKey(binding.key, [&program = program_, asked = asked_, handler = binding.handler] {
       // First the handler, which may run others at its waiting points.

@@ -3,8 +3,8 @@
 // Principles of operation
 //
 // Every key handler returns what the loop does next (program/next.h): stay
-// for another pass, restart (the shell ended, or an exchange failed and the
-// operator answered the error box with a key), or end (Quit). The binding
+// for another pass, restart (the shell ended, or the link failed: the error
+// box follows once the loop is left), or end (Quit). The binding
 // carries the answer to the loop; several handlers may run in one pass, and
 // the one that leads furthest out wins.
 //
@@ -28,7 +28,9 @@
 //                 dropped); a report the radio sent runs onInformationReply
 //   a restart     leaves here, also when the link failed outside a handler
 //                 (the loop's own "ai1;", or a set of the rig-control port
-//                 carried out at the wait)
+//                 carried out at the wait); a link that failed leaves at
+//                 once, after the handler or the wait it failed in, with the
+//                 keys as they were, so that the error box comes next
 //
 // start() draws the main screen, defines keys 15-25 and takes the events
 // once, as the first pass does before its keys.

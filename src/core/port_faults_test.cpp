@@ -193,6 +193,15 @@ TEST(PortFaultsTest, EscOnTheBoxOfAnOperationEndsThereAndThen) {
          w.world.actions.at(kMain + kSecond / 5, [&w] { w.port.hangUp(); });
        },
        kMain + kSecond / 2},
+      {"PgDn in a paused frequency sweep, on a line that went away",
+       [kUp](RadioWorld& w) {
+         w.world.directory.write("quindle.def", "1DEMO            1722");  // PgDn keys
+         w.world.keyboard.type(kUp, kMain);
+         w.world.keyboard.type(kUp, kMain + kSecond / 5);  // pause
+         w.world.actions.at(kMain + 2 * kSecond / 5, [&w] { w.port.hangUp(); });
+         w.world.keyboard.type(keys::extended(keys::kScanPgDn), kMain + 3 * kSecond / 5);
+       },
+       kMain + 4 * kSecond / 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

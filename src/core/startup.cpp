@@ -123,8 +123,7 @@ std::optional<std::string> checkFiles(Program& program) {
 
 // The title screen, the serial link, the transceiver's state, the memory
 // table and the key prompt. Next::restart when the link failed on the way
-// (the operator answered the error box with a key); stay when the main loop
-// may begin.
+// (the error box follows); stay when the main loop may begin.
 Next startUp(Program& program) {
   Screen& screen = program.screen;
   CoreState& core = program.core;
@@ -150,10 +149,11 @@ Next startUp(Program& program) {
     return Next::restart;
   }
 
-  link.send(commands::information().command);
+  // A port that takes no command fails the link: the box follows at once.
+  if (!link.send(commands::information().command) && link.failed()) return Next::restart;
   program.events.pause(kFirstReplySettle);
   link.discardReceivedReplies();
-  if (!discoverModes(link, program.rig)) return Next::restart;
+  if (!discoverModes(link, program.rig) || link.failed()) return Next::restart;
   core.radioAway = false;
 
   // The file had the right length a moment ago; if it cannot be read now the
@@ -176,9 +176,10 @@ Next startUp(Program& program) {
 // Puts the transceiver into a quiet receive state and leaves the screen to
 // the system.
 void shutdown(Program& program) {
-  // The program is ending: a command the port will not take fails the link
-  // without the error box, which would only ask to restart.
-  program.link.setFailureHook(nullptr);
+  // The farewell goes out also when the terminal went away while the error
+  // box was up: the radio is left as Quit leaves it. A command the port will
+  // not take fails the link, and no box follows, since the program ends.
+  program.link.clearFailure();
   // "ai0;" and "rx;" in one write, the bytes a signal's farewell sends too:
   // the line is not waited for between them, since nothing follows, and the
   // port's close lets them leave before it restores the line's settings.
@@ -194,7 +195,8 @@ void shutdown(Program& program) {
 }
 
 // The stages in order, each returning here: stay goes on to the next one,
-// restart back to the files' check, end to shutdown. Returns the exit status.
+// restart back to the files' check, end to shutdown. A link that failed on
+// the way shows first, in the radio-away stage. Returns the exit status.
 int runStages(Program& program, MainLoop& mainLoop) {
   for (;;) {
     if (std::optional<std::string> problem = checkFiles(program)) {
@@ -204,6 +206,10 @@ int runStages(Program& program, MainLoop& mainLoop) {
     Next next = startUp(program);
     if (next == Next::stay) next = mainLoop.start();
     while (next == Next::stay) next = mainLoop.pass();
+    if (program.link.failed() && radioAway(program) == AwayAnswer::leave) {
+      leaveToTheSystem(program);
+      return 1;
+    }
     if (next == Next::end) {
       shutdown(program);
       return 0;
@@ -214,7 +220,6 @@ int runStages(Program& program, MainLoop& mainLoop) {
 }  // namespace
 
 int runProgram(Program& program) {
-  attachLinkFailureBox(program);
   MainLoop mainLoop(program);
   int status = 0;
   try {
@@ -224,11 +229,6 @@ int runProgram(Program& program) {
     // to answer anything, so the program ends as Quit ends it.
     shutdown(program);
     status = 0;
-  } catch (const ExitAtOnce&) {
-    // Esc on the communication-error box: the port is closed already and
-    // nothing of what was running went on.
-    clearForTheSystem(program);
-    status = 1;
   }
   program.core.exitStatus = status;
   return status;

@@ -66,7 +66,7 @@ RigLink::RigLink(SerialPort& port, EventHub& events) : port_(port), events_(even
 }
 
 bool RigLink::send(std::string_view command) {
-  if (!port_.isOpen()) return false;
+  if (failed_ || !port_.isOpen()) return false;
   waitUntilSent();
   return write(command);
 }
@@ -90,6 +90,7 @@ bool RigLink::sendConfirmed(std::string_view command) {
 }
 
 void RigLink::waitUntilSent() {
+  if (failed_) return;
   Micros left = port_.timeUntilSent();
   if (left > 0) {
     Clock& clock = events_.clock();
@@ -287,7 +288,7 @@ std::optional<MemoryReply> RigLink::readMemoryUpperCase(int channel) {
 
 void RigLink::fail(std::string_view detail) {
   port_.note("the link failed: " + std::string(detail));
-  if (failureHook_) failureHook_(detail);
+  if (!failed_) failure_ = detail;
   failed_ = true;
 }
 

@@ -4,9 +4,8 @@
 //
 // The link owns no screen. It writes commands to its port and collects
 // replies, serving the program's events while it waits; what the operator
-// sees of a failure is the business of whoever installed the failure hook
-// (the program's top draws the communication-error box and reads the
-// operator's answer there).
+// sees of a failure is the business of the program's top, which finds the
+// failure recorded here once the failing operation has returned.
 //
 // Every command goes out through send(), exactly as built (link/commands.h),
 // with no line end. A query goes through exchange(): the command is sent and
@@ -62,12 +61,15 @@
 //
 // Failure. When a query draws no character at all within its time-out, when
 // the set refuses it three times or answers it out of shape five times, when
-// the port will not take a command or the device goes away, the failure hook
-// runs (the operator answers the error box there) and the link is failed:
-// failed() stays true until start-up clears it, and every exchange returns
-// nothing until then. Callers leave at once when an exchange returns nothing;
-// the main loop restarts the program. A device that goes away while the link
-// is idle makes the receive event pending, so its handler finds out at once.
+// the port will not take a command or the device goes away, the link is
+// failed: it records what went wrong (failure(), in the error box's words)
+// and returns. failed() stays true until start-up clears it; until then
+// nothing more reaches the radio through the link: send() writes nothing and
+// waits for nothing, and every exchange returns nothing at once. Callers leave
+// at once when an exchange returns nothing, up to the stage loop of the
+// program, which shows the communication-error box. A device that goes away
+// while the link is idle makes the receive event pending, so its handler
+// finds out at once.
 //
 // Between exchanges. An exchange uses the one timer for its time-out and
 // leaves it stopped. Whoever needs something running between exchanges (the
@@ -89,13 +91,14 @@
 //
 //   send(command)          waits for the line, then writes a command; false
 //                          (and failed, unless the port is closed) when the
-//                          port took none
+//                          port took none, and at once while the link is failed
 //   sendConfirmed(command) the same, sent again while the set refuses it
 //   waitUntilSent()        waits until what was written has left the line
 //   exchange(query)        sends and collects; the reply, or nothing on failure
 //   readInformation(), readVfo(), readMemory()  the same, the reply read
 //   collectReport()        collects a report the radio sent of its own
-//   fail(detail)           reports a failure through the hook; the link is failed
+//   fail(detail)           records a failure; the link is failed
+//   failed(), failure()    whether it is, and what went wrong
 //   hasInput()             whether characters or a set-aside report wait
 //   discardReceivedReplies() drops complete replies, keeps one still arriving
 //   discardInput()         drops everything received
@@ -104,7 +107,6 @@
 //   lastHeard()            when the radio was last heard from (see Silence)
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -117,15 +119,10 @@ namespace quindle {
 
 class RigLink {
  public:
-  // Shows the failure to the operator and waits for the answer; `detail`
-  // (may be empty) says what went wrong.
-  using FailureHook = std::function<void(std::string_view detail)>;
-
   RigLink(SerialPort& port, EventHub& events);
   RigLink(const RigLink&) = delete;
   RigLink& operator=(const RigLink&) = delete;
 
-  void setFailureHook(FailureHook hook) { failureHook_ = std::move(hook); }
   // What runs after every exchange until it is replaced; an empty hook
   // takes it away.
   void setBetweenExchanges(EventHandler hook) { betweenExchanges_ = std::move(hook); }
@@ -137,6 +134,7 @@ class RigLink {
   // and sent again when a "?;" comes before the answer. False when the link
   // failed.
   bool sendConfirmed(std::string_view command);
+  // Returns at once while the link is failed: nothing more goes out.
   void waitUntilSent();
   [[nodiscard]] std::optional<std::string> exchange(const Query& query);
   // The exchanges of each kind, their replies read into values.
@@ -162,10 +160,16 @@ class RigLink {
   // When characters last came from the radio; 0 before any came.
   Micros lastHeard() const { return lastHeard_; }
 
-  // An exchange failed or the port went away: every exchange returns nothing
-  // until start-up clears it.
+  // An exchange failed or the port went away: nothing is sent and every
+  // exchange returns nothing until start-up clears it.
   bool failed() const { return failed_; }
-  void clearFailure() { failed_ = false; }
+  // What went wrong, as the error box says it (may be empty); the first
+  // failure's, while the link is failed.
+  const std::string& failure() const { return failure_; }
+  void clearFailure() {
+    failed_ = false;
+    failure_.clear();
+  }
 
  private:
   // What came of one asking of a query (or of one wait for a report).
@@ -194,9 +198,9 @@ class RigLink {
 
   SerialPort& port_;
   EventHub& events_;
-  FailureHook failureHook_;
   EventHandler betweenExchanges_;
   bool failed_ = false;
+  std::string failure_;
   Micros lastHeard_ = 0;
 
   // The reply awaited and what the last exchange collected; the collected

@@ -57,13 +57,11 @@ struct InStepWorld {
   explicit InStepWorld(std::vector<std::string> answers) : port(clock, std::move(answers)) {
     std::string error;
     port.open('1', error);
-    link.setFailureHook([this](std::string_view detail) { failure = detail; });
   }
   testkit::FakeClock clock;
   AnsweringPort port;
   testkit::TestWorld world{&port, &clock};
   RigLink& link = world.program.link;
-  std::string failure;
 };
 
 TEST(RigLinkInStepTest, AQueryIsAnsweredThroughRefusalsAndLostOrStrayCharacters) {
@@ -119,7 +117,7 @@ TEST(RigLinkInStepTest, AQueryIsAnsweredThroughRefusalsAndLostOrStrayCharacters)
     const std::optional<std::string> reply = w.link.exchange(commands::vfoFrequency(Vfo::a));
     EXPECT_EQ(reply, c.reply);
     EXPECT_EQ(w.port.asked, c.asked);
-    EXPECT_EQ(w.failure, c.failure);
+    EXPECT_EQ(w.link.failure(), c.failure);
     EXPECT_EQ(w.link.failed(), !c.failure.empty());
     EXPECT_LT(w.clock.now(), c.within);
     if (c.failure == "no answer") {

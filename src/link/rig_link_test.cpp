@@ -139,6 +139,31 @@ TEST_F(PacedLinkTest, TheLineIsWaitedForAlsoWhenTheKeyboardHasClosed) {
   EXPECT_EQ(port.written, "ai0;rx;");
 }
 
+// A failed link records what went wrong and keeps it; until start-up clears
+// the failure nothing more is written and nothing waited for, not even the
+// line still busy with the command before.
+TEST_F(PacedLinkTest, AFailedLinkSendsAndWaitsForNothingUntilTheFailureIsCleared) {
+  ASSERT_TRUE(link.send("ai0;"));
+  link.fail("no answer");
+  link.fail("garbled reply");
+  EXPECT_TRUE(link.failed());
+  EXPECT_EQ(link.failure(), "no answer") << "the first failure is the one told";
+  const Micros failedAt = world.clock.now();
+  EXPECT_FALSE(link.send("FA00014275001;"));
+  EXPECT_FALSE(link.sendConfirmed("mc005;"));
+  EXPECT_EQ(link.exchange(commands::information()), std::nullopt);
+  EXPECT_EQ(link.readVfo(Vfo::a), std::nullopt);
+  link.waitUntilSent();
+  EXPECT_EQ(port.written, "ai0;");
+  EXPECT_EQ(world.clock.now(), failedAt) << "no wait for the line";
+
+  link.clearFailure();
+  EXPECT_FALSE(link.failed());
+  EXPECT_EQ(link.failure(), "");
+  ASSERT_TRUE(link.send("rx;"));
+  EXPECT_EQ(port.written, "ai0;rx;");
+}
+
 // A line that never empties (its account of line time stays up) is waited
 // for a second past the time it said, then written to anyway: the write
 // finds out what is wrong with it.

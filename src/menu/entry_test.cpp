@@ -282,7 +282,7 @@ TEST(EntryTest, HotKeysAreDoubledOnceHoweverOftenTheyAreRead) {
 void openSelect(TestWorld& world) {
   Program& program = world.program;
   program.rig.memoryChannel = std::stoi("07");
-  beginMenuOperation(program);
+  ASSERT_TRUE(beginMenuOperation(program));
   program.menu.selectedMenu = MenuId::sourceSelection;
   program.menu.menuHotKeys = "ABMSQ";
   program.menu.promptLabel = "Source";

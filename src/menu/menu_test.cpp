@@ -36,7 +36,7 @@ void openMenu(Program& program, MenuId menu, const std::string& hotKeys, const s
               int fieldWidth) {
   useNormalColours(program.screen);
   drawTitlePicture(program.screen);
-  beginMenuOperation(program);
+  ASSERT_TRUE(beginMenuOperation(program));
   showMenu(program, menu, hotKeys, label, fieldWidth);
 }
 
@@ -306,7 +306,7 @@ TEST_F(MenuTest, PromptChoicesAreRow25AndTheFunctionKeys) {
 TEST_F(MenuTest, FullListModeShowsOnlyThePromptOnRow25) {
   program.events.setSoftKeyText(1, "Z");
   screen.displayMode = DisplayMode::fullList;
-  beginMenuOperation(program);
+  ASSERT_TRUE(beginMenuOperation(program));
   const Page before = world.shownPage();
   showMenu(program, MenuId::sourceSelection, "ABMSQ", "Source", 1);
   const Page& page = world.shownPage();
@@ -344,7 +344,7 @@ TEST_F(MenuTest, BeginMenuOperationSilencesTheRadioAndTheKeysAndRunsTheClock) {
     program.events.bindKey(key, [] {});
     program.events.setKeyState(key, BindingState::held);
   }
-  beginMenuOperation(program);
+  ASSERT_TRUE(beginMenuOperation(program));
 
   EXPECT_EQ(world.fakeSerial.written, "ai0;");
   EXPECT_FALSE(program.core.autoInfoOn) << "so the main loop sends ai1; afterwards";
@@ -361,7 +361,7 @@ TEST_F(MenuTest, BeginMenuOperationSilencesTheRadioAndTheKeysAndRunsTheClock) {
 
   TestWorld full;
   full.program.screen.displayMode = DisplayMode::fullList;
-  beginMenuOperation(full.program);
+  ASSERT_TRUE(beginMenuOperation(full.program));
   EXPECT_EQ(rowText(full.shownPage(), 12), std::string(80, ' ')) << "no frame in the full list";
 }
 

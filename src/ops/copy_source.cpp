@@ -77,7 +77,7 @@ void copyToVfo(Program& program, const CopySlot& from, Vfo vfo) {
 }  // namespace
 
 Next copySource(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::sourceCopy, "CXQ",
                                                    "Choose", 1, EntryKind::hotKey});
   if (choice == "C" || choice == "X") {

@@ -200,7 +200,7 @@ void FrequencySweep::keepMemoryChannel() {
 
 Next frequencySweep(Program& program, int direction) {
   program.screen.reverseHighlight = true;
-  program.link.send(commands::autoInformation(false));
+  if (!stopAutomaticInformation(program)) return Next::restart;
   startClockAndSuspendKeys(program);
   FrequencySweep sweep(program, direction);
   sweep.run();

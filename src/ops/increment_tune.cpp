@@ -59,7 +59,7 @@ void stepOffsetTo(Program& program, int current, int target) {
 }
 
 Next incrementTune(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   RigStatus& rig = program.rig;
   const int current = currentOffsetSteps(rig);
   const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::incrementTune, "RTCQ",

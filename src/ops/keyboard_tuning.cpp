@@ -61,7 +61,10 @@ void KeyboardSweep::run(const TuningHandlers& handlers, const std::function<void
   if (beforeFirst) beforeFirst();
   while (!done_ && !program_.link.failed()) {
     pass();
-    program_.events.waitUntil([this] { return !paused_; });
+    // A failed link ends the sweep at once, paused or not (PgDn may have
+    // failed it during the pause): the error box follows.
+    if (program_.link.failed()) break;
+    program_.events.waitUntil([this] { return !paused_ || program_.link.failed(); });
   }
 }
 

@@ -35,7 +35,7 @@ FileItemOutcome runItem(Program& program, const std::string& choice, const std::
 }  // namespace
 
 Next memoryFilesMenu(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   for (;;) {
     const std::string choice = ask(program, Question{MenuStyle::popUp, MenuId::memoryFiles,
                                                      "LOSNCQ", "Choose", 1, EntryKind::hotKey});

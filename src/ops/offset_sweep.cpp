@@ -77,7 +77,6 @@ OffsetSweep::OffsetSweep(Program& program, int direction)
   sweep_.showMarkers();
   sweep_.showArrow(direction);
   program.events.pollKey();  // one keystroke that waited is dropped
-  program.link.send(commands::autoInformation(false));
 }
 
 void OffsetSweep::run() {
@@ -98,8 +97,11 @@ void OffsetSweep::pass() {
   if (std::abs(offset) >= kOffsetLimit) {
     sweep_.end();
   } else {
-    link.send(offsetStep_ > 0 ? commands::offsetUp()
-                              : commands::withLineEnd(commands::offsetDown()));
+    if (!link.send(offsetStep_ > 0 ? commands::offsetUp()
+                                   : commands::withLineEnd(commands::offsetDown())) &&
+        link.failed()) {
+      return;  // the sweep ends, and the error box follows
+    }
     keepOffset(rig, offset + offsetStep_);
     offsetColours();
     drawTuningFigure(program_.screen, sweep_.overlay(), offsetFigure(rig.report));
@@ -166,6 +168,7 @@ Next offsetSweep(Program& program, int direction) {
   startClockAndSuspendKeys(program);
   program.events.setReceiveState(BindingState::off);
   OffsetSweep sweep(program, direction);
+  if (!stopAutomaticInformation(program)) return Next::restart;
   sweep.run();
   sweep.finish();
   return stayUnlessLinkFailed(program);

@@ -106,7 +106,7 @@ TEST(InformationReplyFuzzTest, RandomRepliesNeverCrashOrLeaveATable) {
     const int beeps = world.console.beeps;
     port.feedReport();
     world.keyboard.type(keys::character(keys::kEnter));  // answers an error box
-    onInformationReply(program);
+    (void)testkit::withRadioAway(program, onInformationReply(program));
     world.events().discardKeys();
     const RigStatus& rig = program.rig;
     if (program.link.failed()) {

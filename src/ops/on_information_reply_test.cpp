@@ -26,10 +26,11 @@ void startRadio(RadioWorld& w, const sim::RadioState& state) {
   w.program.link.waitUntilSent();  // the radio has heard it
 }
 
-// Handles one report and returns the commands the radio heard meanwhile.
+// Handles one report, the error box after it when the link failed on the
+// way, and returns the commands the radio heard meanwhile.
 std::vector<std::string> handleReport(RadioWorld& w) {
   std::size_t before = w.radio.log().size();
-  onInformationReply(w.program);
+  (void)testkit::withRadioAway(w.program, onInformationReply(w.program));
   std::vector<std::string> heard;
   for (std::size_t i = before; i < w.radio.log().size(); ++i)
     heard.push_back(w.radio.log()[i].text);

@@ -15,15 +15,20 @@ constexpr int kLastKeyTurnedOff = key_numbers::kGreyDown;
 
 }  // namespace
 
-void beginMenuOperation(Program& program) {
+bool beginMenuOperation(Program& program) {
   Screen& screen = program.screen;
-  program.link.send(commands::autoInformation(false));
+  if (!stopAutomaticInformation(program)) return false;
   program.core.autoInfoOn = false;
   startClockAndSuspendKeys(program);
   screen.reverseHighlight = false;
   useAccentColours(screen);
   screen.window = kMenuWindow;
   if (normalDisplay(screen)) drawWindowFrame(screen);
+  return true;
+}
+
+bool stopAutomaticInformation(Program& program) {
+  return program.link.send(commands::autoInformation(false)) || !program.link.failed();
 }
 
 void startClockAndSuspendKeys(Program& program) {

@@ -16,19 +16,20 @@
 // Leaving on a failed exchange. Every step that talks to the radio returns
 // its outcome, [[nodiscard]]: RigLink::exchange gives the reply or nothing,
 // and a helper of an operation that exchanges gives a bool. On nothing or
-// false the operation returns Next::restart at once, leaving the rest undone;
-// by then the operator has answered the communication-error box with a key
-// and the link stays failed, so no later exchange can run. An operation that
-// runs to its end returns stayUnlessLinkFailed: a command the port would not
-// take fails the link too. Nothing is thrown; no flag needs testing between
-// the steps. Two ways out are the exceptions, since nothing of the operation
-// may run on after them: Esc on the error box throws ExitAtOnce, and a
-// terminal that goes away makes the waiting point throw TerminalClosed; both
-// unwind the operation and are caught at the top, where the program ends.
+// false the operation returns Next::restart at once, leaving the rest undone
+// and waiting for nothing more; the link stays failed, so no later exchange
+// can run and nothing more is sent, and the program's stage loop shows the
+// communication-error box once the operation is back (core/link_failure.h).
+// An operation that runs to its end returns stayUnlessLinkFailed: a command
+// the port would not take fails the link too. Nothing is thrown; no flag
+// needs testing between the steps. The one way out through the stack is a
+// terminal that goes away: the waiting point throws TerminalClosed, which
+// unwinds the operation and is caught at the top, where the program ends.
 //
 // Calls
 //
 //   beginMenuOperation(program)   the start of every menu operation
+//   stopAutomaticInformation(p)   its "ai0;", which the sweeps and F8 send too
 //   ask(program, question)        draws a menu or prompt, reads its answer
 //   finishOperation(program)      the common end
 //   stayUnlessLinkFailed(program) what the main loop does after it
@@ -62,8 +63,14 @@ struct Question {
 // Automatic information off ("ai0;"), the one-second clock tick on, key
 // bindings 1-21 off (F1-F10 then type their soft-key texts; bindings 22-25
 // keep their state), accent colours, and the menu window made current and,
-// in the normal display mode, framed.
-void beginMenuOperation(Program& program);
+// in the normal display mode, framed. False, with nothing more done, when
+// the port would not take "ai0;" and the link failed.
+[[nodiscard]] bool beginMenuOperation(Program& program);
+
+// "ai0;" to the radio, as every operation begins. False when the port would
+// not take it and the link failed: the operation leaves before it does or
+// asks anything, and the error box follows.
+[[nodiscard]] bool stopAutomaticInformation(Program& program);
 
 // The part of beginMenuOperation that keyboard tuning runs too: the
 // one-second clock tick on and key bindings 1-21 off.

@@ -29,12 +29,11 @@
 // T is taken, as only PgDn is bound then.
 //
 // When sets are refused or wait. A set that comes while a key's handler runs
-// (a menu, an entry, a sweep, a scan, a memory-file transfer, an error box
-// met there, the F8 shell) gets the busy code at once and nothing goes to the
-// radio. While the shell has the terminal the port is served by the wait for
-// the shell's end (platform/command_interpreter.h): reads are answered at once
-// with what the program last knew, and nothing touches the terminal or the
-// radio. One
+// (a menu, an entry, a sweep, a scan, a memory-file transfer, the F8 shell)
+// gets the busy code at once and nothing goes to the radio. While the shell
+// has the terminal the port is served by the wait for the shell's end
+// (platform/command_interpreter.h): reads are answered at once with what the
+// program last knew, and nothing touches the terminal or the radio. One
 // that comes while the program is between passes (taking in a report,
 // starting up) waits for the idle wait, kHoldLimit at most, and gets the busy
 // code after that; the client's later lines wait behind it. A set that asks

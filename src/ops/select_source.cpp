@@ -6,7 +6,7 @@
 namespace quindle {
 
 Next selectSource(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   const KeyOrSlot answer =
       askKeyOrChannel(program, Question{MenuStyle::popUp, MenuId::sourceSelection, "ABMSQ",
                                         "Source", 1, EntryKind::hotKeyOrChannel,

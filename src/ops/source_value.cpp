@@ -86,7 +86,7 @@ bool changeMemorySlot(Program& program, const MemorySlot& slot, Change change) {
 }  // namespace
 
 Next setSourceValue(Program& program, SourceValue what) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   for (;;) {
     const std::optional<Source> source = askSource(program, what);
     if (!source) break;

@@ -271,7 +271,7 @@ bool EventHub::serveService(std::optional<ServiceMoment> given) {
                                : keyHandlerRunning() ? ServiceMoment::operation
                                                      : ServiceMoment::other;
   // Not re-entered: the service's own waits (a command paced out to the
-  // radio, an error box) pass it by. A TerminalClosed leaves it too.
+  // radio) pass it by. A TerminalClosed leaves it too.
   struct Running {
     bool& flag;
     explicit Running(bool& f) : flag(f) { flag = true; }

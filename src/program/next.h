@@ -8,7 +8,7 @@ namespace quindle {
 enum class Next {
   stay,     // another pass of the main loop
   restart,  // start again from the files' check: after the shell, and after a
-            // failed exchange whose error box the operator answered with a key
+            // failed exchange, once the error box is answered
   end,      // Quit: shutdown, then the program ends
 };
 

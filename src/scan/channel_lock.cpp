@@ -34,8 +34,10 @@ bool toggleChannelLock(Program& program) {
 
   MemoryReply write = *reply;
   write.lockOut = wasLocked ? '0' : '1';
-  program.link.sendConfirmed(commands::memoryWriteBack(write, /*lockChanged=*/true));
-  return true;
+  // False when the link failed on the write: the SCAN menu leaves for the
+  // error box.
+  return program.link.sendConfirmed(commands::memoryWriteBack(write, /*lockChanged=*/true)) ||
+         !program.link.failed();
 }
 
 }  // namespace quindle

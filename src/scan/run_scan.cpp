@@ -89,8 +89,8 @@ void Scan::run() {
   savedFunction_ = program_.rig.function;
   const bool groups = kind_ != ScanKind::ranges;
   const bool ranges = kind_ != ScanKind::groups;
-  // A failed exchange ends the scan: the operator has answered the error
-  // box, and the link stays failed until the program starts again.
+  // A failed exchange ends the scan at once: the link stays failed until the
+  // program starts again, and the error box follows the SCAN menu's end.
   while (!stop_ && !linkFailed()) {
     for (int k = 0; k < kScanEntries && !stop_ && !linkFailed(); ++k) {
       current_ = ScanTableKind::groups;
@@ -139,7 +139,7 @@ void Scan::scanGroup(int k) {
     drawScannedChannel(screen, fields.channel + fields.kind, fields.frequency + " " + fields.mode);
     // Esc may have come while the channel's command was on its way out, and
     // the operator has stopped the scan in the pause already.
-    if (!stop_) dwell(group);
+    if (!stop_ && !linkFailed()) dwell(group);
   }
 }
 
@@ -189,8 +189,9 @@ void Scan::scanRange(int k) {
         frequencyStep(link, rig, program_.panels.lines, Function::memory, *workingRecord_, step);
     if (!result.sent) {
       // The set's range ends here. The wait still comes, so that Esc is
-      // heard even by a scan whose only range cannot step.
-      stepWait(range);
+      // heard even by a scan whose only range cannot step; a failed link
+      // ends the scan at once instead.
+      if (!linkFailed()) stepWait(range);
       break;
     }
     current = static_cast<long>(hertzOf(*workingRecord_));

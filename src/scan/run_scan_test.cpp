@@ -108,6 +108,27 @@ TEST(RunScanTest, GroupsSelectEachUnlockedChannelForItsDwell) {
   }
 }
 
+// The port goes away in a dwell: the box is up as the next channel would go
+// out, not a dwell later, and nothing more reaches the radio.
+TEST(RunScanTest, ALineThatGoesAwayInADwellShowsTheBoxAsTheNextChannelGoesOut) {
+  ScanRun s(memoryFileWith({}), scanFileWith("U1005 1", kLockedGroup));
+  constexpr Micros kDwell = 800 * kMs;
+  std::size_t heardAtHangUp = 0;
+  s.at(kScanStarts + kDwell / 2, [&] {
+    heardAtHangUp = s.w.heard().size();
+    s.w.port.hangUp();
+  });
+  std::string beforeTheNext, atTheNext;
+  s.at(kScanStarts + kDwell * 3 / 4, [&] { beforeTheNext = s.row(4, 33, 49); });
+  s.at(kScanStarts + kDwell + kDwell / 4, [&] { atTheNext = s.row(4, 33, 49); });
+  s.function(kAtMainScreen, 7);
+  s.type(kAtMainScreen + kSecond / 10, "G");
+  s.runUntil(kScanStarts + 3 * kDwell);
+  EXPECT_NE(beforeTheNext, "I/O ERROR: COMM 1") << "the dwell runs to its end";
+  EXPECT_EQ(atTheNext, "I/O ERROR: COMM 1");
+  EXPECT_EQ(s.w.heard().size(), heardAtHangUp);
+}
+
 // Each channel's line replaces the one before to the window's edge.
 TEST(RunScanTest, AGroupShowsEachChannelOnAWholeLine) {
   ScanRun s(memoryFileWith({{5, "05f 14.074.00 USB"}, {6, "06f  3.600.00 CW "}}),

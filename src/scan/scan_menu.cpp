@@ -12,7 +12,7 @@
 namespace quindle {
 
 Next scanMenu(Program& program) {
-  beginMenuOperation(program);
+  if (!beginMenuOperation(program)) return Next::restart;
   std::string reason;
   if (!loadScanTable(program.scanTable, scanFilePath(program), reason)) {
     reportScanFileError(program, "not read", shortReason(reason));

@@ -48,7 +48,8 @@ void editScanTable(Program& program, ScanTableKind kind);
 // Asks for a memory channel (with T or R for a split channel's half), reads
 // that channel from the radio and, only when the read succeeded, turns its
 // lock mark over in the memory table, the memory file and the radio. False
-// when the exchange failed: the SCAN operation then leaves at once.
+// when the link failed on the read or the write: the SCAN operation then
+// leaves at once.
 [[nodiscard]] bool toggleChannelLock(Program& program);
 
 // Reads an answer of `kind` typed from `at`, the cursor shown there, with

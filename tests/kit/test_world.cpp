@@ -12,7 +12,11 @@ TestWorld::TestWorld(SerialPort* serial, FakeClock* sharedClock)
   waiter.addSource(&fakeSerial);
   waiter.addSource(&actions);
   if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source);
-  attachLinkFailureBox(program);
+}
+
+Next withRadioAway(Program& program, Next next) {
+  if (!program.link.failed()) return next;
+  return radioAway(program) == AwayAnswer::leave ? Next::end : further(next, Next::restart);
 }
 
 }  // namespace quindle::testkit

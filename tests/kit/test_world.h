@@ -6,6 +6,7 @@
 #include "kit/fake_devices.h"
 #include "kit/fake_time.h"
 #include "kit/scratch_directory.h"
+#include "program/next.h"
 #include "program/program.h"
 
 namespace quindle::testkit {
@@ -43,5 +44,11 @@ struct TestWorld {
     return console.shown;
   }
 };
+
+// What an operation called on its own returned (`next`), with what the
+// program's stage loop does after it: when the link failed on the way, the
+// radio-away stage, with the error box and the operator's answer. Next::end
+// when the operator left with Esc.
+Next withRadioAway(Program& program, Next next);
 
 }  // namespace quindle::testkit
