@@ -422,7 +422,9 @@ bool RigLink::lacksOnlyItsEnd(const Query& query) const {
 
 // Whether a report of the set's own stands first, with all but its ";".
 bool RigLink::reportLacksOnlyItsEnd() const {
-  return startsWithReport(received_) && lacksOnlyItsEnd(commands::information());
+  // Asked at every wake of a wait: the report's query is built once.
+  static const Query report = commands::information();
+  return startsWithReport(received_) && lacksOnlyItsEnd(report);
 }
 
 // When nothing more having come decides what came: a moment after a refusal
