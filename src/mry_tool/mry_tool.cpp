@@ -124,43 +124,41 @@ bool readMemoryFile(const std::string& path, MemoryTable& table, std::string& re
 // The CSV text of an import: a regular file of at most kLargestMemoryCsv
 // bytes, or standard input for "-".
 bool readCsv(Streams& io, const std::string& path, std::string& text, std::string& reason) {
+  const std::string tooLarge = ": too large for a memory CSV (more than 1 MiB)";
   if (path == "-") {
     text.clear();
     char chunk[4096];
     while (io.input.read(chunk, sizeof chunk) || io.input.gcount() > 0) {
       text.append(chunk, static_cast<std::size_t>(io.input.gcount()));
-      if (text.size() > kLargestMemoryCsv) break;
+      if (text.size() > kLargestMemoryCsv) {
+        reason = "standard input" + tooLarge;
+        return false;
+      }
     }
     if (io.input.bad()) {
       reason = "standard input cannot be read";
       return false;
     }
-  } else {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-      reason = shownPath(path) + ": " + std::strerror(errno);
-      return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      reason = shownPath(path) + ": not a regular file (- reads standard input)";
-      return false;
-    }
-    if (static_cast<std::size_t>(info.st_size) > kLargestMemoryCsv) {
-      reason = shownPath(path) + ": too large for a memory CSV (more than 1 MiB)";
-      return false;
-    }
-    std::optional<std::string> contents = readWholeFile(path);
-    if (!contents) {
-      reason = shownPath(path) + ": " + std::strerror(errno);
-      return false;
-    }
-    text = *contents;
+    return true;
   }
-  if (text.size() > kLargestMemoryCsv) {
-    reason = (path == "-" ? std::string("standard input") : shownPath(path)) +
-             ": too large for a memory CSV (more than 1 MiB)";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = shownPath(path) + ": " + std::strerror(errno);
     return false;
   }
+  if (!S_ISREG(info.st_mode)) {
+    reason = shownPath(path) + ": not a regular file (- reads standard input)";
+    return false;
+  }
+  // The read itself is bounded, so a file that grows meanwhile is refused too.
+  ReadFailure failure = ReadFailure::none;
+  std::optional<std::string> contents = readWholeFile(path, kLargestMemoryCsv, &failure);
+  if (!contents) {
+    reason = shownPath(path) +
+             (failure == ReadFailure::tooLong ? tooLarge : ": " + std::string(std::strerror(errno)));
+    return false;
+  }
+  text = std::move(*contents);
   return true;
 }
 
