@@ -247,7 +247,7 @@ bool keepBackupBeforeReplacing(const std::string& path, const std::string& newCo
   std::optional<std::string> old = readWholeFile(path, kLargestKeptFile, &failure);
   if (!old) {
     reason = path + (failure == ReadFailure::tooLong ? ": too long for a memory file"
-                                                      : ": cannot be read");
+                                                     : ": cannot be read");
     return false;
   }
   if (*old == newContents) return true;

@@ -154,8 +154,9 @@ bool readCsv(Streams& io, const std::string& path, std::string& text, std::strin
   ReadFailure failure = ReadFailure::none;
   std::optional<std::string> contents = readWholeFile(path, kLargestMemoryCsv, &failure);
   if (!contents) {
-    reason = shownPath(path) +
-             (failure == ReadFailure::tooLong ? tooLarge : ": " + std::string(std::strerror(errno)));
+    reason =
+        shownPath(path) +
+        (failure == ReadFailure::tooLong ? tooLarge : ": " + std::string(std::strerror(errno)));
     return false;
   }
   text = std::move(*contents);
@@ -191,8 +192,41 @@ struct ImportChoices {
   bool skipUnusable = false;
 };
 
+// Removes the temporaries that writes cut short (a killed import, a killed
+// Quindle) left in `directory`, and says so.
+void sweepDirectory(Streams& io, const std::string& directory) {
+  for (const LeftoverTemporary& leftover : sweepLeftoverTemporaries(directory)) {
+    const std::string name =
+        shownPath(directory == "." ? leftover.name : directory + "/" + leftover.name);
+    if (leftover.error.empty()) {
+      io.errors << "quindle-mry: " << name << ": removed, left by a write that was cut short\n";
+    } else {
+      io.errors << "quindle-mry: " << name
+                << ": left by a write that was cut short; cannot remove: " << leftover.error
+                << "\n";
+    }
+  }
+}
+
+// Says which records of the file an import replaces come out in the
+// program's own form although the CSV holds what they held.
+void listNormalised(Streams& io, const std::string& shownTarget, std::string_view oldContents,
+                    const MemoryTable& imported) {
+  const std::vector<NormalisedRecord> changed = normalisedRecords(oldContents, imported);
+  for (std::size_t i = 0; i < changed.size() && i < kProblemsListed; ++i) {
+    io.errors << "quindle-mry: " << shownTarget << ", channel " << entryPlace(changed[i].index)
+              << ": " << quotedText(changed[i].before) << " written in Quindle's own form "
+              << quotedText(changed[i].after) << "\n";
+  }
+  if (changed.size() > kProblemsListed) {
+    io.errors << "quindle-mry: " << shownTarget << ": " << changed.size() - kProblemsListed
+              << " more records written in Quindle's own form\n";
+  }
+}
+
 int importFile(Streams& io, const std::string& csvPath, const std::string& target,
                const ImportChoices& choices) {
+  sweepDirectory(io, directoryOf(target));
   const std::string shownTarget = shownPath(target);
   struct stat info {};
   const bool exists = ::lstat(target.c_str(), &info) == 0;
@@ -219,6 +253,9 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
     return fail(io, shownTarget + " not written");
   }
   const std::string contents = memoryFileContents(table);
+  // What the file held before, to say which of its records change form only.
+  const std::string oldContents =
+      exists ? readWholeFile(target, kLargestKeptFile).value_or(std::string()) : std::string();
   if (!keepBackupBeforeReplacing(target, contents, reason)) {
     return fail(io, shownPath(reason) + "; no backup, " + shownTarget + " not replaced");
   }
@@ -230,6 +267,7 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
               << "\n";
   }
   listNotes(io, source, notes);
+  listNormalised(io, shownTarget, oldContents, table);
   return kMryExitDone;
 }
 

@@ -130,14 +130,14 @@ std::string joinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+}  // namespace
+
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-}  // namespace
 
 std::optional<std::int64_t> fileLength(const std::string& path) {
   struct stat info {};
@@ -324,8 +324,7 @@ std::optional<long> writerOfTemporary(std::string_view name) {
   const std::size_t dash = numbers.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   const std::optional<long> pid = plainNumber(numbers.substr(0, dash), kLargestProcessId);
-  const std::optional<long> attempt =
-      plainNumber(numbers.substr(dash + 1), kTemporaryAttempts - 1);
+  const std::optional<long> attempt = plainNumber(numbers.substr(dash + 1), kTemporaryAttempts - 1);
   if (!pid || *pid == 0 || !attempt) return std::nullopt;
   return pid;
 }
@@ -334,8 +333,8 @@ std::vector<LeftoverTemporary> sweepLeftoverTemporaries(const std::string& direc
   std::vector<LeftoverTemporary> found;
   const std::optional<std::vector<std::string>> names = entryNames(directory);
   if (!names) return found;
-  const int dir = ::open(directory.empty() ? "." : directory.c_str(),
-                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return found;
   for (const std::string& name : *names) {
     const std::optional<long> pid = writerOfTemporary(name);
@@ -402,8 +401,7 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
   return true;
 }
 
-std::optional<std::vector<std::string>> readTextLines(const std::string& path,
-                                                     std::size_t limit) {
+std::optional<std::vector<std::string>> readTextLines(const std::string& path, std::size_t limit) {
   std::optional<std::string> text = readWholeFile(path, limit);
   if (!text) return std::nullopt;
   std::vector<std::string> lines;

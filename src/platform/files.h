@@ -105,6 +105,8 @@ struct LeftoverTemporary {
 // name order.
 std::vector<LeftoverTemporary> sweepLeftoverTemporaries(const std::string& directory);
 bool deleteFile(const std::string& path);
+// The directory `path` names its file in: "." for a bare name.
+std::string directoryOf(const std::string& path);
 
 // The regular files (or links to them) of `directory` whose names end in
 // `extension` in any letter case, read from the directory itself, sorted by

@@ -18,15 +18,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kAnyLength = 1 << 20;
 
-// A process id that no process has: the system's limit, one above the
-// largest id it hands out.
-long idOfNoProcess() {
-  std::ifstream in("/proc/sys/kernel/pid_max");
-  long limit = 0;
-  in >> limit;
-  return limit > 0 ? limit : 4194304;
-}
-
 // While it lives, files of this process cannot grow past `bytes`: a write
 // beyond fails as on a full disk.
 class FileSizeLimit {
@@ -222,7 +213,7 @@ TEST_F(FilesTest, TemporaryNamesAreKnownExactly) {
 }
 
 TEST_F(FilesTest, TheSweepRemovesOnlyTemporariesOfWritersThatAreGone) {
-  const long gone = idOfNoProcess();
+  const long gone = testkit::idOfNoProcess();
   const long running = ::getpid();
   const std::string goneMemory = temporaryNameFor("DEMO.MRY", gone, 0);
   const std::string goneBackup = temporaryNameFor("DEMO.BAK", gone, 1);
@@ -306,7 +297,8 @@ TEST_F(FilesTest, TextLinesWithEitherLineEnd) {
   };
   for (const Case& c : cases) {
     put("QUINDLE1.DAT", c.text);
-    EXPECT_EQ(readTextLines(path("QUINDLE1.DAT"), kAnyLength), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(readTextLines(path("QUINDLE1.DAT"), kAnyLength), c.lines)
+        << testing::PrintToString(c.text);
   }
   EXPECT_EQ(readTextLines(path("missing"), kAnyLength), std::nullopt);
 }

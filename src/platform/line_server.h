@@ -90,7 +90,7 @@ class LineServer : public LineClients {
     bool held = false;   // the first line waits for its answer
     bool ended = false;  // the client closed its side
     bool closing = false;
-    bool broken = false;  // to be dropped now
+    bool broken = false;   // to be dropped now
     Micros lastHeard = 0;  // connected, or last sent something
   };
 
