@@ -246,8 +246,7 @@ bool keepBackupBeforeReplacing(const std::string& path, const std::string& newCo
   ReadFailure failure = ReadFailure::none;
   std::optional<std::string> old = readWholeFile(path, kLargestKeptFile, &failure);
   if (!old) {
-    reason = path + (failure == ReadFailure::tooLong ? ": too long for a memory file"
-                                                     : ": cannot be read");
+    reason = path + (failure == ReadFailure::tooLong ? ": too long" : ": cannot be read");
     return false;
   }
   if (*old == newContents) return true;

@@ -157,17 +157,36 @@ TEST(MryTool, ImportReplacesAnExistingFileOnlyWithForce) {
 }
 
 TEST(MryTool, ImportWithForceReplacesNothingWhenTheBackupCannotBeWritten) {
-  testkit::ScratchDirectory directory;
-  directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
-  directory.write("OLD.MRY", demoFile());
-  ASSERT_TRUE(std::filesystem::create_directory(directory.file("OLD.BAK")));
-  const ToolRun run =
-      runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("OLD.BAK: not a regular file; no backup"), std::string::npos)
-      << run.errors;
-  EXPECT_NE(run.errors.find("OLD.MRY not replaced"), std::string::npos) << run.errors;
-  EXPECT_EQ(directory.read("OLD.MRY"), demoFile());
+  struct Case {
+    const char* what;
+    bool huge;  // OLD.MRY a sparse file of 4 GiB, too long to be kept
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory where the backup goes", false, "OLD.BAK: not a regular file; no backup"},
+      {"a file too long to be kept", true, "OLD.MRY: too long; no backup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory directory;
+    directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
+    directory.write("OLD.MRY", demoFile());
+    if (c.huge) {
+      std::filesystem::resize_file(directory.file("OLD.MRY"), std::uintmax_t{4} << 30);
+    } else {
+      ASSERT_TRUE(std::filesystem::create_directory(directory.file("OLD.BAK")));
+    }
+    const auto before = std::filesystem::file_size(directory.file("OLD.MRY"));
+    const ToolRun run =
+        runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("OLD.MRY not replaced"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::filesystem::file_size(directory.file("OLD.MRY")), before);
+    std::string first(17, ' ');
+    std::ifstream(directory.file("OLD.MRY"), std::ios::binary).read(first.data(), 17);
+    EXPECT_EQ(first, demoFile().substr(0, 17)) << "not replaced";
+  }
 }
 
 TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {
