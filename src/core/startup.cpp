@@ -220,6 +220,11 @@ int runStages(Program& program, MainLoop& mainLoop) {
 }  // namespace
 
 int runProgram(Program& program) {
+  // Temporaries left by a write that was cut short (the program or
+  // quindle-mry killed in the middle) go before anything else looks at the
+  // directory. Nothing is said: they never held a file of the operator's,
+  // and one that cannot be removed harms nothing.
+  sweepLeftoverTemporaries(program.workingDirectory.empty() ? "." : program.workingDirectory);
   MainLoop mainLoop(program);
   int status = 0;
   try {

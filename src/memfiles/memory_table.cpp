@@ -243,9 +243,10 @@ std::string backupPathOf(const std::string& path) {
 bool keepBackupBeforeReplacing(const std::string& path, const std::string& newContents,
                                std::string& reason) {
   if (!fileLength(path)) return true;  // nothing to keep
-  std::optional<std::string> old = readWholeFile(path);
+  ReadFailure failure = ReadFailure::none;
+  std::optional<std::string> old = readWholeFile(path, kLargestKeptFile, &failure);
   if (!old) {
-    reason = path + ": cannot be read";
+    reason = path + (failure == ReadFailure::tooLong ? ": too long" : ": cannot be read");
     return false;
   }
   if (*old == newContents) return true;

@@ -126,7 +126,10 @@ std::string backupPathOf(const std::string& path);
 // something else, writes its contents as its backup, atomically (a new file
 // renamed into place). True when there is nothing to keep or it was kept;
 // false with the reason when the old file cannot be read or the backup not
-// written, in which case the caller must not replace the file.
+// written, in which case the caller must not replace the file. An old file
+// longer than kLargestKeptFile is not a memory file anyone keeps bytes of:
+// it is not read, and not replaced.
+constexpr std::size_t kLargestKeptFile = 1 << 20;
 bool keepBackupBeforeReplacing(const std::string& path, const std::string& newContents,
                                std::string& reason);
 
