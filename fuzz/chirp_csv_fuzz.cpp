@@ -1,7 +1,9 @@
 // A CSV file as quindle-mry import reads it, fed CHIRP's files. A file that
 // is read is written back as CHIRP writes a file and read again: where the
 // writer had nothing to say about what its rows cannot carry, that gives the
-// same memory file; and it always writes the same CHIRP file again.
+// same entries (a channel without a frequency has no row, so it comes back
+// empty, whatever lock-out mark or mode it had); and it always writes the
+// same CHIRP file again.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,15 @@ namespace quindle {
 namespace {
 
 using fuzz::check;
+
+// The memory file of the table with every entry that holds no frequency
+// made empty.
+std::string withEmptyChannelsEmpty(MemoryTable table) {
+  for (int index = 0; index < kMemoryEntries; ++index) {
+    if (!entryAt(table, index).frequencyHertz) setEntry(table, index, MemoryEntry{});
+  }
+  return memoryFileContents(table);
+}
 
 std::string chirpCsvOf(const MemoryTable& table, std::vector<std::string>& notes) {
   std::string csv;
@@ -37,8 +48,8 @@ void checkRead(std::string_view text, bool skipUnusable) {
   MemoryTable again;
   check(memoryTableFromCsv(csv, again, problems, &notes), "the CHIRP file written is read again");
   if (writerNotes.empty()) {
-    check(memoryFileContents(again) == memoryFileContents(table),
-          "the CHIRP file written gives back the same memory file");
+    check(memoryFileContents(again) == withEmptyChannelsEmpty(table),
+          "the CHIRP file written gives back the same entries");
   }
   std::vector<std::string> secondNotes;
   check(chirpCsvOf(again, secondNotes) == csv, "the table read again writes the same CHIRP file");
