@@ -107,8 +107,14 @@ std::optional<Mode> modeOfField(std::string_view name);
 // writers below create what they need. False with the reason in
 // file.error().
 bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting = false);
-// Fills the table from the memory file at `path`. False when its 110 records
-// cannot all be read, in which case the table is left as it was.
+// Fills the table from the bytes of a memory file: its 110 records, each
+// read as entryOfRecord reads it; bytes behind record 110 are not looked at.
+// False when fewer than 1870 bytes are given, in which case the table is
+// left as it was.
+bool loadMemoryTableFromBytes(MemoryTable& table, std::string_view bytes);
+// Fills the table from the memory file at `path`, as loadMemoryTableFromBytes
+// does from its first 1870 bytes (no more are read). False when its 110
+// records cannot all be read, in which case the table is left as it was.
 bool loadMemoryTable(MemoryTable& table, const std::string& path);
 // Replaces the memory file at `path` with the whole table, atomically: the
 // file holds exactly the 110 records afterwards, whatever it held before. A
