@@ -63,6 +63,8 @@ bool startsLikeReport(const std::string& text) {
 RigLink::RigLink(SerialPort& port, EventHub& events) : port_(port), events_(events) {
   // A program ended by a signal leaves the radio as Quit leaves it.
   port_.setLastWords(commands::lastWords());
+  // A program stopped by Ctrl-Z leaves it on receive, its reports still on.
+  port_.setStopWords(commands::receive());
 }
 
 bool RigLink::send(std::string_view command) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "kit/fake_devices.h"
+#include "platform/exit_guard.h"
 
 namespace quindle::testkit {
 
@@ -45,6 +46,15 @@ bool SimulatedSerialPort::write(std::string_view bytes) {
   }
   lineFreeAt_ = start + lineTime(bytes.size());
   return true;
+}
+
+Farewell SimulatedSerialPort::sayFarewell(int signal) {
+  Farewell said;
+  said.words = isStopSignal(signal) ? stopWords : lastWords;
+  if (said.words.empty()) return said;
+  said.sent = write(said.words);
+  if (said.sent && isStopSignal(signal)) ++stopWordsSaid_;
+  return said;
 }
 
 Micros SimulatedSerialPort::timeUntilSent() {
