@@ -315,7 +315,7 @@ bool benchmarkProgram(int idleSeconds) {
   const double latency = latencies[latencies.size() / 2];
   std::printf(
       "program report to panels: %.1f ms (median of %d); the radio's replies take %.1f ms on the "
-      "line (%+.1f %%; target: unchanged, within 2 %% of the line); per report %.1f wake-ups, "
+      "line (target within 2 %%: %+.1f %%); per report %.1f wake-ups, "
       "%.3f ms CPU\n",
       latency * 1000, turns, kReportLineSeconds * 1000,
       100.0 * (latency - kReportLineSeconds) / kReportLineSeconds,
