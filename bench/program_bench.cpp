@@ -96,6 +96,21 @@ std::string readTerminal(int master, double seconds, const std::string& until = 
   return text;
 }
 
+// Reads what the program sends to its terminal during `seconds`; the time
+// from the call to the last output, or -1 when there was none.
+double lastOutputWithin(int master, double seconds) {
+  const auto start = Clock::now();
+  double last = -1;
+  char buffer[8192];
+  while (secondsSince(start) < seconds) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 1) <= 0) continue;
+    if (read(master, buffer, sizeof buffer) <= 0) break;
+    last = secondsSince(start);
+  }
+  return last;
+}
+
 // The time until the program's terminal output has been quiet for `quiet`.
 double secondsUntilQuiet(int master, double quiet, double limit) {
   auto start = Clock::now();
@@ -223,21 +238,27 @@ void benchmarkBusyLine(int master, pid_t child, testkit::SimulatorProcess& simul
   const ProcessUse before = processUse(child);
   const auto start = Clock::now();
   int turns = 0;
+  std::vector<double> latencies;  // from each turn to the last output before the next
   while (secondsSince(start) < seconds) {
     simulator.turnKnob();
     ++turns;
-    readTerminal(master, period * turns - secondsSince(start));
+    const double latency = lastOutputWithin(master, period * turns - secondsSince(start));
+    if (latency >= 0) latencies.push_back(latency);
   }
+  std::sort(latencies.begin(), latencies.end());
+  const double latency = latencies.empty() ? 0 : latencies[latencies.size() / 2];
   readTerminal(master, 0.5);  // the last report's exchanges
   const double wall = secondsSince(start);
   const ProcessUse used = processUse(child) - before;
   const auto taken = static_cast<double>(heardTimes(simulatorLog, "fa").size() - askedBefore);
   std::printf(
       "program busy line: %.0f s of %d knob turns, %.0f reports taken in; %.1f wake-ups a second "
-      "(target <= 60), %.1f per report; CPU %.3f %% (target < 0.3 %%), %.3f ms per report\n",
+      "(target <= 60), %.1f per report; CPU %.3f %% (target < 0.3 %%), %.3f ms per report; "
+      "report to panels %.1f ms (median; target within 2 %% of the line: %+.1f %%)\n",
       wall, turns, taken, static_cast<double>(used.wakes) / wall,
       taken > 0 ? static_cast<double>(used.wakes) / taken : 0.0, 100.0 * used.cpuSeconds / wall,
-      taken > 0 ? used.cpuSeconds * 1000 / taken : 0.0);
+      taken > 0 ? used.cpuSeconds * 1000 / taken : 0.0, latency * 1000,
+      100.0 * (latency - kReportLineSeconds) / kReportLineSeconds);
 }
 
 }  // namespace
