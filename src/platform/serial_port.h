@@ -21,6 +21,15 @@ constexpr Micros lineTime(std::size_t count) {
   return (bitMicros + kLineBaud - 1) / kLineBaud;
 }
 
+// The least time `count` characters can take to come in: whatever its stop
+// bits, a sender frames a character in 10 bits at the least (start bit, 8
+// data bits, one stop bit). Rounded down, so that a wait for characters
+// still to come never ends after the last of them has come.
+constexpr int kShortestBitsPerCharacter = 10;
+constexpr Micros shortestArrivalTime(std::size_t count) {
+  return static_cast<Micros>(count) * kShortestBitsPerCharacter * kMicrosPerSecond / kLineBaud;
+}
+
 // Why a port would not open, in the terms the operator can act on.
 enum class PortFault {
   none,

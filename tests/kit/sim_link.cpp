@@ -95,17 +95,18 @@ std::string SimulatedSerialPort::read(int count) {
   return text;
 }
 
-Micros SimulatedSerialPort::nextEventTime() {
-  takeArrived();
+Micros SimulatedSerialPort::nextUnwatchedEventTime() {
   // The radio acts when a command's ";" arrives; the characters before it
   // are handed over with it, so only the ";" needs a wake-up.
-  Micros sending = kNoDeadline;
   for (const OnTheLine& c : sending_) {
-    if (c.c == ';') {
-      sending = c.arrives;
-      break;
-    }
+    if (c.c == ';') return c.arrives;
   }
+  return kNoDeadline;
+}
+
+Micros SimulatedSerialPort::nextEventTime() {
+  takeArrived();
+  const Micros sending = nextUnwatchedEventTime();
   if (!open_ || lost_) return sending;
   return std::min(sending, radio_.nextEventTime());
 }

@@ -52,6 +52,8 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   // of its next unsolicited reply), always later than now; kNoDeadline when
   // no command is on its way and the port is closed or the line is gone.
   Micros nextEventTime() override;
+  // The line time of the next ";" on its way to the radio.
+  Micros nextUnwatchedEventTime() override;
   void reached(Micros now) override;
 
   std::string device() const override { return device_; }
