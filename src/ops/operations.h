@@ -56,5 +56,9 @@ Next offsetSweep(Program& program, int direction);
 Next frequencySweep(Program& program, int direction);
 // PgDn: transmit or receive, when transmit control allows it ("2").
 Next toggleTransmit(Program& program);
+// PgDn's command for `transmit` sent whatever the set was last known to do,
+// and the panels showing it at once, as PgDn does; transmit control is not
+// looked at. Counted in RigStatus::transmitSwitches.
+Next switchTransmit(Program& program, bool transmit);
 
 }  // namespace quindle

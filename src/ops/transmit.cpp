@@ -14,15 +14,19 @@ constexpr const char* kTransmitAllowed = "2";
 
 Next toggleTransmit(Program& program) {
   if (program.core.transmitControl != kTransmitAllowed) return Next::stay;
+  return switchTransmit(program, !program.rig.transmitting);
+}
+
+Next switchTransmit(Program& program, bool transmit) {
   RigStatus& rig = program.rig;
   // Upper case, as the set's own documentation writes them; no reply comes.
-  const bool transmit = !rig.transmitting;
   if (!program.link.send(transmit ? commands::transmit() : commands::receive(true))) {
     return stayUnlessLinkFailed(program);
   }
   // The panels show the new state at once; the next report corrects them if
   // the set did not follow.
   rig.transmitting = transmit;
+  ++rig.transmitSwitches;
   KeepDrawingState keep(program.screen);  // a sweep may be drawing meanwhile
   drawReceiveTransmit(program.screen, rig, program.panels);
   return Next::stay;
