@@ -170,7 +170,8 @@ void RemoteControl::receiveForAKeyerGone(ServiceMoment moment) {
   keyedBy_.reset();
   // "RX;" even when a report since said the set receives: one that came
   // before the set took "TX;" would say so too, and "RX;" does no harm.
-  (void)switchTransmit(program_, false);
+  // Confirmed, since nobody is there to see a set that refused it.
+  (void)switchTransmit(program_, false, /*confirmed=*/true);
   acted_ = true;
 }
 
@@ -221,6 +222,10 @@ LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment
   const bool reportDue = !away && awaitingReport();
   if (reportDue && moment != ServiceMoment::shell) {
     heldForReport_ = true;
+    // The wait for the idle point starts again after the report: a limit
+    // left running meanwhile would fall due while the line cannot be
+    // answered, and the waits would wake for it without end.
+    heldSince_.erase(client);
     return {LineReply::Action::hold, ""};
   }
   std::optional<int> code;

@@ -692,8 +692,6 @@ TEST(RemoteControlTest, ASetKeyedByAClientThatGoesAwayIsPutOnReceive) {
     r.clients.send(kKeyed + 100 * kMs, "t", 2);
     c.between(r);
     r.clients.goAway(kGone, c.leaves);
-    // What the panels show as the set is switched, before the radio reports.
-    r.s.at(kGone - 1, [&] { r.s.w.radio.setSilent(true); });
     bool transmitPanel = false;
     bool receivePanel = false;
     r.s.at(kGone + 100 * kMs, [&] {

@@ -17,14 +17,18 @@ Next toggleTransmit(Program& program) {
   return switchTransmit(program, !program.rig.transmitting);
 }
 
-Next switchTransmit(Program& program, bool transmit) {
+Next switchTransmit(Program& program, bool transmit, bool confirmed) {
   RigStatus& rig = program.rig;
   // Upper case, as the set's own documentation writes them; no reply comes.
-  if (!program.link.send(transmit ? commands::transmit() : commands::receive(true))) {
+  const std::string command = transmit ? commands::transmit() : commands::receive(true);
+  RigLink& link = program.link;
+  if (!(confirmed ? link.sendConfirmed(command) : link.send(command))) {
     return stayUnlessLinkFailed(program);
   }
   // The panels show the new state at once; the next report corrects them if
-  // the set did not follow.
+  // the set did not follow. A report that came before the command would
+  // say the state before it, and the keys would follow it: it is dropped.
+  link.forgetReportSetAside();
   rig.transmitting = transmit;
   ++rig.transmitSwitches;
   KeepDrawingState keep(program.screen);  // a sweep may be drawing meanwhile

@@ -6,7 +6,10 @@
 namespace quindle::testkit {
 
 void ScriptedClients::send(Micros at, const std::string& line, int client) {
-  lines_.push_back({client, at, line});
+  // Kept in the order they come, so that a serve looks no further than now.
+  const auto after = std::upper_bound(lines_.begin(), lines_.end(), at,
+                                      [](Micros t, const Line& l) { return t < l.at; });
+  lines_.insert(after, {client, at, line});
 }
 
 void ScriptedClients::goAway(Micros at, int client) {
@@ -23,10 +26,13 @@ bool ScriptedClients::connected(int client) const {
 }
 
 void ScriptedClients::serve(const LineHandler& handler) {
-  std::erase_if(lines_, [this](const Line& line) { return gone(line.client); });
+  for (const auto& [client, at] : leaves_) {
+    if (at > clock_.now() || !dropped_.insert(client).second) continue;
+    std::erase_if(lines_, [client = client](const Line& line) { return line.client == client; });
+  }
   std::set<int> held;
-  for (auto it = lines_.begin(); it != lines_.end();) {
-    if (it->at > clock_.now() || held.count(it->client) != 0) {
+  for (auto it = lines_.begin(); it != lines_.end() && it->at <= clock_.now();) {
+    if (held.count(it->client) != 0) {
       ++it;
       continue;
     }
@@ -44,10 +50,9 @@ void ScriptedClients::serve(const LineHandler& handler) {
 }
 
 Micros ScriptedClients::nextEventTime() {
-  Micros next = kNoDeadline;
-  for (const Line& line : lines_) {
-    if (line.at > clock_.now()) next = std::min(next, line.at);
-  }
+  const auto later = std::upper_bound(lines_.begin(), lines_.end(), clock_.now(),
+                                      [](Micros t, const Line& l) { return t < l.at; });
+  Micros next = later == lines_.end() ? kNoDeadline : later->at;
   for (const auto& leaves : leaves_) {
     if (leaves.second > clock_.now()) next = std::min(next, leaves.second);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,7 @@ class ScriptedClients : public LineClients, public EventSource {
   Clock& clock_;
   std::vector<Line> lines_;
   std::map<int, Micros> leaves_;
+  std::set<int> dropped_;  // gone, their lines dropped
 };
 
 }  // namespace quindle::testkit
