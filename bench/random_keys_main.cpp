@@ -438,12 +438,12 @@ void scheduleClients(RadioWorld& w, testkit::ScriptedClients& clients, Dice& dic
       send(t, randomLine(dice), client);
     }
   }
-  if (transmitControl && dice.chance(60)) {
+  if (transmitControl && dice.chance(80)) {
     net.keyer = true;
     net.keyedAt = dice.between(2 * kSecond, end - 10 * kSecond);
-    net.goneAt = net.keyedAt + dice.between(100 * kMillisecond, 3 * kSecond);
-    send(net.keyedAt, "T 1", kKeyer);
-    if (dice.chance(50)) send(net.keyedAt + 50 * kMillisecond, "t", kKeyer);
+    net.goneAt = net.keyedAt + dice.between(kSecond, 4 * kSecond);
+    // Asked again until the set is keyed: a menu or a scan refuses it busy.
+    for (Micros t = net.keyedAt; t < net.goneAt; t += 250 * kMillisecond) send(t, "T 1", kKeyer);
     clients.goAway(net.goneAt, kKeyer);
     w.world.actions.at(net.goneAt, [&w, &net] {
       net.heardAtGone = w.radio.log().size();
@@ -469,9 +469,16 @@ void scheduleClients(RadioWorld& w, testkit::ScriptedClients& clients, Dice& dic
 // or the client never keyed it.
 void checkKeyerGone(RadioWorld& w, const testkit::ScriptedClients& clients, NetworkScript& net) {
   const std::vector<sim::HeardCommand>& log = w.radio.log();
+  // The first of its T 1 that the set was keyed by.
   Micros keyedAt = 0;
   for (const testkit::ScriptedClients::Answered& a : clients.answered) {
-    if (a.client == kKeyer && a.line == "T 1" && a.reply == "RPRT 0\n") keyedAt = a.answeredAt;
+    if (keyedAt != 0 || a.client != kKeyer || a.reply != "RPRT 0\n") continue;
+    for (std::size_t i = 0; i < log.size() && i < net.heardAtGone; ++i) {
+      if (log[i].text == "TX;" && log[i].at >= a.answeredAt &&
+          log[i].at <= a.answeredAt + 50 * kMillisecond) {
+        keyedAt = a.answeredAt;
+      }
+    }
   }
   net.keyerOutcome = "never keyed it";
   if (keyedAt == 0) return;
