@@ -177,13 +177,11 @@ Next startUp(Program& program) {
 // the system.
 void shutdown(Program& program) {
   // The farewell goes out also when the terminal went away while the error
-  // box was up: the radio is left as Quit leaves it. A command the port will
-  // not take fails the link, and no box follows, since the program ends.
-  program.link.clearFailure();
-  // "ai0;" and "rx;" in one write, the bytes a signal's farewell sends too:
-  // the line is not waited for between them, since nothing follows, and the
-  // port's close lets them leave before it restores the line's settings.
-  program.link.send(commands::lastWords());
+  // box was up: the radio is left as Quit leaves it. "ai0;" and "rx;" in one
+  // write, the bytes a signal's farewell sends too: the line is not waited
+  // for between them, since nothing follows, and the port's close lets them
+  // leave before it restores the line's settings.
+  sayLastWords(program);
   program.link.port().close();
   program.link.discardInput();
   Screen& screen = program.screen;

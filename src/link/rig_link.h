@@ -117,6 +117,7 @@
 //   hasInput()             whether characters or a set-aside report wait
 //   discardReceivedReplies() drops complete replies, keeps one still arriving
 //   discardInput()         drops everything received
+//   forgetReportSetAside() drops the report the receive event would take
 //   startProbe()           asks "if;" without an exchange (see Probing)
 //   probeResult(timedOut)  what came of it, in the error box's words
 //   lastHeard()            when the radio was last heard from (see Silence)
@@ -164,6 +165,11 @@ class RigLink {
   bool hasInput();
   void discardReceivedReplies();
   void discardInput();
+  // Forgets the report set aside for the receive event: it came before a
+  // command that changed what the reports say (the set keyed or unkeyed),
+  // and taken after it would undo the change. Nothing else is touched, so
+  // an exchange under way goes on.
+  void forgetReportSetAside() { setAsideReport_.clear(); }
 
   void startProbe();
   // Nothing while the answer may still come; otherwise what the error box

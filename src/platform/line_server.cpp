@@ -293,6 +293,11 @@ void LineServer::serve(const LineHandler& handler) {
   });
 }
 
+bool LineServer::connected(int client) const {
+  return std::any_of(clients_.begin(), clients_.end(),
+                     [client](const Client& c) { return c.id == client; });
+}
+
 void LineServer::watchedDescriptors(std::vector<WatchedDescriptor>& out) const {
   if (listener_ >= 0 && !acceptPaused_) out.push_back({listener_, true, false});
   for (const Client& client : clients_) {

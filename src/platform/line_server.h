@@ -78,6 +78,7 @@ class LineServer : public LineClients {
 
   void serve(const LineHandler& handler) override;
   void watchedDescriptors(std::vector<WatchedDescriptor>& out) const override;
+  bool connected(int client) const override;
 
   int clientCount() const { return static_cast<int>(clients_.size()); }
 

@@ -301,6 +301,23 @@ TEST_F(LineServerTest, AClientThatEndsItsSideStillGetsItsRepliesAndQuitCloses) {
   EXPECT_EQ(got, "RPRT 0\n") << "nothing after quit is answered";
 }
 
+// Whoever keeps something for a client (the set it keyed) learns when the
+// connection has gone, whichever side closed it.
+TEST_F(LineServerTest, AClientIsConnectedUntilItsConnectionCloses) {
+  int id = 0;
+  const LineHandler note = [&](int client, std::string_view line) {
+    id = client;
+    return echo(client, line);
+  };
+  auto client = std::make_unique<TestClient>(port);
+  client->send("f\n");
+  ASSERT_TRUE(serveUntil([&] { return id != 0; }, note));
+  EXPECT_TRUE(server.connected(id));
+  EXPECT_FALSE(server.connected(id + 1)) << "a number no client has";
+  client.reset();
+  EXPECT_TRUE(serveUntil([&] { return !server.connected(id); }, note));
+}
+
 TEST_F(LineServerTest, ConnectionsBeyondTheLimitAreRefusedWhileNoPlaceIsIdle) {
   std::vector<std::unique_ptr<TestClient>> clients;
   for (int i = 0; i < LineServer::kMaxClients; ++i) {
