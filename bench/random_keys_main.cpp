@@ -405,6 +405,7 @@ struct NetworkScript {
   bool longSet = false;
   Micros longSetAt = 0;
   Micros pulledAt = 0;
+  Micros backAt = 0;  // the adapter plugged in again
   // Whether the radio was away as each line was sent, by client and time.
   std::map<std::pair<int, Micros>, bool> awayAtSend;
   // What the radio had heard and the port's opens when the keyer went.
@@ -455,12 +456,12 @@ void scheduleClients(RadioWorld& w, testkit::ScriptedClients& clients, Dice& dic
     net.longSetAt = dice.between(3 * kSecond, end - 5 * kSecond);
     net.pulledAt = net.longSetAt + dice.between(0, 900 * kMillisecond);
     send(net.longSetAt, dice.chance(50) ? "J 1270" : "J -1280", kLongSet);
-    const Micros back = net.pulledAt + dice.between(kSecond, 8 * kSecond);
+    net.backAt = net.pulledAt + dice.between(kSecond, 8 * kSecond);
     w.world.actions.at(net.pulledAt, [&w] {
       w.port.hangUp();
       w.port.failOpen = true;
     });
-    w.world.actions.at(back, [&w] { w.port.failOpen = false; });
+    w.world.actions.at(net.backAt, [&w] { w.port.failOpen = false; });
   }
 }
 
@@ -600,9 +601,12 @@ bool runOnce(unsigned long seed, int keyCount) {
     const int status = runProgram(w.program);
     outcome = "ended with status " + std::to_string(status) +
               (closes && w.world.keyboard.closed() ? " (the terminal went away)" : "");
-    // Quit, and a terminal gone, leave the set on receive.
+    // Quit, and a terminal gone, leave the set on receive; unless the
+    // adapter is still pulled, when no word can reach it.
     const std::vector<std::string> heard = w.heard();
-    if (status == 0 &&
+    const Micros now = w.world.clock.now();
+    const bool adapterAway = net.longSet && net.pulledAt <= now && now < net.backAt;
+    if (status == 0 && !adapterAway &&
         (heard.size() < 2 || heard[heard.size() - 2] != "ai0;" || heard.back() != "rx;")) {
       outcome += "; FAILED: the radio did not hear \"ai0;\" \"rx;\" last";
       good = false;
