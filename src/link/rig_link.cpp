@@ -216,6 +216,13 @@ void RigLink::setReportsAside() {
   while (startsWithReport(received_)) {
     const std::size_t end = received_.find(';');
     if (end == std::string::npos) return;  // still arriving
+    if (earlierReportArriving_) {
+      earlierReportArriving_ = false;
+      port_.note("dropped, sent before the last command: " + received_.substr(0, end + 1));
+      reportLost_ = true;
+      received_.erase(0, end + 1);
+      continue;
+    }
     if (end + 1 == kInformationReplyLength) {
       setAsideReport_ = received_.substr(0, end + 1);
       received_.erase(0, end + 1);
@@ -224,6 +231,7 @@ void RigLink::setReportsAside() {
     const std::size_t dropped = brokenLength(end, kInformationReplyLength);
     port_.note("out of step (a report not whole), dropped: " + received_.substr(0, dropped));
     reportLost_ = true;
+    earlierReportArriving_ = false;
     received_.erase(0, dropped);
   }
 }
@@ -310,14 +318,28 @@ bool RigLink::hasInput() {
 void RigLink::discardReceivedReplies() {
   takeFromPort();
   std::size_t end = received_.rfind(';');
-  if (end != std::string::npos) received_.erase(0, end + 1);
+  if (end != std::string::npos) {
+    received_.erase(0, end + 1);
+    earlierReportArriving_ = false;  // a report at the front was whole, and went
+  }
   setAsideReport_.clear();
+}
+
+void RigLink::forgetEarlierReports() {
+  setAsideReport_.clear();
+  // A report the set began before it had heard the whole command starts
+  // coming in less than a character time after the command has left the
+  // line; one it sends in answer to the command comes later.
+  earlierReportsUntil_ = events_.clock().now() + port_.timeUntilSent() + shortestArrivalTime(1);
+  takeFromPort();
 }
 
 void RigLink::discardInput() {
   takeFromPort();
   received_.clear();
   setAsideReport_.clear();
+  earlierReportArriving_ = false;
+  earlierReportsUntil_ = 0;
   skipReport_ = false;
   reportLost_ = false;
 }
@@ -409,6 +431,7 @@ RigLink::Outcome RigLink::collectReply(const Query& query) {
         port_.note("out of step (a report that lost its \";\"), dropped: " + received_);
         received_.clear();
         reportLost_ = true;
+        earlierReportArriving_ = false;
       }
     }
   }
@@ -508,6 +531,9 @@ void RigLink::takeFromPort() {
     heardSinceSend_ = true;
   }
   dropRefusals();
+  if (events_.clock().now() < earlierReportsUntil_ && startsLikeReport(received_)) {
+    earlierReportArriving_ = true;
+  }
 }
 
 // "?" stands in no reply: with the ";" behind it, it is the set's refusal;

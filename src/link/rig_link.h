@@ -117,7 +117,7 @@
 //   hasInput()             whether characters or a set-aside report wait
 //   discardReceivedReplies() drops complete replies, keeps one still arriving
 //   discardInput()         drops everything received
-//   forgetReportSetAside() drops the report the receive event would take
+//   forgetEarlierReports() drops the reports sent before the last command
 //   startProbe()           asks "if;" without an exchange (see Probing)
 //   probeResult(timedOut)  what came of it, in the error box's words
 //   lastHeard()            when the radio was last heard from (see Silence)
@@ -165,11 +165,12 @@ class RigLink {
   bool hasInput();
   void discardReceivedReplies();
   void discardInput();
-  // Forgets the report set aside for the receive event: it came before a
-  // command that changed what the reports say (the set keyed or unkeyed),
-  // and taken after it would undo the change. Nothing else is touched, so
-  // an exchange under way goes on.
-  void forgetReportSetAside() { setAsideReport_.clear(); }
+  // Forgets the reports sent before a command that changed what the reports
+  // say (the set keyed or unkeyed): taken after it, they would undo the
+  // change. The one set aside for the receive event is dropped at once; one
+  // still arriving is dropped when whole, and the set is then asked for its
+  // state. Nothing else is touched, so an exchange under way goes on.
+  void forgetEarlierReports();
 
   void startProbe();
   // Nothing while the answer may still come; otherwise what the error box
@@ -235,6 +236,11 @@ class RigLink {
   std::string received_;
   // The latest information report that arrived ahead of an awaited reply.
   std::string setAsideReport_;
+  // The report arriving at the front of received_ was sent before the last
+  // command that changed the set's state (see forgetEarlierReports), as is
+  // one whose first character comes before earlierReportsUntil_.
+  bool earlierReportArriving_ = false;
+  Micros earlierReportsUntil_ = 0;
   bool timedOut_ = false;
   bool commandSent_ = false;   // the reply awaited answers a command just sent
   bool skipReport_ = false;    // a report was arriving when the command went out

@@ -26,9 +26,9 @@ Next switchTransmit(Program& program, bool transmit, bool confirmed) {
     return stayUnlessLinkFailed(program);
   }
   // The panels show the new state at once; the next report corrects them if
-  // the set did not follow. A report that came before the command would
-  // say the state before it, and the keys would follow it: it is dropped.
-  link.forgetReportSetAside();
+  // the set did not follow. A report sent before the command would say the
+  // state before it, and the keys would follow it: it is dropped.
+  link.forgetEarlierReports();
   rig.transmitting = transmit;
   ++rig.transmitSwitches;
   KeepDrawingState keep(program.screen);  // a sweep may be drawing meanwhile
