@@ -2,7 +2,9 @@
 //   a one-cell change in the colours already set: under 20 bytes to the terminal
 //   10 seconds of idle waiting: under 1 % of one CPU
 //   the program idle in its main loop: under 1 % CPU, under 40 bytes per clock tick
-//   the radio's report to the updated panels: within 10 % of the line's own time
+//   the radio's report to the updated panels: within 2 % of the line's own time
+//   five reports a second for 30 seconds: at most 60 wake-ups a second and
+//   under 0.3 % CPU
 //   the frequency sweep: at least 99 % of the steps a second the line allows;
 //   the range scan at speed 99: at least 95 %
 //   New As and Open of a memory file: within 5 % of the line's own time

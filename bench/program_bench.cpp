@@ -24,6 +24,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// What a knob turn's replies take on the line as the simulator sends them
+// (10 bits a character): the report, "fa;", "fb;" and the memory read.
+constexpr double kReportLineSeconds = (38 + 14 + 14 + 24) * 10.0 / kLineBaud;
+
 double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
@@ -45,6 +49,36 @@ double cpuSecondsOf(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// What the system counts of process `pid`: the times it went to sleep of its
+// own accord (each wait that blocked, so each wake-up that followed) and the
+// CPU time it used, to the nanosecond where the system keeps that.
+struct ProcessUse {
+  long wakes = 0;
+  double cpuSeconds = 0;
+};
+
+ProcessUse processUse(pid_t pid) {
+  ProcessUse use;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  const std::string key = "voluntary_ctxt_switches:";
+  while (std::getline(status, line)) {
+    if (line.compare(0, key.size(), key) == 0) use.wakes = std::stol(line.substr(key.size()));
+  }
+  std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+  long long runNanoseconds = -1;
+  if (schedstat >> runNanoseconds && runNanoseconds >= 0) {
+    use.cpuSeconds = static_cast<double>(runNanoseconds) / 1e9;
+  } else {
+    use.cpuSeconds = cpuSecondsOf(pid);
+  }
+  return use;
+}
+
+ProcessUse operator-(const ProcessUse& a, const ProcessUse& b) {
+  return ProcessUse{a.wakes - b.wakes, a.cpuSeconds - b.cpuSeconds};
+}
+
 // Reads what the program sent to its terminal during `seconds`; `until`
 // ends the read early when the text so far holds it.
 std::string readTerminal(int master, double seconds, const std::string& until = "") {
@@ -60,6 +94,21 @@ std::string readTerminal(int master, double seconds, const std::string& until = 
     if (!until.empty() && text.find(until) != std::string::npos) break;
   }
   return text;
+}
+
+// Reads what the program sends to its terminal during `seconds`; the time
+// from the call to the last output, or -1 when there was none.
+double lastOutputWithin(int master, double seconds) {
+  const auto start = Clock::now();
+  double last = -1;
+  char buffer[8192];
+  while (secondsSince(start) < seconds) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 1) <= 0) continue;
+    if (read(master, buffer, sizeof buffer) <= 0) break;
+    last = secondsSince(start);
+  }
+  return last;
 }
 
 // The time until the program's terminal output has been quiet for `quiet`.
@@ -177,6 +226,41 @@ void benchmarkRangeScan(int master, const std::string& simulatorLog,
       rate, limit, kLineBitsPerCharacter, 100.0 * rate / limit);
 }
 
+// A knob kept turning: five reports a second for 30 seconds, each followed
+// by the program's "fa;", "fb;" and memory read. Wake-ups are the times the
+// program went to sleep and was woken (every wait that blocked); the line's
+// characters, keys, the clock and the reports all count.
+void benchmarkBusyLine(int master, pid_t child, testkit::SimulatorProcess& simulator,
+                       const std::string& simulatorLog) {
+  const double seconds = 30;
+  const double period = 0.2;
+  const std::size_t askedBefore = heardTimes(simulatorLog, "fa").size();
+  const ProcessUse before = processUse(child);
+  const auto start = Clock::now();
+  int turns = 0;
+  std::vector<double> latencies;  // from each turn to the last output before the next
+  while (secondsSince(start) < seconds) {
+    simulator.turnKnob();
+    ++turns;
+    const double latency = lastOutputWithin(master, period * turns - secondsSince(start));
+    if (latency >= 0) latencies.push_back(latency);
+  }
+  std::sort(latencies.begin(), latencies.end());
+  const double latency = latencies.empty() ? 0 : latencies[latencies.size() / 2];
+  readTerminal(master, 0.5);  // the last report's exchanges
+  const double wall = secondsSince(start);
+  const ProcessUse used = processUse(child) - before;
+  const auto taken = static_cast<double>(heardTimes(simulatorLog, "fa").size() - askedBefore);
+  std::printf(
+      "program busy line: %.0f s of %d knob turns, %.0f reports taken in; %.1f wake-ups a second "
+      "(target <= 60), %.1f per report; CPU %.3f %% (target < 0.3 %%), %.3f ms per report; "
+      "report to panels %.1f ms (median; target within 2 %% of the line: %+.1f %%)\n",
+      wall, turns, taken, static_cast<double>(used.wakes) / wall,
+      taken > 0 ? static_cast<double>(used.wakes) / taken : 0.0, 100.0 * used.cpuSeconds / wall,
+      taken > 0 ? used.cpuSeconds * 1000 / taken : 0.0, latency * 1000,
+      100.0 * (latency - kReportLineSeconds) / kReportLineSeconds);
+}
+
 }  // namespace
 
 bool benchmarkProgram(int idleSeconds) {
@@ -236,20 +320,29 @@ bool benchmarkProgram(int idleSeconds) {
   // the radio sends; the program's own 13 command characters cross the
   // pseudo-terminal at once, where a real line would add 30 ms (11 bits a
   // character).
-  const double lineSeconds = (38 + 14 + 14 + 24) * 10.0 / 4800.0;
-  double total = 0;
-  const int turns = 5;
+  const int turns = 10;
+  std::vector<double> latencies;
+  ProcessUse turnsUse;
   for (int i = 0; i < turns; ++i) {
     readTerminal(master, 0.3);
+    const ProcessUse before = processUse(child);
     simulator.turnKnob();
-    total += secondsUntilQuiet(master, 0.15, 2.0);
+    latencies.push_back(secondsUntilQuiet(master, 0.15, 2.0));
+    const ProcessUse used = processUse(child) - before;
+    turnsUse.wakes += used.wakes;
+    turnsUse.cpuSeconds += used.cpuSeconds;
   }
-  double latency = total / turns;
+  std::sort(latencies.begin(), latencies.end());
+  const double latency = latencies[latencies.size() / 2];
   std::printf(
-      "program report to panels: %.1f ms; the radio's replies take %.1f ms on the line "
-      "(target within 10 %%: %+.1f %%)\n",
-      latency * 1000, lineSeconds * 1000, 100.0 * (latency - lineSeconds) / lineSeconds);
+      "program report to panels: %.1f ms (median of %d); the radio's replies take %.1f ms on the "
+      "line (target within 2 %%: %+.1f %%); per report %.1f wake-ups, "
+      "%.3f ms CPU\n",
+      latency * 1000, turns, kReportLineSeconds * 1000,
+      100.0 * (latency - kReportLineSeconds) / kReportLineSeconds,
+      static_cast<double>(turnsUse.wakes) / turns, turnsUse.cpuSeconds * 1000 / turns);
 
+  benchmarkBusyLine(master, child, simulator, simulatorLog);
   benchmarkFrequencySweep(master, simulatorLog);
   benchmarkRangeScan(master, simulatorLog, work);
 

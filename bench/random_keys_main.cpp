@@ -6,6 +6,15 @@
 // temporary file behind, is reported and makes the status 1. Build it with the sanitizers to have
 // them watch the runs. Not a test: a tool to run again with another seed or for longer.
 //
+// Most runs also serve the rig-control port to scripted clients that send
+// random request lines, well formed or not, among them a client that keys
+// the set and goes away, and a client's long set during which the adapter
+// is pulled. Such a run fails when a line waits longer than a set may take,
+// when a line that came while the radio was away is not answered at once
+// (with the I/O error code where it asks about the radio), when a set cut
+// short by the pulled adapter is answered as carried out, or when the set
+// keyed by a client that went away is not put on receive.
+//
 // Usage: quindle_random_keys [--seed N] [--runs N] [--keys N]
 #include <sys/stat.h>
 
@@ -15,16 +24,21 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/startup.h"
 #include "kit/radio_world.h"
+#include "kit/scripted_clients.h"
+#include "ops/remote_control.h"
 #include "platform/events.h"
 #include "platform/keyboard.h"
 #include "program/program.h"
 #include "radio/mode.h"
+#include "rigctl/rigctl_protocol.h"
 
 namespace {
 
@@ -326,6 +340,201 @@ std::string fileProblems(const std::string& directory) {
   return problems;
 }
 
+// The rig-control port's clients of one run and what is checked of them.
+constexpr int kKeyer = 9;    // keys the set, then goes away
+constexpr int kLongSet = 8;  // sends a long set while the adapter is pulled
+constexpr int kFuzzers = 3;  // clients 1-3: random lines
+// The longest a line may wait: the wait for the idle point, a reply's
+// time-out and the longest set's line time.
+constexpr Micros kLongestWait = kHoldLimit + 3 * kSecond + 2 * kSecond;
+
+// A request line: mostly well formed, now and then garbage or too long.
+std::string randomLine(Dice& dice) {
+  const char* const lines[] = {"f",
+                               "m",
+                               "v",
+                               "t",
+                               "s",
+                               "i",
+                               "j",
+                               "+f",
+                               ";m",
+                               "|v",
+                               "\\chk_vfo",
+                               "\\dump_state",
+                               "\\get_vfo_info VFOA",
+                               "F 14074000",
+                               "F 7074000.5",
+                               "F 30000000",
+                               "M USB 0",
+                               "M CW 0",
+                               "V VFOB",
+                               "V VFOA",
+                               "V MEM",
+                               "E 5",
+                               "E 100",
+                               "S 1 VFOB",
+                               "S 0 VFOA",
+                               "J 100",
+                               "J -1280",
+                               "Z 30",
+                               "U RIT 1",
+                               "U XIT 0",
+                               "T 0",
+                               "I 7060000",
+                               "X LSB 0",
+                               "K 7060000 CW 0",
+                               "F",
+                               "M",
+                               "q",
+                               "F x",
+                               "\\get_clock",
+                               "T VFOA 0"};
+  const int roll = dice.below(100);
+  if (roll < 85) return lines[dice.below(static_cast<int>(std::size(lines)))];
+  std::string garbage;
+  const int length = roll < 98 ? dice.below(40) : 1000 + dice.below(100);
+  for (int n = 0; n < length; ++n) garbage += static_cast<char>(' ' + dice.below(95));
+  return garbage;
+}
+
+struct NetworkScript {
+  bool keyer = false;
+  Micros keyedAt = 0;
+  Micros goneAt = 0;
+  bool longSet = false;
+  Micros longSetAt = 0;
+  Micros pulledAt = 0;
+  // Whether the radio was away as each line was sent, by client and time.
+  std::map<std::pair<int, Micros>, bool> awayAtSend;
+  // What the radio had heard and the port's opens when the keyer went.
+  std::size_t heardAtGone = 0;
+  int opensAtGone = 0;
+  std::string keyerProblem;
+  // What the check of the keyer found, for the run's line.
+  std::string keyerOutcome = "not looked at";
+};
+
+bool radioAway(const Program& program) {
+  return program.core.radioAway || program.link.failed();
+}
+
+// Lines from the fuzzing clients all through the run, the keyer and the
+// long set when the dice say so; each line's moment is looked at as it is
+// sent, so that what the radio's absence asks of its answer is known.
+void scheduleClients(RadioWorld& w, testkit::ScriptedClients& clients, Dice& dice,
+                     NetworkScript& net, bool transmitControl, Micros end) {
+  auto send = [&](Micros at, const std::string& line, int client) {
+    clients.send(at, line, client);
+    Program& program = w.program;
+    w.world.actions.at(at, [&net, &program, client, at] {
+      net.awayAtSend[{client, at}] = radioAway(program);
+    });
+  };
+  for (int client = 1; client <= kFuzzers; ++client) {
+    if (!dice.chance(60)) continue;
+    for (Micros t = dice.between(kSecond / 2, 5 * kSecond); t < end;
+         t += dice.between(20 * kMillisecond, 3 * kSecond)) {
+      send(t, randomLine(dice), client);
+    }
+  }
+  if (transmitControl && dice.chance(80)) {
+    net.keyer = true;
+    net.keyedAt = dice.between(2 * kSecond, end - 10 * kSecond);
+    net.goneAt = net.keyedAt + dice.between(kSecond, 4 * kSecond);
+    // Asked again until the set is keyed: a menu or a scan refuses it busy.
+    for (Micros t = net.keyedAt; t < net.goneAt; t += 250 * kMillisecond) send(t, "T 1", kKeyer);
+    clients.goAway(net.goneAt, kKeyer);
+    w.world.actions.at(net.goneAt, [&w, &net] {
+      net.heardAtGone = w.radio.log().size();
+      net.opensAtGone = w.port.opens;
+    });
+  }
+  if (dice.chance(40)) {
+    net.longSet = true;
+    net.longSetAt = dice.between(3 * kSecond, end - 5 * kSecond);
+    net.pulledAt = net.longSetAt + dice.between(0, 900 * kMillisecond);
+    send(net.longSetAt, dice.chance(50) ? "J 1270" : "J -1280", kLongSet);
+    const Micros back = net.pulledAt + dice.between(kSecond, 8 * kSecond);
+    w.world.actions.at(net.pulledAt, [&w] {
+      w.port.hangUp();
+      w.port.failOpen = true;
+    });
+    w.world.actions.at(back, [&w] { w.port.failOpen = false; });
+  }
+}
+
+// The set keyed by the client that went away: put on receive within a
+// moment, unless someone switched it since, the radio went away meanwhile
+// or the client never keyed it.
+void checkKeyerGone(RadioWorld& w, const testkit::ScriptedClients& clients, NetworkScript& net) {
+  const std::vector<sim::HeardCommand>& log = w.radio.log();
+  // The first of its T 1 that the set was keyed by.
+  Micros keyedAt = 0;
+  for (const testkit::ScriptedClients::Answered& a : clients.answered) {
+    if (keyedAt != 0 || a.client != kKeyer || a.reply != "RPRT 0\n") continue;
+    for (std::size_t i = 0; i < log.size() && i < net.heardAtGone; ++i) {
+      if (log[i].text == "TX;" && log[i].at >= a.answeredAt &&
+          log[i].at <= a.answeredAt + 50 * kMillisecond) {
+        keyedAt = a.answeredAt;
+      }
+    }
+  }
+  net.keyerOutcome = "never keyed it";
+  if (keyedAt == 0) return;
+  net.keyerOutcome = "the radio went away meanwhile";
+  if (w.port.opens != net.opensAtGone || radioAway(w.program)) return;
+  bool keyedByIt = false;
+  for (std::size_t i = 0; i < log.size() && i < net.heardAtGone; ++i) {
+    if (log[i].at < keyedAt) continue;
+    if (log[i].text == "TX;" && log[i].at <= keyedAt + 50 * kMillisecond) {
+      keyedByIt = true;
+    } else if (log[i].text == "TX;" || log[i].text == "RX;") {
+      net.keyerOutcome = "switched since";
+      return;  // the claim ended
+    }
+  }
+  net.keyerOutcome = "never keyed it";
+  if (!keyedByIt) return;
+  net.keyerOutcome = "keyed again since";
+  bool received = false;
+  for (std::size_t i = net.heardAtGone; i < log.size(); ++i) {
+    if (log[i].text == "TX;") return;  // keyed again since by someone else
+    if (log[i].text == "RX;" && log[i].understood) received = true;
+  }
+  net.keyerOutcome = "put on receive";
+  if (!received || w.radio.state().transmitting) {
+    net.keyerOutcome = "left keyed";
+    net.keyerProblem = "the set keyed by a client that went away was not put on receive";
+  }
+}
+
+// What is wrong with the answers the clients got; empty when nothing is.
+std::string clientProblems(const testkit::ScriptedClients& clients, const NetworkScript& net,
+                           Micros ended) {
+  std::string problems = net.keyerProblem;
+  auto add = [&problems](const std::string& problem) {
+    if (problems.find(problem) == std::string::npos) problems += " " + problem + ";";
+  };
+  for (const testkit::ScriptedClients::Answered& a : clients.answered) {
+    if (a.answeredAt - a.sentAt > kLongestWait) add("a line waited too long");
+    const auto away = net.awayAtSend.find({a.client, a.sentAt});
+    if (away != net.awayAtSend.end() && away->second) {
+      if (a.answeredAt != a.sentAt) add("a line was not answered at once while the radio was away");
+      const rigctl::Request request = rigctl::parseRequest(a.line);
+      if (rigctl::needsTheRadio(request) && a.reply.find("RPRT -6") == std::string::npos) {
+        add("a request about the radio was answered while it was away: " + a.reply);
+      }
+    }
+    if (a.client == kLongSet && net.longSet && a.reply == "RPRT 0\n" &&
+        a.answeredAt >= net.pulledAt) {
+      add("a set cut short by the pulled adapter was answered as carried out");
+    }
+  }
+  (void)ended;
+  return problems;
+}
+
 // One life of the program; false when something went wrong.
 bool runOnce(unsigned long seed, int keyCount) {
   Dice dice(seed);
@@ -341,9 +550,20 @@ bool runOnce(unsigned long seed, int keyCount) {
   RadioWorld w(start, fault == Fault::reportsAhead);
   w.writeFiles(memoryFile(dice));
   // Transmit control on now and then, so that PgDn keys the set.
+  const bool transmitControl = dice.chance(30);
   w.world.directory.write("quindle.def",
-                          dice.chance(30) ? "1DEMO            1722" : "1DEMO            1721");
+                          transmitControl ? "1DEMO            1722" : "1DEMO            1721");
   w.world.directory.write("scanmems.def", scanFile(dice));
+  // Most runs serve the rig-control port too, some of them unattended.
+  const bool served = dice.chance(70);
+  w.program.core.reconnect = served && dice.chance(30);
+  testkit::ScriptedClients clients(w.clock);
+  std::unique_ptr<RemoteControl> remote;
+  if (served) {
+    w.world.waiter.addSource(&clients);
+    remote = std::make_unique<RemoteControl>(w.program, clients);
+  }
+  NetworkScript net;
 
   Tally tally;
   Micros at = kSecond;
@@ -366,6 +586,12 @@ bool runOnce(unsigned long seed, int keyCount) {
   if (closes) w.world.keyboard.closeAt(dice.between(2 * kSecond, end));
   scheduleFault(w, dice, fault, end);
   const std::string mischief = scheduleFileMischief(w, dice, end);
+  if (served) {
+    scheduleClients(w, clients, dice, net, transmitControl, end);
+    if (net.keyer) {
+      w.world.actions.at(net.goneAt + 2 * kSecond, [&] { checkKeyerGone(w, clients, net); });
+    }
+  }
   w.world.waiter.setTimeLimit(end);
 
   std::string outcome;
@@ -400,12 +626,22 @@ bool runOnce(unsigned long seed, int keyCount) {
     outcome += "; FILES:" + problems;
     good = false;
   }
+  const std::string clientTrouble = clientProblems(clients, net, ended);
+  if (!clientTrouble.empty()) {
+    outcome += "; PORT:" + clientTrouble;
+    good = false;
+  }
+  const std::string keyerWent =
+      net.keyer && net.goneAt < ended ? ", a keyer went: " + net.keyerOutcome : "";
+  const bool setCut = net.longSet && net.pulledAt < ended;
   std::printf(
       "seed %lu  fault %-13s  %4ld keys, %3ld scans started, scanning at %3d and paused at %3d of "
-      "them, %5zu commands heard, %6.1f s, file: %s  %s\n",
+      "them, %5zu commands heard, %6.1f s, file: %s, port: %s%s%s, %zu lines answered  %s\n",
       seed, nameOf(fault), before(tally.keyTimes), before(tally.scanTimes), tally.scanning,
       tally.paused, w.radio.log().size(), static_cast<double>(w.clock.now()) / kSecond,
-      mischief.c_str(), outcome.c_str());
+      mischief.c_str(),
+      served ? (w.program.core.reconnect ? "served, --reconnect" : "served") : "-",
+      keyerWent.c_str(), setCut ? ", a set cut" : "", clients.answered.size(), outcome.c_str());
   std::fflush(stdout);
   return good;
 }

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
   if (options.check) return checkFirstContact();
   // The rig-control port is opened before the terminal is taken, so that a
   // port in use is said plainly on the command line.
-  LineServer rigControlPort;
+  SystemClock portClock;
+  LineServer rigControlPort(portClock);
   if (options.listen) {
     std::string error;
     if (!rigControlPort.listen(*options.listen, error)) {

@@ -102,7 +102,21 @@ AwayAnswer radioAway(Program& program) {
   return AwayAnswer::restart;
 }
 
+void sayLastWords(Program& program) {
+  RigLink& link = program.link;
+  SerialPort& port = link.port();
+  if (program.rig.transmitting && program.core.radioAway && (!port.isOpen() || port.lost())) {
+    port.close();
+    std::string error;
+    if (!port.open(portDigitOf(program.core.portText), error)) return;
+  }
+  // A command the port will not take fails the link, and no box follows.
+  link.clearFailure();
+  (void)link.send(commands::lastWords());
+}
+
 void leaveToTheSystem(Program& program) {
+  if (program.rig.transmitting) sayLastWords(program);
   program.link.port().close();
   program.link.discardInput();
   Screen& screen = program.screen;

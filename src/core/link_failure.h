@@ -9,7 +9,10 @@
 //
 // Any key but Esc restarts the program: the stage loop leads back to the
 // files' check. Esc leaves: the port is closed, so nothing more reaches the
-// radio, the screen is cleared and the program ends with status 1.
+// radio, the screen is cleared and the program ends with status 1. With the
+// set last known transmitting, "ai0;" and "rx;" are tried first all the
+// same, as a signal's end sends them: the line may be back, and a keyed set
+// must not be left so.
 //
 // With --reconnect (CoreState::reconnect) nobody need answer: while the box
 // is up the program tries the radio again every 2 seconds by itself, each
@@ -45,7 +48,13 @@ std::string_view openFailureDetail(PortFault fault);
 AwayAnswer radioAway(Program& program);
 // What Esc on the box leaves: the port closed, so that nothing more is sent
 // to the transceiver, the screen cleared and the hidden cursor at row 1,
-// column 1.
+// column 1; the set last known transmitting is sent "ai0;" and "rx;" first.
 void leaveToTheSystem(Program& program);
+// "ai0;" and "rx;" in one write, also while the link is failed: the program
+// ends, and nothing follows them. With the set last known transmitting while
+// the radio is away, a port that the failure left closed or gone is opened
+// anew for them, since the line may be back. Bounded as every write is; no
+// answer is awaited.
+void sayLastWords(Program& program);
 
 }  // namespace quindle

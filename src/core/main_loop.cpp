@@ -141,8 +141,22 @@ Next MainLoop::start() {
     program.events.defineKey(d.key, d.flag, d.scanCode);
   }
   shownMemoryFileName_.clear();
+  stopsSeen_ = program.platform.serial.stopWordsSaid();
   *asked_ = Next::stay;
   return takeEvents();
+}
+
+void MainLoop::takeStops() {
+  Program& program = program_;
+  const unsigned stops = program.platform.serial.stopWordsSaid();
+  if (stops == stopsSeen_) return;
+  stopsSeen_ = stops;
+  if (!program.rig.transmitting) return;
+  // The port put the set on receive as the program stopped: the panels say
+  // so, and the keys are the receive ones again.
+  program.rig.transmitting = false;
+  KeepDrawingState keep(program.screen);
+  drawReceiveTransmit(program.screen, program.rig, program.panels);
 }
 
 Next MainLoop::pass() {
@@ -150,6 +164,7 @@ Next MainLoop::pass() {
   CoreState& core = program.core;
   Screen& screen = program.screen;
   *asked_ = Next::stay;
+  takeStops();
   renewBindings();
   // A handler's link failed: the loop leaves for the box at once.
   if (program.link.failed()) return further(*asked_, Next::restart);

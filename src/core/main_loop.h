@@ -10,6 +10,9 @@
 //
 // A pass, in order:
 //
+//   a stop        the program was stopped (Ctrl-Z) since the last pass, and
+//                 the port put the set on receive meanwhile: the panels show
+//                 it receiving
 //   the keys      the bindings renewed, a press remembered since the last
 //                 pass runs its handler now (while the radio transmits only
 //                 PgDn's)
@@ -59,6 +62,7 @@ class MainLoop {
 
  private:
   Next takeEvents();
+  void takeStops();
   void renewBindings();
   // One round of the renewal; true when a handler run in it left one of the
   // keys it renewed off.
@@ -70,6 +74,8 @@ class MainLoop {
   std::shared_ptr<Next> asked_ = std::make_shared<Next>(Next::stay);
   // The memory file name last written on row 10; empty at the start of a run.
   std::string shownMemoryFileName_;
+  // How many times the port had put the set on receive for a stop.
+  unsigned stopsSeen_ = 0;
 };
 
 // F8: hands the terminal to the shell program; restart afterwards.

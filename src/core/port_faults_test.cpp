@@ -229,5 +229,94 @@ TEST(PortFaultsTest, EscOnTheBoxOfAnOperationEndsThereAndThen) {
   }
 }
 
+// Leaving from the box with the set last known transmitting: "ai0;" and
+// "rx;" are tried on the way out, as a signal's end sends them, the port
+// opened anew when the failure left it gone, since the line may be back. The
+// exit status is kept. A set on receive hears nothing, as before.
+TEST(PortFaultsTest, LeavingTheBoxWhileTheSetTransmitsPutsItOnReceiveOnTheWayOut) {
+  constexpr Micros kMain = 2 * kSecond;  // the main screen is up
+  constexpr Micros kAway = kMain + kSecond;
+  const auto pulled = [](RadioWorld& w) {
+    w.port.hangUp();
+    w.port.failOpen = true;
+  };
+  const auto pluggedBackIn = [](RadioWorld& w) { w.port.failOpen = false; };
+  const auto stillAway = [](RadioWorld&) {};
+  struct Case {
+    const char* what;
+    bool keyed;
+    bool reconnect;
+    std::function<void(RadioWorld&)> away;  // at kAway
+    std::function<void(RadioWorld&)> back;  // a moment before the end
+    Micros endAt;                           // Esc, or the terminal gone
+    bool terminalGone;
+    int status;
+    Commands heard;  // by the radio from endAt on
+  };
+  const Commands lastWords = {"ai0;", "rx;"};
+  const Case cases[] = {
+      {"keyed, the adapter pulled and back", true, false, pulled, pluggedBackIn,
+       kAway + 2 * kSecond, false, 1, lastWords},
+      {"keyed, the adapter still away",
+       true,
+       false,
+       pulled,
+       stillAway,
+       kAway + 2 * kSecond,
+       false,
+       1,
+       {}},
+      {"keyed, the radio switched off and found by --reconnect", true, true,
+       [](RadioWorld& w) { w.radio.setSilent(true); }, stillAway, kAway + 20 * kSecond, false, 1,
+       lastWords},
+      {"receiving, the adapter back",
+       false,
+       false,
+       pulled,
+       pluggedBackIn,
+       kAway + 2 * kSecond,
+       false,
+       1,
+       {}},
+      {"keyed, the terminal gone instead of Esc", true, true, pulled, pluggedBackIn,
+       kAway + kSecond + kSecond / 2, true, 0, lastWords},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RadioWorld w;
+    w.writeFiles();
+    w.program.core.reconnect = c.reconnect;
+    if (!c.reconnect) w.world.keyboard.type(keys::character(' '), kSecond);  // the prompt
+    if (c.keyed) {
+      w.world.directory.write("quindle.def", "1DEMO            1722");  // PgDn keys
+      w.world.keyboard.type(keys::extended(keys::kScanPgDn), kMain);
+    }
+    w.world.actions.at(kAway, [&] { c.away(w); });
+    w.world.actions.at(c.endAt - kSecond / 2, [&] { c.back(w); });
+    bool boxUp = false;
+    w.world.actions.at(c.endAt - 1, [&] {
+      boxUp = cellsText(w.world.shownPage(), 4, 33, 49) == "I/O ERROR: COMM 1";
+    });
+    if (c.terminalGone) {
+      w.world.keyboard.closeAt(c.endAt);
+    } else {
+      w.world.keyboard.type(keys::character(keys::kEsc), c.endAt);
+    }
+    w.world.waiter.setTimeLimit(c.endAt + 5 * kSecond);
+    EXPECT_EQ(runProgram(w.program), c.status);
+
+    EXPECT_TRUE(boxUp);
+    Commands heard;
+    for (const sim::HeardCommand& command : w.radio.log()) {
+      if (command.at >= c.endAt) heard.push_back(command.text);
+    }
+    EXPECT_EQ(heard, c.heard);
+    if (!c.heard.empty()) {
+      EXPECT_FALSE(w.radio.state().transmitting) << "the set receives";
+    }
+    EXPECT_FALSE(w.port.isOpen());
+  }
+}
+
 }  // namespace
 }  // namespace quindle

@@ -177,13 +177,11 @@ Next startUp(Program& program) {
 // the system.
 void shutdown(Program& program) {
   // The farewell goes out also when the terminal went away while the error
-  // box was up: the radio is left as Quit leaves it. A command the port will
-  // not take fails the link, and no box follows, since the program ends.
-  program.link.clearFailure();
-  // "ai0;" and "rx;" in one write, the bytes a signal's farewell sends too:
-  // the line is not waited for between them, since nothing follows, and the
-  // port's close lets them leave before it restores the line's settings.
-  program.link.send(commands::lastWords());
+  // box was up: the radio is left as Quit leaves it. "ai0;" and "rx;" in one
+  // write, the bytes a signal's farewell sends too: the line is not waited
+  // for between them, since nothing follows, and the port's close lets them
+  // leave before it restores the line's settings.
+  sayLastWords(program);
   program.link.port().close();
   program.link.discardInput();
   Screen& screen = program.screen;
@@ -220,6 +218,11 @@ int runStages(Program& program, MainLoop& mainLoop) {
 }  // namespace
 
 int runProgram(Program& program) {
+  // Temporaries left by a write that was cut short (the program or
+  // quindle-mry killed in the middle) go before anything else looks at the
+  // directory. Nothing is said: they never held a file of the operator's,
+  // and one that cannot be removed harms nothing.
+  sweepLeftoverTemporaries(program.workingDirectory.empty() ? "." : program.workingDirectory);
   MainLoop mainLoop(program);
   int status = 0;
   try {

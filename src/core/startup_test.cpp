@@ -5,8 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "kit/radio_world.h"
+#include "kit/scratch_directory.h"
 #include "kit/test_world.h"
+#include "platform/files.h"
 #include "program/program.h"
 #include "views/title_screen.h"
 
@@ -108,6 +112,21 @@ TEST_F(StartupTest, UnusableFilesStopWithTheMessageNamingTheFileAndNeverTouchThe
     EXPECT_EQ(rowText(keyed.shownPage(), 6), std::string(80, ' ')) << c.what;
     EXPECT_EQ(keyed.fakeSerial.opens, 0) << c.what;
   }
+}
+
+// A write killed half-way leaves its temporary; the next start removes it
+// before the files are checked, and only it.
+TEST_F(StartupTest, TemporariesOfWritersThatAreGoneAreSweptFirst) {
+  const std::string gone = temporaryNameFor("DEMO.MRY", testkit::idOfNoProcess(), 0);
+  const std::string running = temporaryNameFor("DEMO.MRY", ::getpid(), 0);
+  const std::string alike = "DEMO.MRY.~new" + std::to_string(testkit::idOfNoProcess()) + "-x";
+  world.directory.write("quindle.def", kConfig);  // and no DEMO.MRY
+  for (const std::string& name : {gone, running, alike}) world.directory.write(name, "x");
+  runUntilStalled();
+  EXPECT_FALSE(std::filesystem::exists(world.directory.file(gone)));
+  EXPECT_TRUE(std::filesystem::exists(world.directory.file(running)));
+  EXPECT_TRUE(std::filesystem::exists(world.directory.file(alike)));
+  EXPECT_EQ(shownRow(6).substr(0, 32), "memory file DEMO.MRY is missing ") << "said as before";
 }
 
 TEST_F(StartupTest, SilentRadioShowsTheErrorBoxAfterThreeSecondsWithThreeBeeps) {

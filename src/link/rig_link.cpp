@@ -22,6 +22,10 @@ constexpr Micros kRefusalSettle = 150'000;
 constexpr int kMostRefusals = 3;
 constexpr int kMostOutOfStep = 5;
 constexpr int kMostStopped = 2;
+// A line that brings nothing during this many sleeps through a reply's
+// characters is slower than its baud rate (a set that trickles): the rest of
+// the reply is waited for a character at a time.
+constexpr int kMostFruitlessSleeps = 2;
 
 // What the error box says went wrong.
 constexpr std::string_view kNoAnswer = "no answer";
@@ -63,6 +67,8 @@ bool startsLikeReport(const std::string& text) {
 RigLink::RigLink(SerialPort& port, EventHub& events) : port_(port), events_(events) {
   // A program ended by a signal leaves the radio as Quit leaves it.
   port_.setLastWords(commands::lastWords());
+  // A program stopped by Ctrl-Z leaves it on receive, its reports still on.
+  port_.setStopWords(commands::receive());
 }
 
 bool RigLink::send(std::string_view command) {
@@ -174,6 +180,7 @@ RigLink::Outcome RigLink::ask(const Query& query) {
   heardSinceSend_ = false;
   Outcome outcome = Outcome::failed;
   if (write(query.command)) {
+    queryWrittenAt_ = events_.clock().now();
     outcome = collectReply(query);
   } else if (!failed_) {
     fail(kDisconnected);  // the port is closed: no answer can come
@@ -339,10 +346,17 @@ std::optional<std::string_view> RigLink::probeResult(bool timedOut) {
 RigLink::Outcome RigLink::collectReply(const Query& query) {
   events_.stopTimer();
   timedOut_ = false;
+  fruitlessSleeps_ = 0;
   restartReplyTimer();
   Outcome outcome = Outcome::pending;
   while (outcome == Outcome::pending) {
     const Micros due = judgementDue(query);
+    // Until the characters still to come can all be here, none of them can
+    // decide anything: the wait sleeps through them, the line unwatched
+    // (keys, the rig-control port and the timer still wake it), and looks
+    // again when they can have come.
+    const Micros quiet = quietUntil(query);
+    const bool sleeping = quiet != kNoDeadline && quiet > events_.clock().now();
     const bool ready = events_.waitUntil(
         [&] {
           if (timedOut_) return true;
@@ -362,10 +376,17 @@ RigLink::Outcome RigLink::collectReply(const Query& query) {
             fail(kDisconnected);
             return true;
           }
-          return judgementDue(query) != due;  // wait anew, until the new moment
+          // Wait anew, until the new moments.
+          return judgementDue(query) != due || quietUntil(query) != quiet;
         },
-        due, /*serial=*/true);
+        sleeping ? std::min(due, quiet) : due, /*serial=*/!sleeping);
     if (outcome != Outcome::pending) break;
+    if (!timedOut_ && !ready && sleeping && events_.clock().now() < due) {
+      // The sleep ended with nothing new: the rest is later than the line
+      // could have brought it.
+      ++fruitlessSleeps_;
+      continue;
+    }
     if (timedOut_) {
       // Characters came but no whole reply among them: out of step, unless
       // they were only the set's refusals. Nothing at all: a silent set.
@@ -437,6 +458,43 @@ Micros RigLink::judgementDue(const Query& query) const {
   const auto characters = static_cast<Micros>(received_.size());
   const Micros pace = characters > 1 ? (lastHeard_ - replyBegan_) / (characters - 1) : 0;
   return lastHeard_ + std::max(kRefusalSettle, 3 * pace);
+}
+
+// How many characters must still come before what was received can decide
+// anything: the rest of a report that has begun ("IF" seen; whether it is the
+// reply awaited or comes before it, it ends at its 38th character), or of the
+// reply to the query just sent, before or after its start has come. None
+// when any character may decide: nothing of a report has come yet, a
+// refusal may be arriving or has come in place of the reply, an earlier
+// answer is being passed over, a ";" has come, or what came is no start of
+// the reply.
+std::size_t RigLink::charactersStillToCome(const Query& query) const {
+  if (refusalArriving() || refusedInPlaceOfReply()) return 0;
+  if (received_.find(';') != std::string::npos) return 0;
+  const std::size_t have = received_.size();
+  const auto rest = [have](std::size_t length) { return length > have ? length - have : 0; };
+  if (startsWithReport(received_)) return rest(kInformationReplyLength);
+  if (!commandSent_ || skipReport_ || skipAnswer_) return 0;
+  const auto replyLength = static_cast<std::size_t>(query.replyLength);
+  if (have == 0) return rest(replyLength);
+  if (have >= query.replyStart.size() && answers(received_, query)) return rest(replyLength);
+  return 0;
+}
+
+// Until when nothing can be decided. The last of the characters still to
+// come cannot be here before the line has brought all but one of them after
+// the moment all that had come was taken (the next one may have been nearly
+// through then); nor, when nothing has come since the query went out, before
+// the line has brought all of them after that moment. kNoDeadline when the
+// next character may decide.
+Micros RigLink::quietUntil(const Query& query) const {
+  if (fruitlessSleeps_ >= kMostFruitlessSleeps) return kNoDeadline;
+  const std::size_t toCome = charactersStillToCome(query);
+  if (toCome < 2) return kNoDeadline;
+  if (commandSent_ && received_.empty() && lastHeard_ <= queryWrittenAt_) {
+    return queryWrittenAt_ + shortestArrivalTime(toCome);
+  }
+  return lastHeard_ + shortestArrivalTime(toCome - 1);
 }
 
 void RigLink::takeFromPort() {

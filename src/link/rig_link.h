@@ -47,6 +47,21 @@
 // command's line ends draw) sends the command again (one taken twice does no
 // harm), at most twice.
 //
+// Sleeping through a reply. Characters come no faster than the line brings
+// them, 10 bits a character at the least. While the link awaits the reply to
+// a query or the rest of a report whose start ("IF") has come, no character
+// short of the last can decide anything, so the wait sleeps with the line
+// unwatched until all but the last can have come (all of them, when nothing
+// has come since the query went out), then looks again: a reply is taken the
+// moment its last character comes, after a few wake-ups instead of one per
+// character. Keys, the rig-control port and the timer (the time-out) still
+// wake it at once. Whatever else may come (nothing yet of the radio's own
+// report, a "?", a refusal in place of the reply, an earlier answer passed
+// over, the last character) is waited for a character at a time; a refusal
+// found after a sleep settles from the moment it was found. A line that
+// brings nothing during two such sleeps (slower than its baud rate) is
+// waited for a character at a time for the rest of that reply.
+//
 // Back in step. A reply is read by count and ends with its ";". One that
 // does not come whole (its ";" comes early, a character lost on the line), or
 // comes without its shape or answers another question (a stray character
@@ -102,6 +117,7 @@
 //   hasInput()             whether characters or a set-aside report wait
 //   discardReceivedReplies() drops complete replies, keeps one still arriving
 //   discardInput()         drops everything received
+//   forgetReportSetAside() drops the report the receive event would take
 //   startProbe()           asks "if;" without an exchange (see Probing)
 //   probeResult(timedOut)  what came of it, in the error box's words
 //   lastHeard()            when the radio was last heard from (see Silence)
@@ -149,6 +165,11 @@ class RigLink {
   bool hasInput();
   void discardReceivedReplies();
   void discardInput();
+  // Forgets the report set aside for the receive event: it came before a
+  // command that changed what the reports say (the set keyed or unkeyed),
+  // and taken after it would undo the change. Nothing else is touched, so
+  // an exchange under way goes on.
+  void forgetReportSetAside() { setAsideReport_.clear(); }
 
   void startProbe();
   // Nothing while the answer may still come; otherwise what the error box
@@ -194,6 +215,8 @@ class RigLink {
   bool lacksOnlyItsEnd(const Query& query) const;
   bool reportLacksOnlyItsEnd() const;
   Micros judgementDue(const Query& query) const;
+  std::size_t charactersStillToCome(const Query& query) const;
+  Micros quietUntil(const Query& query) const;
   void restartReplyTimer();
 
   SerialPort& port_;
@@ -224,6 +247,8 @@ class RigLink {
   bool heardSinceSend_ = false;  // characters came after the query went out
   bool reportLost_ = false;      // a report was dropped out of step
   Micros replyBegan_ = 0;        // when the first character not yet taken came
+  Micros queryWrittenAt_ = 0;    // when the query now awaited went out
+  int fruitlessSleeps_ = 0;      // sleeps through a reply that brought nothing
   int refusedAskings_ = 0;       // how often the last query drew "?;" alone
 };
 

@@ -53,16 +53,7 @@ class AnsweringPort : public testkit::FakeSerialPort {
   std::vector<std::string> answers_;
 };
 
-struct InStepWorld {
-  explicit InStepWorld(std::vector<std::string> answers) : port(clock, std::move(answers)) {
-    std::string error;
-    port.open('1', error);
-  }
-  testkit::FakeClock clock;
-  AnsweringPort port;
-  testkit::TestWorld world{&port, &clock};
-  RigLink& link = world.program.link;
-};
+using InStepWorld = testkit::WorldWithPort<AnsweringPort>;
 
 TEST(RigLinkInStepTest, AQueryIsAnsweredThroughRefusalsAndLostOrStrayCharacters) {
   struct Case {
@@ -172,7 +163,9 @@ TEST(RigLinkInStepTest, TheReceiveEventTakesWholeReportsAndAsksForABrokenOne) {
 
 // An answer that came after the query was asked again (a slow set) answers
 // nothing outstanding: the next query does not take it for its reply, whether
-// it came whole before that query, half, or only after it went out.
+// it came whole before that query, half, or only after it went out. Coming
+// after, it is there with the reply when the link looks, as the reply cannot
+// be whole sooner: it is dropped and the reply behind it taken.
 TEST(RigLinkInStepTest, ALateAnswerIsNotTakenByTheNextQuery) {
   const std::string kB = "FB00007050000;";
   struct Case {
@@ -183,7 +176,7 @@ TEST(RigLinkInStepTest, ALateAnswerIsNotTakenByTheNextQuery) {
   const Case cases[] = {
       {"whole", kVfoReply.size(), 3},
       {"half", 5, 3},
-      {"after the query", 0, 4},
+      {"after the query", 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -45,6 +45,10 @@ struct RigStatus {
   // Information reports taken in so far: whoever waits for the radio to
   // report a change (the rig-control port after a set) watches it move.
   unsigned reportsTaken = 0;
+  // The program's own switches between receive and transmit (PgDn, the
+  // rig-control port's T), counted: whoever keyed the set watches it move to
+  // learn that someone switched it since.
+  unsigned transmitSwitches = 0;
 };
 
 // The start-up values: no replies yet, no channel read, no split.

@@ -206,17 +206,24 @@ bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting) 
                     : file.openForReading(path, kMemoryRecordLength);
 }
 
-bool loadMemoryTable(MemoryTable& table, const std::string& path) {
-  RecordFile file;
-  if (!openMemoryFile(path, file)) return false;
+bool loadMemoryTableFromBytes(MemoryTable& table, std::string_view bytes) {
+  if (bytes.size() < static_cast<std::size_t>(kMemoryFileLength)) return false;
   MemoryTable loaded;
   for (int index = 0; index < kMemoryEntries; ++index) {
-    std::optional<std::string> record = file.readRecord(index + 1);
-    if (!record) return false;
-    setEntry(loaded, index, entryOfRecord(index, *record));
+    const std::size_t offset = static_cast<std::size_t>(index) * kMemoryRecordLength;
+    setEntry(loaded, index, entryOfRecord(index, bytes.substr(offset, kMemoryRecordLength)));
   }
   table = loaded;
   return true;
+}
+
+bool loadMemoryTable(MemoryTable& table, const std::string& path) {
+  // The whole file as one record: its first 1870 bytes, or nothing when it
+  // is shorter, so that a file of any size costs one bounded read.
+  RecordFile file;
+  if (!file.openForReading(path, kMemoryFileLength)) return false;
+  const std::optional<std::string> records = file.readRecord(1);
+  return records && loadMemoryTableFromBytes(table, *records);
 }
 
 bool writeMemoryFile(const MemoryTable& table, const std::string& path, std::string& reason) {
@@ -243,9 +250,10 @@ std::string backupPathOf(const std::string& path) {
 bool keepBackupBeforeReplacing(const std::string& path, const std::string& newContents,
                                std::string& reason) {
   if (!fileLength(path)) return true;  // nothing to keep
-  std::optional<std::string> old = readWholeFile(path);
+  ReadFailure failure = ReadFailure::none;
+  std::optional<std::string> old = readWholeFile(path, kLargestKeptFile, &failure);
   if (!old) {
-    reason = path + ": cannot be read";
+    reason = path + (failure == ReadFailure::tooLong ? ": too long" : ": cannot be read");
     return false;
   }
   if (*old == newContents) return true;

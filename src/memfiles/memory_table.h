@@ -107,8 +107,14 @@ std::optional<Mode> modeOfField(std::string_view name);
 // writers below create what they need. False with the reason in
 // file.error().
 bool openMemoryFile(const std::string& path, RecordFile& file, bool forWriting = false);
-// Fills the table from the memory file at `path`. False when its 110 records
-// cannot all be read, in which case the table is left as it was.
+// Fills the table from the bytes of a memory file: its 110 records, each
+// read as entryOfRecord reads it; bytes behind record 110 are not looked at.
+// False when fewer than 1870 bytes are given, in which case the table is
+// left as it was.
+bool loadMemoryTableFromBytes(MemoryTable& table, std::string_view bytes);
+// Fills the table from the memory file at `path`, as loadMemoryTableFromBytes
+// does from its first 1870 bytes (no more are read). False when its 110
+// records cannot all be read, in which case the table is left as it was.
 bool loadMemoryTable(MemoryTable& table, const std::string& path);
 // Replaces the memory file at `path` with the whole table, atomically: the
 // file holds exactly the 110 records afterwards, whatever it held before. A
@@ -126,7 +132,10 @@ std::string backupPathOf(const std::string& path);
 // something else, writes its contents as its backup, atomically (a new file
 // renamed into place). True when there is nothing to keep or it was kept;
 // false with the reason when the old file cannot be read or the backup not
-// written, in which case the caller must not replace the file.
+// written, in which case the caller must not replace the file. An old file
+// longer than kLargestKeptFile is not a memory file anyone keeps bytes of:
+// it is not read, and not replaced.
+constexpr std::size_t kLargestKeptFile = 1 << 20;
 bool keepBackupBeforeReplacing(const std::string& path, const std::string& newContents,
                                std::string& reason);
 

@@ -273,6 +273,29 @@ TEST_F(MemoryTableTest, FailedLoadLeavesTheTableAsItWas) {
   EXPECT_FALSE(fileLength(world.directory.file("NONE.MRY"))) << "loading creates no file";
 }
 
+TEST_F(MemoryTableTest, BytesLoadAsTheFileDoesFromItsFirst1870) {
+  std::string contents = fileOfRecords('#');
+  for (const RecordCase& c : kRecordCases) {
+    contents.replace(static_cast<std::size_t>(c.index) * 17, 17, c.record);
+  }
+  contents.replace(9 * 17, 17, std::string("09f\x01\xFF.\0\0\0\0\0\0\x80\x7F;;", 17));
+  std::string blanked = contents;
+  for (int i = 0; i < kMemoryEntries; ++i) blanked[static_cast<std::size_t>(i) * 17 + 13] = ' ';
+
+  MemoryTable fromBytes;
+  ASSERT_TRUE(loadMemoryTableFromBytes(fromBytes, contents + "tail"));
+  EXPECT_EQ(memoryFileContents(fromBytes), blanked) << "records as they stand, spare bytes blank";
+  world.directory.write("DEMO.MRY", contents + "tail");
+  ASSERT_TRUE(loadMemoryTable(program.memory, memoryFilePath(program)));
+  EXPECT_EQ(program.memory, fromBytes) << "the file reads as its bytes do";
+
+  for (std::size_t length : {std::size_t{0}, std::size_t{17}, contents.size() - 1}) {
+    MemoryTable kept = fromBytes;
+    EXPECT_FALSE(loadMemoryTableFromBytes(kept, contents.substr(0, length))) << length;
+    EXPECT_EQ(kept, fromBytes) << length << " bytes: the table is left as it was";
+  }
+}
+
 TEST_F(MemoryTableTest, SaveThenLoadGivesBackTheSameTable) {
   fillTable();
   // A stray character where the spare byte goes.

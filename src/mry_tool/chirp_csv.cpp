@@ -358,8 +358,11 @@ bool memoryTableToChirpCsv(const MemoryTable& table, std::string& csv,
   std::array<EntryValues, kMemoryEntries> entries{};
   for (int index = 0; index < kMemoryEntries; ++index) {
     std::string reason;
-    if (!entryValuesOf(table, index, entries[static_cast<std::size_t>(index)], reason)) {
+    EntryValues& values = entries[static_cast<std::size_t>(index)];
+    if (!entryValuesOf(table, index, values, reason)) {
       problems.push_back(MemoryProblem{index + 1, reason});
+    } else if (const std::string note = ownFormNote(table, index, values); !note.empty()) {
+      notes.push_back(note);
     }
   }
   if (!problems.empty()) {

@@ -46,6 +46,48 @@ void setEntryValues(MemoryTable& table, int index, const EntryValues& values) {
   setEntry(table, index, entry);
 }
 
+std::string ownRecordOf(int index, const EntryValues& values) {
+  MemoryTable table;
+  // A row without a frequency has no mode either.
+  setEntryValues(table, index,
+                 values.hertz == 0 ? EntryValues{0, Mode::none, values.locked} : values);
+  return recordOf(index, entryAt(table, index));
+}
+
+bool sameInCsv(const EntryValues& a, const EntryValues& b) {
+  return a.hertz == b.hertz && a.locked == b.locked && (a.hertz == 0 || a.mode == b.mode);
+}
+
+std::string ownFormNote(const MemoryTable& table, int index, const EntryValues& values) {
+  const std::string held = recordOf(index, entryAt(table, index));
+  const std::string own = ownRecordOf(index, values);
+  if (held == own) return "";
+  return "record " + std::to_string(index + 1) + " (channel " + entryPlace(index) + ") " +
+         quotedText(held) + " comes back from CSV as " + quotedText(own);
+}
+
+std::vector<NormalisedRecord> normalisedRecords(std::string_view oldContents,
+                                                const MemoryTable& imported) {
+  std::vector<NormalisedRecord> found;
+  for (int index = 0; index < kMemoryEntries; ++index) {
+    const std::size_t offset = static_cast<std::size_t>(index) * kMemoryRecordLength;
+    if (offset + kMemoryRecordLength > oldContents.size()) break;
+    const std::string before(oldContents.substr(offset, kMemoryRecordLength));
+    const std::string after = recordOf(index, entryAt(imported, index));
+    if (before == after) continue;
+    MemoryTable old;
+    setEntry(old, index, entryOfRecord(index, before));
+    EntryValues was;
+    EntryValues is;
+    std::string reason;
+    if (entryValuesOf(old, index, was, reason) && entryValuesOf(imported, index, is, reason) &&
+        sameInCsv(was, is)) {
+      found.push_back(NormalisedRecord{index, before, after});
+    }
+  }
+  return found;
+}
+
 std::string modeWord(Mode mode) {
   return std::string(modeName(mode));
 }

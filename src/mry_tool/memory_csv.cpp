@@ -216,6 +216,9 @@ bool memoryTableToCsv(const MemoryTable& table, std::string& csv,
       notes->push_back("record " + std::to_string(index + 1) + " (channel " + entryPlace(index) +
                        ") has the mode " + modeWord(values.mode) +
                        " but no frequency; written as an empty entry");
+    } else if (const std::string note = ownFormNote(table, index, values);
+               !note.empty() && notes != nullptr) {
+      notes->push_back(note);
     }
     text += rowOf(index, values);
   }

@@ -124,43 +124,42 @@ bool readMemoryFile(const std::string& path, MemoryTable& table, std::string& re
 // The CSV text of an import: a regular file of at most kLargestMemoryCsv
 // bytes, or standard input for "-".
 bool readCsv(Streams& io, const std::string& path, std::string& text, std::string& reason) {
+  const std::string tooLarge = ": too large for a memory CSV (more than 1 MiB)";
   if (path == "-") {
     text.clear();
     char chunk[4096];
     while (io.input.read(chunk, sizeof chunk) || io.input.gcount() > 0) {
       text.append(chunk, static_cast<std::size_t>(io.input.gcount()));
-      if (text.size() > kLargestMemoryCsv) break;
+      if (text.size() > kLargestMemoryCsv) {
+        reason = "standard input" + tooLarge;
+        return false;
+      }
     }
     if (io.input.bad()) {
       reason = "standard input cannot be read";
       return false;
     }
-  } else {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-      reason = shownPath(path) + ": " + std::strerror(errno);
-      return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-      reason = shownPath(path) + ": not a regular file (- reads standard input)";
-      return false;
-    }
-    if (static_cast<std::size_t>(info.st_size) > kLargestMemoryCsv) {
-      reason = shownPath(path) + ": too large for a memory CSV (more than 1 MiB)";
-      return false;
-    }
-    std::optional<std::string> contents = readWholeFile(path);
-    if (!contents) {
-      reason = shownPath(path) + ": " + std::strerror(errno);
-      return false;
-    }
-    text = *contents;
+    return true;
   }
-  if (text.size() > kLargestMemoryCsv) {
-    reason = (path == "-" ? std::string("standard input") : shownPath(path)) +
-             ": too large for a memory CSV (more than 1 MiB)";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    reason = shownPath(path) + ": " + std::strerror(errno);
     return false;
   }
+  if (!S_ISREG(info.st_mode)) {
+    reason = shownPath(path) + ": not a regular file (- reads standard input)";
+    return false;
+  }
+  // The read itself is bounded, so a file that grows meanwhile is refused too.
+  ReadFailure failure = ReadFailure::none;
+  std::optional<std::string> contents = readWholeFile(path, kLargestMemoryCsv, &failure);
+  if (!contents) {
+    reason =
+        shownPath(path) +
+        (failure == ReadFailure::tooLong ? tooLarge : ": " + std::string(std::strerror(errno)));
+    return false;
+  }
+  text = std::move(*contents);
   return true;
 }
 
@@ -193,8 +192,41 @@ struct ImportChoices {
   bool skipUnusable = false;
 };
 
+// Removes the temporaries that writes cut short (a killed import, a killed
+// Quindle) left in `directory`, and says so.
+void sweepDirectory(Streams& io, const std::string& directory) {
+  for (const LeftoverTemporary& leftover : sweepLeftoverTemporaries(directory)) {
+    const std::string name =
+        shownPath(directory == "." ? leftover.name : directory + "/" + leftover.name);
+    if (leftover.error.empty()) {
+      io.errors << "quindle-mry: " << name << ": removed, left by a write that was cut short\n";
+    } else {
+      io.errors << "quindle-mry: " << name
+                << ": left by a write that was cut short; cannot remove: " << leftover.error
+                << "\n";
+    }
+  }
+}
+
+// Says which records of the file an import replaces come out in the
+// program's own form although the CSV holds what they held.
+void listNormalised(Streams& io, const std::string& shownTarget, std::string_view oldContents,
+                    const MemoryTable& imported) {
+  const std::vector<NormalisedRecord> changed = normalisedRecords(oldContents, imported);
+  for (std::size_t i = 0; i < changed.size() && i < kProblemsListed; ++i) {
+    io.errors << "quindle-mry: " << shownTarget << ", channel " << entryPlace(changed[i].index)
+              << ": " << quotedText(changed[i].before) << " written in Quindle's own form "
+              << quotedText(changed[i].after) << "\n";
+  }
+  if (changed.size() > kProblemsListed) {
+    io.errors << "quindle-mry: " << shownTarget << ": " << changed.size() - kProblemsListed
+              << " more records written in Quindle's own form\n";
+  }
+}
+
 int importFile(Streams& io, const std::string& csvPath, const std::string& target,
                const ImportChoices& choices) {
+  sweepDirectory(io, directoryOf(target));
   const std::string shownTarget = shownPath(target);
   struct stat info {};
   const bool exists = ::lstat(target.c_str(), &info) == 0;
@@ -221,6 +253,9 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
     return fail(io, shownTarget + " not written");
   }
   const std::string contents = memoryFileContents(table);
+  // What the file held before, to say which of its records change form only.
+  const std::string oldContents =
+      exists ? readWholeFile(target, kLargestKeptFile).value_or(std::string()) : std::string();
   if (!keepBackupBeforeReplacing(target, contents, reason)) {
     return fail(io, shownPath(reason) + "; no backup, " + shownTarget + " not replaced");
   }
@@ -232,6 +267,7 @@ int importFile(Streams& io, const std::string& csvPath, const std::string& targe
               << "\n";
   }
   listNotes(io, source, notes);
+  listNormalised(io, shownTarget, oldContents, table);
   return kMryExitDone;
 }
 

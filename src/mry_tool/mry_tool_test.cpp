@@ -13,6 +13,7 @@
 
 #include "kit/radio_world.h"
 #include "kit/scratch_directory.h"
+#include "platform/files.h"
 
 namespace quindle {
 namespace {
@@ -156,17 +157,36 @@ TEST(MryTool, ImportReplacesAnExistingFileOnlyWithForce) {
 }
 
 TEST(MryTool, ImportWithForceReplacesNothingWhenTheBackupCannotBeWritten) {
-  testkit::ScratchDirectory directory;
-  directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
-  directory.write("OLD.MRY", demoFile());
-  ASSERT_TRUE(std::filesystem::create_directory(directory.file("OLD.BAK")));
-  const ToolRun run =
-      runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("OLD.BAK: not a regular file; no backup"), std::string::npos)
-      << run.errors;
-  EXPECT_NE(run.errors.find("OLD.MRY not replaced"), std::string::npos) << run.errors;
-  EXPECT_EQ(directory.read("OLD.MRY"), demoFile());
+  struct Case {
+    const char* what;
+    bool huge;  // OLD.MRY a sparse file of 4 GiB, too long to be kept
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory where the backup goes", false, "OLD.BAK: not a regular file; no backup"},
+      {"a file too long to be kept", true, "OLD.MRY: too long; no backup"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::ScratchDirectory directory;
+    directory.write("new.csv", kHeader + "00,,0,14074000,USB\n");
+    directory.write("OLD.MRY", demoFile());
+    if (c.huge) {
+      std::filesystem::resize_file(directory.file("OLD.MRY"), std::uintmax_t{4} << 30);
+    } else {
+      ASSERT_TRUE(std::filesystem::create_directory(directory.file("OLD.BAK")));
+    }
+    const auto before = std::filesystem::file_size(directory.file("OLD.MRY"));
+    const ToolRun run =
+        runTool({"import", "--force", directory.file("new.csv"), directory.file("OLD.MRY")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(c.reason), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("OLD.MRY not replaced"), std::string::npos) << run.errors;
+    EXPECT_EQ(std::filesystem::file_size(directory.file("OLD.MRY")), before);
+    std::string first(17, ' ');
+    std::ifstream(directory.file("OLD.MRY"), std::ios::binary).read(first.data(), 17);
+    EXPECT_EQ(first, demoFile().substr(0, 17)) << "not replaced";
+  }
 }
 
 TEST(MryTool, AFailedImportLeavesTheTargetUntouchedAndNoFileBeside) {
@@ -375,6 +395,58 @@ TEST(MryTool, OutputThatCannotBeWrittenFails) {
   std::ostringstream err;
   EXPECT_EQ(runMryTool({"export", directory.file("DEMO.MRY")}, in, out, err), 1);
   EXPECT_NE(err.str().find("cannot write to standard output"), std::string::npos);
+}
+
+// A file another program wrote: a leading zero in channel 01's frequency,
+// a spare byte in channel 03's record. Export and import say what comes
+// back in the program's own form; what the CSV changed is not listed.
+TEST(MryTool, ExportAndImportSayWhichRecordsComeBackInTheProgramsOwnForm) {
+  testkit::ScratchDirectory directory;
+  std::string odd = testkit::emptyMemoryFile();
+  odd.replace(1 * 17, 17, "01f 09.000.00 AM ");
+  odd.replace(3 * 17, 17, "03f  7.040.00xCW ");
+  odd.replace(4 * 17, 17, "04f 14.074.00 USB");
+  directory.write("ODD.MRY", odd);
+  const std::string file = directory.file("ODD.MRY");
+  const ToolRun exported = runTool({"export", file});
+  ASSERT_EQ(exported.status, 0) << exported.errors;
+  EXPECT_EQ(exported.errors, "quindle-mry: " + file +
+                                 ": record 2 (channel 01) '01f 09.000.00 AM ' comes back from "
+                                 "CSV as '01f  9.000.00 AM '\n");
+  std::string csv = exported.output;
+  const std::string row = "04,,0,14074000,USB";
+  ASSERT_NE(csv.find(row), std::string::npos);
+  csv.replace(csv.find(row), row.size(), "04,,0,7074000,USB");  // a change of the user's
+  directory.write("odd.csv", csv);
+
+  const ToolRun imported = runTool({"import", "--force", directory.file("odd.csv"), file});
+  ASSERT_EQ(imported.status, 0) << imported.errors;
+  const std::string said = "quindle-mry: " + file + ", channel ";
+  EXPECT_EQ(imported.errors,
+            said + "01: '01f 09.000.00 AM ' written in Quindle's own form '01f  9.000.00 AM '\n" +
+                said +
+                "03: '03f  7.040.00xCW ' written in Quindle's own form '03f  7.040.00 CW '\n");
+  EXPECT_EQ(directory.read("ODD.MRY").substr(17, 68),
+            "01f  9.000.00 AM 02f  0.000.00    03f  7.040.00 CW 04f  7.074.00 USB");
+  EXPECT_EQ(directory.read("ODD.BAK"), odd) << "the file as it was is kept";
+}
+
+// An import killed while it wrote left its temporary; the next import into
+// that directory removes it, and says so.
+TEST(MryTool, ImportSweepsTheTemporariesOfWritersThatAreGone) {
+  testkit::ScratchDirectory directory;
+  const std::string gone = temporaryNameFor("NEW.MRY", testkit::idOfNoProcess(), 0);
+  const std::string running = temporaryNameFor("NEW.MRY", ::getpid(), 0);
+  directory.write(gone, "half a file");
+  directory.write(running, "x");
+  directory.write("new.csv", kHeader);
+  const ToolRun run = runTool({"import", directory.file("new.csv"), directory.file("NEW.MRY")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "quindle-mry: " + directory.file(gone) +
+                            ": removed, left by a write that was cut short\n");
+  EXPECT_FALSE(std::filesystem::exists(directory.file(gone)));
+  EXPECT_TRUE(std::filesystem::exists(directory.file(running)));
+  EXPECT_EQ(directory.read("NEW.MRY"), testkit::emptyMemoryFile());
 }
 
 TEST(MryTool, ImportRefusesAnOversizedCsv) {

@@ -53,7 +53,8 @@ void stepOffsetTo(Program& program, int current, int target) {
   const int direction = target > current ? 1 : -1;
   const std::string command = direction > 0 ? commands::offsetUp() : commands::offsetDown();
   for (int n = current; n != target; n += direction) {
-    program.link.send(command);
+    // A link that failed takes no more steps: none is shown that never went.
+    if (!program.link.send(command)) return;
     showStep(program, n + direction, direction);
   }
 }

@@ -56,5 +56,10 @@ Next offsetSweep(Program& program, int direction);
 Next frequencySweep(Program& program, int direction);
 // PgDn: transmit or receive, when transmit control allows it ("2").
 Next toggleTransmit(Program& program);
+// PgDn's command for `transmit` sent whatever the set was last known to do,
+// and the panels showing it at once, as PgDn does; transmit control is not
+// looked at. Counted in RigStatus::transmitSwitches. `confirmed`: sent again
+// while the set refuses it, for when nobody is there to press PgDn again.
+Next switchTransmit(Program& program, bool transmit, bool confirmed = false);
 
 }  // namespace quindle

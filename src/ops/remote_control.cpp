@@ -153,7 +153,30 @@ bool RemoteControl::serve(ServiceMoment moment) {
   for (auto it = heldSince_.begin(); it != heldSince_.end();) {
     it = offered.count(it->first) != 0 ? std::next(it) : heldSince_.erase(it);
   }
+  receiveForAKeyerGone(moment);
   return acted_;
+}
+
+// A set keyed by a client that has gone is put on receive, at the idle wait
+// as every set is carried out; nobody else may have switched it since.
+void RemoteControl::receiveForAKeyerGone(ServiceMoment moment) {
+  if (!keyedBy_) return;
+  if (program_.rig.transmitSwitches != switchesAtKeying_) {
+    keyedBy_.reset();  // PgDn or another T since: the claim has ended
+    return;
+  }
+  if (clients_.connected(*keyedBy_)) return;
+  if (moment != ServiceMoment::idle || program_.link.failed()) return;
+  keyedBy_.reset();
+  // "RX;" even when a report since said the set receives: one that came
+  // before the set took "TX;" would say so too, and "RX;" does no harm.
+  // Confirmed, since nobody is there to see a set that refused it.
+  (void)switchTransmit(program_, false, /*confirmed=*/true);
+  acted_ = true;
+}
+
+bool RemoteControl::radioAway() const {
+  return program_.core.radioAway || program_.link.failed();
 }
 
 void RemoteControl::watchedDescriptors(std::vector<WatchedDescriptor>& out) const {
@@ -177,10 +200,15 @@ bool RemoteControl::awaitingReport() {
 LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment moment) {
   rigctl::Request request = rigctl::parseRequest(line);
   // While the radio is away what the state holds is out of date and nothing
-  // can be sent: the client hears so at once.
-  if (program_.core.radioAway && rigctl::needsTheRadio(request)) {
-    request.code = rigctl::kIoError;
+  // can be sent: the client hears so at once. No report of a set is coming
+  // then, so nothing waits for one.
+  const bool away = radioAway();
+  if (away) {
+    settling_ = false;
     heldSince_.erase(client);
+  }
+  if (away && rigctl::needsTheRadio(request)) {
+    request.code = rigctl::kIoError;
     return {LineReply::Action::answer,
             rigctl::respond(request, {}, remoteCapabilities(program_), [](const SetRequest&) {
               return rigctl::kIoError;
@@ -191,9 +219,13 @@ LineReply RemoteControl::answer(int client, std::string_view line, ServiceMoment
   // are answered with what the program last knew, and a set is busy without
   // being judged by it (only the transmit state, which PgDn sets at once, is
   // sure).
-  const bool reportDue = awaitingReport();
+  const bool reportDue = !away && awaitingReport();
   if (reportDue && moment != ServiceMoment::shell) {
     heldForReport_ = true;
+    // The wait for the idle point starts again after the report: a limit
+    // left running meanwhile would fall due while the line cannot be
+    // answered, and the waits would wake for it without end.
+    heldSince_.erase(client);
     return {LineReply::Action::hold, ""};
   }
   std::optional<int> code;
@@ -281,7 +313,6 @@ std::optional<int> RemoteControl::settle(int client, const SetRequest& set, Serv
   // already, and PgDn's "RX;" goes out at the idle point.
   if (alreadySo(set)) return rigctl::kOk;
   if (std::optional<int> refused = refusal(set)) return refused;
-  if (program_.link.failed()) return rigctl::kBusy;
   if (moment == ServiceMoment::other) {
     const Micros now = program_.platform.clock.now();
     const Micros since = heldSince_.emplace(client, now).first->second;
@@ -290,22 +321,29 @@ std::optional<int> RemoteControl::settle(int client, const SetRequest& set, Serv
   }
   if (moment != ServiceMoment::idle) return rigctl::kBusy;
   if (program_.rig.transmitting && set.kind != Kind::transmit) return rigctl::kBusy;
-  carryOut(set);
+  carryOut(client, set);
   acted_ = true;
+  // A link that failed on the way left the set undone from there on: the
+  // client hears of the failure, and the main loop, back from its idle wait,
+  // leaves for the error box.
+  if (program_.link.failed()) return rigctl::kIoError;
   settling_ = true;
   setAt_ = program_.platform.clock.now();
   reportsAtSet_ = program_.rig.reportsTaken;
   return rigctl::kOk;
 }
 
-void RemoteControl::carryOut(const SetRequest& set) {
+void RemoteControl::carryOut(int client, const SetRequest& set) {
   Program& program = program_;
   RigLink& link = program.link;
   RigStatus& rig = program.rig;
   if (set.kind == Kind::transmit) {
-    // PgDn itself: only a change comes here. A link that failed meanwhile
-    // the main loop learns from the link when its idle wait returns.
+    // PgDn itself: only a change comes here.
     (void)toggleTransmit(program);
+    if (rig.transmitting && !link.failed()) {
+      keyedBy_ = client;
+      switchesAtKeying_ = rig.transmitSwitches;
+    }
     return;
   }
   const rigctl::RigSnapshot state = remoteSnapshot(rig);

@@ -40,12 +40,20 @@
 // for what already is (the VFO in use, split as it stands, the mode in use,
 // the transmit state) is answered at once with nothing sent.
 //
-// While the radio is away (the link failed, and start-up has not learnt the
-// radio's state again) every read and set is answered at once with the I/O
-// error code and nothing is sent; \chk_vfo, \dump_state and quit are
-// answered as always. The port and its connections live through every
+// While the radio is away (from the moment the link fails, whatever was
+// running then, until start-up has learnt the radio's state again) every
+// read and set is answered at once with the I/O error code and nothing is
+// sent; \chk_vfo, \dump_state and quit are answered as always, never held.
+// A set that the failure cut short is answered with the I/O error code too,
+// never as carried out. The port and its connections live through every
 // restart, so a client that stays connected is answered as before once the
 // radio is back.
+//
+// A client that keys the set (T 1) holds it keyed only while its connection
+// lasts: when the connection closes (the program behind it killed
+// mid-transmission), the set is put on receive at the next idle wait, as
+// PgDn would, and the panels show it. Only the connection that keyed it: a
+// switch in between (PgDn, a T 0 from anyone) ends that claim.
 //
 // After a set is carried out, every client's next requests wait until the
 // radio has reported the change and the report has been taken in (kHoldLimit
@@ -103,8 +111,10 @@ class RemoteControl : public WaitingService {
   std::optional<int> settle(int client, const rigctl::SetRequest& set, ServiceMoment moment);
   std::optional<int> refusal(const rigctl::SetRequest& set) const;
   bool alreadySo(const rigctl::SetRequest& set) const;
-  void carryOut(const rigctl::SetRequest& set);
+  void carryOut(int client, const rigctl::SetRequest& set);
   bool awaitingReport();
+  bool radioAway() const;
+  void receiveForAKeyerGone(ServiceMoment moment);
 
   Program& program_;
   LineClients& clients_;
@@ -115,6 +125,9 @@ class RemoteControl : public WaitingService {
   Micros setAt_ = 0;
   unsigned reportsAtSet_ = 0;
   bool heldForReport_ = false;  // a line waits for that report
+  // The client whose T 1 keyed the set, and the switch count it left.
+  std::optional<int> keyedBy_;
+  unsigned switchesAtKeying_ = 0;
 };
 
 }  // namespace quindle

@@ -5,68 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "kit/operator_session.h"
+#include "kit/scripted_clients.h"
 #include "kit/session_keys.h"
 #include "program/program.h"
 
 namespace quindle {
 namespace {
-
-// Clients whose request lines come at given fake times; what they were
-// answered, and when, is kept for the test.
-class ScriptedClients : public LineClients, public testkit::EventSource {
- public:
-  explicit ScriptedClients(Clock& clock) : clock_(clock) {}
-
-  void send(Micros at, const std::string& line, int client = 1) {
-    lines_.push_back({client, at, line});
-  }
-
-  void serve(const LineHandler& handler) override {
-    std::set<int> held;
-    for (auto it = lines_.begin(); it != lines_.end();) {
-      if (it->at > clock_.now() || held.count(it->client) != 0) {
-        ++it;
-        continue;
-      }
-      const LineReply reply = handler(it->client, it->text);
-      if (reply.action == LineReply::Action::hold) {
-        held.insert(it->client);
-        ++it;
-        continue;
-      }
-      replies[it->client] += reply.text;
-      answeredAt[it->text] = clock_.now();
-      it = lines_.erase(it);
-    }
-  }
-  void watchedDescriptors(std::vector<WatchedDescriptor>&) const override {}
-
-  Micros nextEventTime() override {
-    Micros next = kNoDeadline;
-    for (const Line& line : lines_) {
-      if (line.at > clock_.now()) next = std::min(next, line.at);
-    }
-    return next;
-  }
-
-  std::map<int, std::string> replies;
-  std::map<std::string, Micros> answeredAt;
-
- private:
-  struct Line {
-    int client;
-    Micros at;
-    std::string text;
-  };
-  Clock& clock_;
-  std::vector<Line> lines_;
-};
 
 // A session with the port served, its clients scripted.
 struct RemoteSession {
@@ -90,7 +41,7 @@ struct RemoteSession {
   }
 
   OperatorSession s;
-  ScriptedClients clients;
+  testkit::ScriptedClients clients;
   RemoteControl remote;
 };
 
@@ -592,6 +543,166 @@ TEST(RemoteControlTest, TransmittingWithSplitReadsStayAsTheSetWorks) {
     r.s.runUntil(at + 2 * kSecond);
     ASSERT_TRUE(r.s.w.radio.state().transmitting);
     EXPECT_EQ(r.clients.replies[1], std::string("RPRT 0\n") + c.replies);
+  }
+}
+
+// The radio lost whatever was running when it went: from the moment the
+// program knows, every request about the radio is answered at once with the
+// I/O error code, and what describes the port as always; no line waits for
+// more than a time-out; and a client's set that the failure cut short is
+// answered with the error, never as carried out.
+TEST(RemoteControlTest, WhileTheRadioIsAwayEveryRequestIsAnsweredAtOnceWhateverRanWhenItWent) {
+  constexpr Micros kBegin = kAtMainScreen + kSecond;
+  struct Case {
+    const char* what;
+    sim::RadioState start;
+    bool reconnect;
+    // What runs from kBegin, and client 1's set then ("" for none).
+    std::function<void(RemoteSession&)> begin;
+    const char* set;
+    Micros lostAt;
+    bool switchedOff;  // the radio silent, else the adapter pulled
+  };
+  const auto nothing = [](RemoteSession&) {};
+  const Case cases[] = {
+      {"a client's offset set, the adapter pulled", withOffset(0), true, nothing, "J 1270",
+       kBegin + 400 * kMs, false},
+      {"the same, nobody watching and no --reconnect", withOffset(0), false, nothing, "J 1270",
+       kBegin + 400 * kMs, false},
+      {"a client's frequency set, the radio switched off", working(0), true, nothing, "F 7074000",
+       kBegin, true},
+      {"the F2 entry", working(0), true,
+       [](RemoteSession& r) {
+         r.s.function(kBegin, 2);
+         r.s.type(kBegin + 100 * kMs, "A");
+         r.s.type(kBegin + kSecond, "14.2\r");
+       },
+       "", kBegin + 400 * kMs, false},
+      {"a keyboard sweep", working(0), true,
+       [](RemoteSession& r) { r.s.press(kBegin, keys::extended(keys::kScanUp)); }, "",
+       kBegin + 400 * kMs, false},
+      {"a scan", working(0), true,
+       [](RemoteSession& r) {
+         r.s.w.world.directory.write("scanmems.def", "U000501" + std::string(77, ' '));
+         r.s.function(kBegin, 7);
+         r.s.type(kBegin + 100 * kMs, "G");
+       },
+       "", kBegin + 600 * kMs, false},
+      {"start-up", working(0), true, nothing, "", 300 * kMs, false},
+      {"the idle main screen", working(0), true, nothing, "", kBegin, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteSession r(c.start);
+    r.s.program.core.reconnect = c.reconnect;
+    c.begin(r);
+    if (c.set[0] != '\0') r.clients.send(kBegin, c.set);
+    r.s.at(c.lostAt, [&] {
+      if (c.switchedOff) {
+        r.s.w.radio.setSilent(true);
+      } else {
+        r.s.w.port.hangUp();
+        r.s.w.port.failOpen = true;
+      }
+    });
+    // When the program first knows.
+    Micros known = kNoDeadline;
+    for (Micros t = c.lostAt; t < c.lostAt + 5 * kSecond; t += 10 * kMs) {
+      r.s.at(t, [&r, &known, t] {
+        if (known == kNoDeadline && (r.s.program.link.failed() || r.s.program.core.radioAway)) {
+          known = t;
+        }
+      });
+    }
+    const Micros end = c.lostAt + 8 * kSecond;
+    for (Micros t = c.lostAt; t < end - kSecond; t += 250 * kMs) {
+      for (const char* line : {"f", "\\chk_vfo", "M LSB 0", "\\dump_state"}) {
+        r.clients.send(t, line, 2);
+      }
+    }
+    r.s.runUntil(end);
+
+    ASSERT_LT(known, c.lostAt + 4 * kSecond) << "the program learnt that the radio went";
+    if (c.set[0] != '\0') {
+      EXPECT_EQ(r.clients.replies[1], "RPRT -6\n") << "the set cut short";
+    }
+    EXPECT_EQ(r.clients.waiting(), 0u) << "every line was answered";
+    const std::map<std::string, std::string> whileAway = {
+        {"f", "RPRT -6\n"}, {"\\chk_vfo", "0\n"}, {"M LSB 0", "RPRT -6\n"}};
+    for (const testkit::ScriptedClients::Answered& a : r.clients.answered) {
+      if (a.client != 2) continue;
+      SCOPED_TRACE(a.line + " sent at " + std::to_string(a.sentAt));
+      EXPECT_LE(a.answeredAt - a.sentAt, 3 * kSecond + 100 * kMs);
+      if (a.sentAt < known + 10 * kMs) continue;
+      EXPECT_EQ(a.answeredAt, a.sentAt) << "at once";
+      if (a.line == "\\dump_state") {
+        EXPECT_EQ(a.reply.rfind("RPRT", 0), std::string::npos) << a.reply;
+        EXPECT_GT(a.reply.size(), 100u) << a.reply;
+      } else {
+        EXPECT_EQ(a.reply, whileAway.at(a.line));
+      }
+    }
+  }
+}
+
+// A client that keys the set holds it keyed only while it is connected (a
+// digital-mode program killed mid-transmission): when the connection that
+// keyed it closes, the set goes to receive at once, the panels showing it as
+// PgDn does. Anyone else's switch in between ends that claim.
+TEST(RemoteControlTest, ASetKeyedByAClientThatGoesAwayIsPutOnReceive) {
+  constexpr Micros kKeyed = kAtMainScreen + kSecond;
+  constexpr Micros kGone = kKeyed + kSecond;
+  struct Case {
+    const char* what;
+    int leaves;  // the client that goes away at kGone
+    std::function<void(RemoteSession&)> between;
+    Commands sent;
+    bool transmitting;  // at the end
+  };
+  const auto nothing = [](RemoteSession&) {};
+  const Case cases[] = {
+      {"the client that keyed it", 1, nothing, {"TX;", "RX;"}, false},
+      {"another client", 2, nothing, {"TX;"}, true},
+      {"the keyer, after the operator's PgDn twice",
+       1,
+       [](RemoteSession& r) {
+         r.s.press(kKeyed + 300 * kMs, kPgDn);
+         r.s.press(kKeyed + 600 * kMs, kPgDn);
+       },
+       {"TX;", "RX;", "TX;"},
+       true},
+      {"the keyer, after another client's T 0",
+       1,
+       [](RemoteSession& r) { r.clients.send(kKeyed + 300 * kMs, "T 0", 2); },
+       {"TX;", "RX;"},
+       false},
+      {"the first keyer, another client keying since",
+       1,
+       [](RemoteSession& r) {
+         r.clients.send(kKeyed + 300 * kMs, "T 0", 2);
+         r.clients.send(kKeyed + 600 * kMs, "T 1", 2);
+       },
+       {"TX;", "RX;", "TX;"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RemoteSession r(sim::defaultStartState(), '2');
+    r.clients.send(kKeyed, "T 1");
+    r.clients.send(kKeyed + 100 * kMs, "t", 2);
+    c.between(r);
+    r.clients.goAway(kGone, c.leaves);
+    bool transmitPanel = false;
+    bool receivePanel = false;
+    r.s.at(kGone + 100 * kMs, [&] {
+      transmitPanel = r.s.panelHighlighted(6);
+      receivePanel = r.s.panelHighlighted(2);
+    });
+    r.s.runUntil(kGone + 500 * kMs);
+    EXPECT_EQ(r.setsHeardFrom(kKeyed), c.sent);
+    EXPECT_EQ(r.s.w.radio.state().transmitting, c.transmitting);
+    EXPECT_EQ(transmitPanel, c.transmitting) << "TRANSMIT";
+    EXPECT_EQ(receivePanel, !c.transmitting) << "RECEIVE";
   }
 }
 

@@ -23,16 +23,6 @@ Commands transmitCommands(const OperatorSession& s) {
   return found;
 }
 
-// Whether the label at `row`, column 8 is drawn in the accent colours (the
-// live panel) rather than the normal ones.
-bool highlighted(OperatorSession& s, int row) {
-  const Page& page = s.w.world.shownPage();
-  const Cell& label = page[cellIndex(row, 8)];
-  const ColourSettings& colours = s.program.screen.colours;
-  return label.foreground == colours.accentForeground &&
-         label.background == colours.accentBackground;
-}
-
 TEST(TransmitTest, PgDnSwitchesToTransmitAndBackOnlyWithTransmitControlTwo) {
   struct Case {
     char control;
@@ -57,8 +47,8 @@ TEST(TransmitTest, PgDnSwitchesToTransmitAndBackOnlyWithTransmitControlTwo) {
     bool transmitPanel = false;
     bool receivePanel = false;
     s.at(kAtMainScreen + 500 * kMs, [&] {
-      transmitPanel = highlighted(s, 6);
-      receivePanel = highlighted(s, 2);
+      transmitPanel = s.panelHighlighted(6);
+      receivePanel = s.panelHighlighted(2);
     });
     s.runUntil(kAtMainScreen + kSecond);
     EXPECT_EQ(transmitCommands(s), c.sent);
@@ -150,7 +140,7 @@ TEST(TransmitTest, WithSplitThePanelsKeepReceiveAndTransmitWhileTheSetReportsThe
     bool transmitPanel = false;
     s.at(kAtMainScreen + kSecond, [&] {
       transmitting = panels();
-      transmitPanel = highlighted(s, 6) && !highlighted(s, 2);
+      transmitPanel = s.panelHighlighted(6) && !s.panelHighlighted(2);
     });
     s.press(kAtMainScreen + 2 * kSecond, kPgDn);
     s.runUntil(kAtMainScreen + 3 * kSecond);

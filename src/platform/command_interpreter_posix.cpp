@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/exit_guard.h"
+
 extern char** environ;
 
 namespace quindle {
@@ -104,9 +106,10 @@ bool groupAlive(pid_t group) {
 
 // Ignores SIGINT and SIGQUIT as system() does, and blocks SIGCHLD for its
 // lifetime, SIGTTOU too (the program takes the terminal back from the
-// background, which SIGTTOU would otherwise stop), and SIGTERM and SIGHUP
-// unless the program ignores them: while the child runs they are waited for
-// with the child's end, to be passed on. Everything is put back afterwards.
+// background, which SIGTTOU would otherwise stop), and the other signals
+// that end the program (SIGTERM, SIGHUP, SIGUSR1, SIGALRM...) unless the
+// program ignores them: while the child runs they are waited for with the
+// child's end, to be passed on. Everything is put back afterwards.
 // SIGCHLD also gets its default action: ignored (as a parent process may
 // leave it), the child would be reaped by the system and its status lost.
 //
@@ -128,8 +131,8 @@ class ChildWait {
     sigemptyset(&byDefault.sa_mask);
     sigaction(SIGCHLD, &byDefault, &savedChild_);
     sigemptyset(&endings_);
-    for (int signal : {SIGTERM, SIGHUP}) {
-      if (!ignored(signal)) sigaddset(&endings_, signal);
+    for (int signal : endingSignals()) {
+      if (signal != SIGINT && signal != SIGQUIT && !ignored(signal)) sigaddset(&endings_, signal);
     }
     sigset_t blocked = endings_;
     sigaddset(&blocked, SIGCHLD);
@@ -315,10 +318,12 @@ int exitStatusOf(int status) {
 int spawnAndWait(const char* const argv[], ChildWait& wait, int& endedBy) {
   posix_spawnattr_t attributes;
   if (posix_spawnattr_init(&attributes) != 0) return -1;
+  // What the program ignores, the child must not: SIGINT and SIGQUIT for
+  // now, SIGPIPE and SIGXFSZ always (a shell pipeline's writer must end
+  // when its reader does).
   sigset_t defaults;
   sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, signal);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &wait.originalMask());
   posix_spawnattr_setpgroup(&attributes, 0);

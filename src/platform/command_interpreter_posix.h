@@ -1,13 +1,16 @@
 // The system's command interpreter, run as a child process that the program
 // waits for. Like system(): while the child runs the program ignores SIGINT
 // and SIGQUIT (a Ctrl-C typed in the child's terminal is the child's), and
-// the child starts with their default actions. Leaving and re-entering the
+// the child starts with their default actions (SIGPIPE's and SIGXFSZ's too,
+// which the program itself ignores). Leaving and re-entering the
 // full-screen terminal is the caller's job.
 //
 // The child runs in a process group of its own, made the foreground job of
 // the program's terminal (when the program is the terminal's foreground job)
 // and given back when it ends; a child stopped with Ctrl-Z stops the program
-// too. SIGTERM or SIGHUP to the program while the child runs is passed on to
+// too. A signal that would end the program (SIGTERM, SIGHUP, SIGUSR1,
+// SIGALRM and the others the exit guard names, but SIGINT and SIGQUIT) that
+// comes while the child runs is passed on to
 // the child's process group (and to a job it runs in the foreground); the
 // child has about a second to end before the group is killed, and then the
 // program takes the signal itself, so the exit guard puts the terminal back

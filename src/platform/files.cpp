@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/ascii_text.h"
+#include "platform/decimal_text.h"
 
 namespace quindle {
 namespace {
@@ -19,6 +22,25 @@ std::string reasonFor(const std::string& path) {
 }
 
 constexpr const char* kNotRegular = ": not a regular file";
+
+// What stands between a replaced file's name and its writer's numbers in
+// the name of its temporary.
+constexpr const char* kTemporaryMark = ".~new";
+// Process ids are below 2^22 on Linux; a longer number is no process id.
+constexpr long kLargestProcessId = 1L << 22;
+
+// The value of decimal digits without a leading zero ("0" itself aside), at
+// most `largest`; nothing for anything else.
+std::optional<long> plainNumber(std::string_view text, long largest) {
+  if (text.empty() || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (!isDigit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+    if (value > largest) return std::nullopt;
+  }
+  return value;
+}
 
 // Opens `path` as a regular file. The open itself does not wait (a FIFO
 // would wait for a writer for ever, a serial device for its carrier);
@@ -108,14 +130,14 @@ std::string joinPath(const std::string& directory, const std::string& name) {
   return directory + "/" + name;
 }
 
+}  // namespace
+
 std::string directoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
 }
-
-}  // namespace
 
 std::optional<std::int64_t> fileLength(const std::string& path) {
   struct stat info {};
@@ -247,24 +269,91 @@ bool RecordFile::writeRecord(int number, const std::string& data) {
   return true;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path) {
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
+                                         ReadFailure* why) {
+  ReadFailure ignored = ReadFailure::none;
+  ReadFailure& failure = why != nullptr ? *why : ignored;
+  failure = ReadFailure::failed;
   std::string error;
   int fd = openRegular(path, O_RDONLY, error);
   if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    ::close(fd);
+    failure = ReadFailure::tooLong;
+    return std::nullopt;
+  }
   std::string contents;
   char chunk[8192];
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    // One byte more than the limit allows shows a file that has grown.
+    const std::size_t room = std::min(sizeof chunk, limit + 1 - contents.size());
+    ssize_t n = ::read(fd, chunk, room);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int savedErrno = errno;
       ::close(fd);
+      errno = savedErrno;
       return std::nullopt;
     }
     if (n == 0) break;
     contents.append(chunk, static_cast<std::size_t>(n));
+    if (contents.size() > limit) {
+      ::close(fd);
+      failure = ReadFailure::tooLong;
+      return std::nullopt;
+    }
   }
   ::close(fd);
+  failure = ReadFailure::none;
   return contents;
+}
+
+std::string temporaryNameFor(const std::string& name, long pid, int attempt) {
+  return name + kTemporaryMark + std::to_string(pid) + "-" + std::to_string(attempt);
+}
+
+std::optional<long> writerOfTemporary(std::string_view name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string_view::npos || mark == 0) return std::nullopt;
+  const std::string_view numbers = name.substr(mark + std::strlen(kTemporaryMark));
+  const std::size_t dash = numbers.find('-');
+  if (dash == std::string_view::npos) return std::nullopt;
+  const std::optional<long> pid = plainNumber(numbers.substr(0, dash), kLargestProcessId);
+  const std::optional<long> attempt = plainNumber(numbers.substr(dash + 1), kTemporaryAttempts - 1);
+  if (!pid || *pid == 0 || !attempt) return std::nullopt;
+  return pid;
+}
+
+std::vector<LeftoverTemporary> sweepLeftoverTemporaries(const std::string& directory) {
+  std::vector<LeftoverTemporary> found;
+  const std::optional<std::vector<std::string>> names = entryNames(directory);
+  if (!names) return found;
+  const int dir =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return found;
+  for (const std::string& name : *names) {
+    const std::optional<long> pid = writerOfTemporary(name);
+    if (!pid) continue;
+    struct stat info {};
+    if (::fstatat(dir, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) {
+      continue;
+    }
+    // Only a process id that names no process at all is a writer gone; a
+    // process that may not be signalled (EPERM) is still running.
+    if (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH) continue;
+    LeftoverTemporary leftover{name, ""};
+    if (::unlinkat(dir, name.c_str(), 0) != 0 && errno != ENOENT) {
+      leftover.error = std::strerror(errno);
+    }
+    found.push_back(std::move(leftover));
+  }
+  ::close(dir);
+  return found;
 }
 
 bool replaceFile(const std::string& path, const std::string& contents, std::string& error) {
@@ -281,8 +370,8 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
   }
   std::string temporary;
   int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = path + ".~new" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+  for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
+    temporary = temporaryNameFor(path, ::getpid(), attempt);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
@@ -312,8 +401,8 @@ bool replaceFile(const std::string& path, const std::string& contents, std::stri
   return true;
 }
 
-std::optional<std::vector<std::string>> readTextLines(const std::string& path) {
-  std::optional<std::string> text = readWholeFile(path);
+std::optional<std::vector<std::string>> readTextLines(const std::string& path, std::size_t limit) {
+  std::optional<std::string> text = readWholeFile(path, limit);
   if (!text) return std::nullopt;
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -61,15 +61,52 @@ class RecordFile {
   std::string error_;
 };
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
-// Replaces `path` with `contents` atomically: writes a new file beside it,
-// flushes it and renames it over the old one. False with a reason on failure,
-// in which case the old file is untouched.
+// Why a whole-file read gave nothing.
+enum class ReadFailure {
+  none,
+  tooLong,  // the file holds more than the reader's limit; nothing was taken in
+  failed,   // missing, not a regular file or unreadable (errno says why)
+};
+// The whole file when it holds at most `limit` bytes; nothing otherwise, and
+// `why` (when given) says which. A longer file is refused from its length
+// before anything is read, and a file that grows past the limit while it is
+// read is refused too, so no file can make the reader take in more than
+// `limit` bytes.
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
+                                         ReadFailure* why = nullptr);
+// Replaces `path` with `contents` atomically: writes a new file beside it
+// (its temporary name below), flushes it and renames it over the old one.
+// False with a reason on failure, in which case the old file is untouched.
 bool replaceFile(const std::string& path, const std::string& contents, std::string& error);
-// The lines of a text file without their line ends (CR LF or LF), or nothing.
-std::optional<std::vector<std::string>> readTextLines(const std::string& path);
+// The lines of a text file of at most `limit` bytes without their line ends
+// (CR LF or LF), or nothing.
+std::optional<std::vector<std::string>> readTextLines(const std::string& path, std::size_t limit);
+
+// The temporary a replacement writes beside `name` before renaming it into
+// place: "NAME.~new<pid>-<attempt>", the writer's process id and a count
+// from 0 below kTemporaryAttempts.
+constexpr int kTemporaryAttempts = 100;
+std::string temporaryNameFor(const std::string& name, long pid, int attempt);
+// The writer's process id when `name` is exactly such a temporary's name.
+std::optional<long> writerOfTemporary(std::string_view name);
+
+// A temporary that a sweep found left behind by a writer that is gone (one
+// killed in the middle of a replacement); `error` is empty when it was
+// removed, else why it could not be.
+struct LeftoverTemporary {
+  std::string name;
+  std::string error;
+};
+// Removes from `directory` the temporaries whose writer is no longer
+// running: regular files (never a link, nor what it leads to) named exactly
+// as temporaryNameFor names them, whose process id is of no process. A
+// temporary of a running process, or of one that may not be signalled, is
+// another writer's at work and is left alone. Returns what it found, in
+// name order.
+std::vector<LeftoverTemporary> sweepLeftoverTemporaries(const std::string& directory);
 bool deleteFile(const std::string& path);
+// The directory `path` names its file in: "." for a bare name.
+std::string directoryOf(const std::string& path);
 
 // The regular files (or links to them) of `directory` whose names end in
 // `extension` in any letter case, read from the directory itself, sorted by

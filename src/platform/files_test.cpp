@@ -16,6 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::size_t kAnyLength = 1 << 20;
+
 // While it lives, files of this process cannot grow past `bytes`: a write
 // beyond fails as on a full disk.
 class FileSizeLimit {
@@ -47,7 +49,7 @@ class FilesTest : public ::testing::Test {
     std::ofstream(path(name), std::ios::binary) << contents;
   }
   std::string contentsOf(const std::string& name) {
-    return readWholeFile(path(name)).value_or("(unreadable)");
+    return readWholeFile(path(name), kAnyLength).value_or("(unreadable)");
   }
 
   testkit::ScratchDirectory scratch_;
@@ -134,8 +136,8 @@ TEST_F(FilesTest, OnlyRegularFilesAreOpenedReadOrReplaced) {
     EXPECT_EQ(file.error(), name + ": not a regular file");
     EXPECT_FALSE(file.open(name, 17, true));
     EXPECT_EQ(file.error(), name + ": " + c.readWriteReason);
-    EXPECT_EQ(readWholeFile(name), std::nullopt);
-    EXPECT_EQ(readTextLines(name), std::nullopt);
+    EXPECT_EQ(readWholeFile(name, kAnyLength), std::nullopt);
+    EXPECT_EQ(readTextLines(name, kAnyLength), std::nullopt);
     std::string error;
     EXPECT_FALSE(replaceFile(name, "x", error));
     EXPECT_EQ(error, name + ": not a regular file");
@@ -144,7 +146,7 @@ TEST_F(FilesTest, OnlyRegularFilesAreOpenedReadOrReplaced) {
   // A link to a regular file is the file.
   put("real", "contents");
   fs::create_symlink(path("real"), path("link"));
-  EXPECT_EQ(readWholeFile(path("link")), "contents");
+  EXPECT_EQ(readWholeFile(path("link"), kAnyLength), "contents");
 }
 
 TEST_F(FilesTest, LengthOfFiles) {
@@ -154,8 +156,95 @@ TEST_F(FilesTest, LengthOfFiles) {
   EXPECT_EQ(fileLength(path("empty")), 0);
   EXPECT_EQ(fileLength(path("missing")), std::nullopt);
   EXPECT_EQ(fileLength(directory_), std::nullopt);
-  EXPECT_EQ(readWholeFile(path("missing")), std::nullopt);
-  EXPECT_EQ(readWholeFile(directory_), std::nullopt);
+  EXPECT_EQ(readWholeFile(path("missing"), kAnyLength), std::nullopt);
+  EXPECT_EQ(readWholeFile(directory_, kAnyLength), std::nullopt);
+}
+
+TEST_F(FilesTest, AWholeFileReadTakesNoMoreThanItsLimit) {
+  put("limit", std::string(100, 'x'));
+  put("over", std::string(101, 'x'));
+  // A sparse file of 4 GiB, refused from its length without a byte read.
+  put("huge", "");
+  fs::resize_file(path("huge"), std::uintmax_t{4} << 30);
+  struct Case {
+    const char* name;
+    bool read;
+    ReadFailure why;
+  };
+  const Case cases[] = {
+      {"limit", true, ReadFailure::none},
+      {"over", false, ReadFailure::tooLong},
+      {"huge", false, ReadFailure::tooLong},
+      {"missing", false, ReadFailure::failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ReadFailure why = ReadFailure::failed;
+    const std::optional<std::string> contents = readWholeFile(path(c.name), 100, &why);
+    EXPECT_EQ(contents.has_value(), c.read);
+    EXPECT_EQ(why, c.why);
+  }
+  EXPECT_EQ(readTextLines(path("over"), 100), std::nullopt);
+}
+
+TEST_F(FilesTest, TemporaryNamesAreKnownExactly) {
+  EXPECT_EQ(temporaryNameFor("DEMO.MRY", 4242, 3), "DEMO.MRY.~new4242-3");
+  struct Case {
+    const char* name;
+    std::optional<long> writer;
+  };
+  const Case cases[] = {
+      {"DEMO.MRY.~new4242-0", 4242},
+      {"DEMO.BAK.~new1-99", 1},
+      {"scanmems.def.~new77-12", 77},
+      {"DEMO.MRY.~new4242-100", std::nullopt},  // no writer counts that far
+      {"DEMO.MRY.~new04242-0", std::nullopt},
+      {"DEMO.MRY.~new4242-01", std::nullopt},
+      {"DEMO.MRY.~new0-0", std::nullopt},
+      {"DEMO.MRY.~new4242-", std::nullopt},
+      {"DEMO.MRY.~new-0", std::nullopt},
+      {"DEMO.MRY.~new4242-0~", std::nullopt},
+      {"DEMO.MRY.~new4242-0.bak", std::nullopt},
+      {"DEMO.MRY.~new99999999999-0", std::nullopt},
+      {"DEMO.MRY.~old4242-0", std::nullopt},
+      {".~new4242-0", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(writerOfTemporary(c.name), c.writer) << c.name;
+}
+
+TEST_F(FilesTest, TheSweepRemovesOnlyTemporariesOfWritersThatAreGone) {
+  const long gone = testkit::idOfNoProcess();
+  const long running = ::getpid();
+  const std::string goneMemory = temporaryNameFor("DEMO.MRY", gone, 0);
+  const std::string goneBackup = temporaryNameFor("DEMO.BAK", gone, 1);
+  const std::vector<std::string> kept = {
+      temporaryNameFor("DEMO.MRY", running, 0),  // a write in progress
+      "DEMO.MRY.~new" + std::to_string(gone) + "-0x",
+      "DEMO.MRY",
+  };
+  for (const std::string& name : kept) put(name, "x");
+  put(goneMemory, "x");
+  put(goneBackup, "x");
+  // A link of a temporary's name is not followed, nor removed; nor is a
+  // directory of such a name.
+  put("target", "x");
+  const std::string goneLink = temporaryNameFor("LINK.MRY", gone, 0);
+  const std::string goneDirectory = temporaryNameFor("DIR.MRY", gone, 0);
+  fs::create_symlink(path("target"), path(goneLink));
+  fs::create_directory(path(goneDirectory));
+
+  const std::vector<LeftoverTemporary> swept = sweepLeftoverTemporaries(directory_);
+  ASSERT_EQ(swept.size(), 2u);
+  EXPECT_EQ(swept[0].name, goneBackup);
+  EXPECT_EQ(swept[1].name, goneMemory);
+  EXPECT_EQ(swept[0].error + swept[1].error, "");
+  EXPECT_FALSE(fs::exists(path(goneMemory)));
+  EXPECT_FALSE(fs::exists(path(goneBackup)));
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(path(name))) << name;
+  EXPECT_TRUE(fs::is_symlink(path(goneLink)));
+  EXPECT_EQ(contentsOf("target"), "x");
+  EXPECT_TRUE(fs::is_directory(path(goneDirectory)));
+  EXPECT_TRUE(sweepLeftoverTemporaries(directory_).empty()) << "nothing left to sweep";
 }
 
 TEST_F(FilesTest, ReplaceFileSwapsContentsAndKeepsPermissions) {
@@ -208,9 +297,10 @@ TEST_F(FilesTest, TextLinesWithEitherLineEnd) {
   };
   for (const Case& c : cases) {
     put("QUINDLE1.DAT", c.text);
-    EXPECT_EQ(readTextLines(path("QUINDLE1.DAT")), c.lines) << testing::PrintToString(c.text);
+    EXPECT_EQ(readTextLines(path("QUINDLE1.DAT"), kAnyLength), c.lines)
+        << testing::PrintToString(c.text);
   }
-  EXPECT_EQ(readTextLines(path("missing")), std::nullopt);
+  EXPECT_EQ(readTextLines(path("missing"), kAnyLength), std::nullopt);
 }
 
 TEST_F(FilesTest, DeleteFile) {

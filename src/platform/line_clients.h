@@ -36,6 +36,9 @@ class LineClients {
   virtual void serve(const LineHandler& handler) = 0;
   // The descriptors a wait watches for the clients.
   virtual void watchedDescriptors(std::vector<WatchedDescriptor>& out) const = 0;
+  // Whether the client numbered `client` is still connected; false once its
+  // connection has closed, from either side.
+  virtual bool connected(int client) const = 0;
 };
 
 }  // namespace quindle

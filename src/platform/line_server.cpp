@@ -46,6 +46,20 @@ void closeDescriptor(int fd) {
   }
 }
 
+// Tells a client there is no place for it, as far as that goes without
+// waiting, and closes the connection. What it sent already is read first,
+// so that the close does not reset the connection before the client has
+// read the refusal.
+void refuse(int fd) {
+  const std::string_view refusal = LineServer::kRefusal;
+  ::send(fd, refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+  ::shutdown(fd, SHUT_WR);
+  char discard[1024];
+  for (int i = 0; i < 4 && ::recv(fd, discard, sizeof discard, MSG_DONTWAIT) > 0; ++i) {
+  }
+  closeDescriptor(fd);
+}
+
 }  // namespace
 
 std::optional<ListenAddress> parseListenAddress(std::string_view text) {
@@ -165,8 +179,8 @@ void LineServer::acceptClients() {
       }
       return;
     }
-    if (clientCount() >= kMaxClients) {
-      closeDescriptor(fd);
+    if (clientCount() >= kMaxClients && !freePlace()) {
+      refuse(fd);
       continue;
     }
     const int on = 1;
@@ -174,8 +188,21 @@ void LineServer::acceptClients() {
     Client client;
     client.fd = fd;
     client.id = nextId_++;
+    client.lastHeard = clock_.now();
     clients_.push_back(std::move(client));
   }
+}
+
+bool LineServer::freePlace() {
+  auto idlest = clients_.end();
+  for (auto it = clients_.begin(); it != clients_.end(); ++it) {
+    if (it->held) continue;
+    if (idlest == clients_.end() || it->lastHeard < idlest->lastHeard) idlest = it;
+  }
+  if (idlest == clients_.end() || clock_.now() - idlest->lastHeard <= kIdlePlace) return false;
+  closeDescriptor(idlest->fd);
+  clients_.erase(idlest);
+  return true;
 }
 
 void LineServer::readFrom(Client& client) {
@@ -185,6 +212,7 @@ void LineServer::readFrom(Client& client) {
     const ssize_t got = ::recv(client.fd, buffer, room, MSG_DONTWAIT);
     if (got > 0) {
       client.input.append(buffer, static_cast<std::size_t>(got));
+      client.lastHeard = clock_.now();
     } else if (got == 0) {
       client.ended = true;
     } else if (errno == EINTR) {
@@ -263,6 +291,11 @@ void LineServer::serve(const LineHandler& handler) {
     acceptPaused_ = false;
     return true;
   });
+}
+
+bool LineServer::connected(int client) const {
+  return std::any_of(clients_.begin(), clients_.end(),
+                     [client](const Client& c) { return c.id == client; });
 }
 
 void LineServer::watchedDescriptors(std::vector<WatchedDescriptor>& out) const {

@@ -6,7 +6,13 @@
 // connects, sends or can take more of its replies.
 //
 // Limits, so that no client can harm the program or the other clients:
-//  - at most kMaxClients at once; a further connection is closed at once;
+//  - at most kMaxClients at once. When every place is taken, a new client
+//    takes the place of the client idle longest (nothing heard from it since
+//    it connected or last sent) if that one has been idle over kIdlePlace;
+//    it is closed. Otherwise the new client gets the refusal kRefusal (the
+//    busy code of the port's replies, which a Hamlib client takes as a
+//    failed open) and is closed. A client whose line waits for its answer
+//    is never idle;
 //  - a line holds at most kMaxLineLength characters before its line end; a
 //    client whose line runs longer is dropped;
 //  - a line is printable ASCII and tabs (a carriage return before the line
@@ -25,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/line_clients.h"
 
 namespace quindle {
@@ -52,8 +59,11 @@ class LineServer : public LineClients {
   static constexpr std::size_t kMaxLineLength = 1024;
   static constexpr std::size_t kInputLimit = 4 * kMaxLineLength;
   static constexpr std::size_t kMaxUnsent = 64 * 1024;
+  static constexpr Micros kIdlePlace = 60 * kMicrosPerSecond;
+  static constexpr std::string_view kRefusal = "RPRT -14\n";
 
-  LineServer() = default;
+  // Idle time is measured on `clock`.
+  explicit LineServer(Clock& clock) : clock_(clock) {}
   ~LineServer();
   LineServer(const LineServer&) = delete;
   LineServer& operator=(const LineServer&) = delete;
@@ -68,6 +78,7 @@ class LineServer : public LineClients {
 
   void serve(const LineHandler& handler) override;
   void watchedDescriptors(std::vector<WatchedDescriptor>& out) const override;
+  bool connected(int client) const override;
 
   int clientCount() const { return static_cast<int>(clients_.size()); }
 
@@ -80,14 +91,19 @@ class LineServer : public LineClients {
     bool held = false;   // the first line waits for its answer
     bool ended = false;  // the client closed its side
     bool closing = false;
-    bool broken = false;  // to be dropped now
+    bool broken = false;   // to be dropped now
+    Micros lastHeard = 0;  // connected, or last sent something
   };
 
   void acceptClients();
+  // Makes room for a new client when every place is taken; false when no
+  // client has been idle long enough to give up its place.
+  bool freePlace();
   void readFrom(Client& client);
   void answerLines(Client& client, const LineHandler& handler);
   void writeTo(Client& client);
 
+  Clock& clock_;
   int listener_ = -1;
   bool acceptPaused_ = false;  // out of descriptors: wait until a client leaves
   std::vector<Client> clients_;

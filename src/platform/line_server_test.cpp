@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/fake_time.h"
+
 namespace quindle {
 namespace {
 
@@ -173,7 +175,8 @@ class LineServerTest : public ::testing::Test {
     }
   }
 
-  LineServer server;
+  testkit::FakeClock clock;
+  LineServer server{clock};
   int port = 0;
 };
 
@@ -298,17 +301,36 @@ TEST_F(LineServerTest, AClientThatEndsItsSideStillGetsItsRepliesAndQuitCloses) {
   EXPECT_EQ(got, "RPRT 0\n") << "nothing after quit is answered";
 }
 
-TEST_F(LineServerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
+// Whoever keeps something for a client (the set it keyed) learns when the
+// connection has gone, whichever side closed it.
+TEST_F(LineServerTest, AClientIsConnectedUntilItsConnectionCloses) {
+  int id = 0;
+  const LineHandler note = [&](int client, std::string_view line) {
+    id = client;
+    return echo(client, line);
+  };
+  auto client = std::make_unique<TestClient>(port);
+  client->send("f\n");
+  ASSERT_TRUE(serveUntil([&] { return id != 0; }, note));
+  EXPECT_TRUE(server.connected(id));
+  EXPECT_FALSE(server.connected(id + 1)) << "a number no client has";
+  client.reset();
+  EXPECT_TRUE(serveUntil([&] { return !server.connected(id); }, note));
+}
+
+TEST_F(LineServerTest, ConnectionsBeyondTheLimitAreRefusedWhileNoPlaceIsIdle) {
   std::vector<std::unique_ptr<TestClient>> clients;
   for (int i = 0; i < LineServer::kMaxClients; ++i) {
     clients.push_back(std::make_unique<TestClient>(port));
   }
   ASSERT_TRUE(serveUntil([&] { return server.clientCount() == LineServer::kMaxClients; }));
   TestClient oneTooMany(port);
+  std::string refusal;
   EXPECT_TRUE(serveUntil([&] {
-    oneTooMany.take();
+    refusal += oneTooMany.take();
     return oneTooMany.closed;
   }));
+  EXPECT_EQ(refusal, LineServer::kRefusal);
   EXPECT_EQ(server.clientCount(), LineServer::kMaxClients);
   // A place that comes free is taken again.
   clients.pop_back();
@@ -317,6 +339,59 @@ TEST_F(LineServerTest, ConnectionsBeyondTheLimitAreClosedAtOnce) {
   later.send("f\n");
   std::string got;
   EXPECT_TRUE(serveUntil([&] { return (got += later.take()) == "<f>\n"; })) << got;
+}
+
+// Client i last sends at second i; a newcomer takes the place of the one idle
+// longest once that one has been idle over a minute, and is refused before.
+TEST_F(LineServerTest, ANewClientTakesThePlaceIdleLongestAfterAMinute) {
+  std::vector<std::unique_ptr<TestClient>> clients;
+  for (int i = 0; i < LineServer::kMaxClients; ++i) {
+    clock.advanceTo(i * kMicrosPerSecond);
+    clients.push_back(std::make_unique<TestClient>(port));
+    clients.back()->send("f\n");
+    std::string got;
+    ASSERT_TRUE(serveUntil([&] { return (got += clients.back()->take()) == "<f>\n"; }));
+  }
+  struct Arrival {
+    Micros at;
+    bool admitted;
+    int replaced;  // the client whose place it takes
+  };
+  const Arrival arrivals[] = {
+      {59 * kMicrosPerSecond, false, -1},  // client 0 idle 59 s
+      {60 * kMicrosPerSecond, false, -1},  // a minute exactly is not over it
+      {60 * kMicrosPerSecond + 1, true, 0},
+      {60 * kMicrosPerSecond + 1, false, -1},  // client 1 idle just under a minute
+      {61 * kMicrosPerSecond + 1, true, 1},
+  };
+  std::vector<std::unique_ptr<TestClient>> newcomers;
+  for (const Arrival& a : arrivals) {
+    SCOPED_TRACE(testing::Message() << "a newcomer at " << a.at << " us");
+    clock.advanceTo(a.at);
+    newcomers.push_back(std::make_unique<TestClient>(port));
+    TestClient& newcomer = *newcomers.back();
+    newcomer.send("m\n");
+    std::string got;
+    if (a.admitted) {
+      ASSERT_TRUE(serveUntil([&] { return (got += newcomer.take()) == "<m>\n"; })) << got;
+      TestClient& replaced = *clients[static_cast<std::size_t>(a.replaced)];
+      EXPECT_EQ(replaced.take(), "");
+      EXPECT_TRUE(replaced.closed) << "the idle client is closed";
+    } else {
+      ASSERT_TRUE(serveUntil([&] {
+        got += newcomer.take();
+        return newcomer.closed;
+      }));
+      EXPECT_EQ(got, LineServer::kRefusal);
+    }
+    EXPECT_EQ(server.clientCount(), LineServer::kMaxClients);
+  }
+  // The clients that kept their places are still answered.
+  for (std::size_t i = 2; i < clients.size(); ++i) {
+    clients[i]->send("f\n");
+    std::string got;
+    EXPECT_TRUE(serveUntil([&] { return (got += clients[i]->take()) == "<f>\n"; })) << i;
+  }
 }
 
 TEST_F(LineServerTest, OnlyWhatWaitsForOutputIsWatchedForIt) {
@@ -332,8 +407,9 @@ TEST_F(LineServerTest, OnlyWhatWaitsForOutputIsWatchedForIt) {
 }
 
 TEST(LineServer, APortInUseIsRefusedWithTheReason) {
-  LineServer first;
-  LineServer second;
+  testkit::FakeClock clock;
+  LineServer first(clock);
+  LineServer second(clock);
   std::string error;
   ListenAddress address;
   address.port = 0;

@@ -21,6 +21,15 @@ constexpr Micros lineTime(std::size_t count) {
   return (bitMicros + kLineBaud - 1) / kLineBaud;
 }
 
+// The least time `count` characters can take to come in: whatever its stop
+// bits, a sender frames a character in 10 bits at the least (start bit, 8
+// data bits, one stop bit). Rounded down, so that a wait for characters
+// still to come never ends after the last of them has come.
+constexpr int kShortestBitsPerCharacter = 10;
+constexpr Micros shortestArrivalTime(std::size_t count) {
+  return static_cast<Micros>(count) * kShortestBitsPerCharacter * kMicrosPerSecond / kLineBaud;
+}
+
 // Why a port would not open, in the terms the operator can act on.
 enum class PortFault {
   none,
@@ -30,6 +39,13 @@ enum class PortFault {
   inUse,         // another program holds it
   badDigit,      // the port digit names no port
   other,
+};
+
+// What a farewell said: the words it had for the occasion (a view of the
+// port's own copy) and whether they were written whole.
+struct Farewell {
+  std::string_view words;
+  bool sent = false;
 };
 
 class SerialPort {
@@ -57,6 +73,20 @@ class SerialPort {
   // signal while the port is open (the radio is put back on receive before
   // the terminal is restored). Empty for none.
   virtual void setLastWords(std::string bytes) { (void)bytes; }
+  // Bytes to send the same way when the program is stopped (Ctrl-Z), before
+  // the terminal is given back: the radio put on receive. Empty for none.
+  virtual void setStopWords(std::string bytes) { (void)bytes; }
+  // Says the last words (the stop words when `signal` stops the program)
+  // from a signal handler: no allocation, nothing that blocks beyond a
+  // bounded time. What it had to say and whether all of it went out; a
+  // plain port says nothing.
+  virtual Farewell sayFarewell(int signal) {
+    (void)signal;
+    return {};
+  }
+  // How many times the stop words have gone out: the radio was put on
+  // receive while the program was stopped, whatever it was doing.
+  virtual unsigned stopWordsSaid() const { return 0; }
   // Number of received characters waiting to be read. Implementations move
   // what the system holds into their own buffer here, so that a wait on the
   // descriptor wakes only for characters that are new.

@@ -251,7 +251,7 @@ bool PosixSerialPort::setUp(std::string& reason) {
   // Characters left from before the open would shift every reply.
   ::tcflush(fd_, TCIFLUSH);
   lineFreeAt_ = 0;
-  setFarewell(&PosixSerialPort::sayLastWords, this);
+  setFarewell(&PosixSerialPort::farewell, this);
   return true;
 }
 
@@ -260,35 +260,51 @@ void PosixSerialPort::setLastWords(std::string bytes) {
   std::memcpy(lastWords_, bytes.data(), lastWordsLength_);
 }
 
+void PosixSerialPort::setStopWords(std::string bytes) {
+  stopWordsLength_ = std::min(bytes.size(), sizeof stopWords_);
+  std::memcpy(stopWords_, bytes.data(), stopWordsLength_);
+}
+
+void PosixSerialPort::farewell(void* port, int signal) {
+  static_cast<PosixSerialPort*>(port)->sayFarewell(signal);
+}
+
 // Runs from a signal handler: only write, poll, ioctl, clock_gettime and
 // nanosleep, each bounded by the farewell's time limit.
-void PosixSerialPort::sayLastWords(void* port) {
-  auto* self = static_cast<PosixSerialPort*>(port);
-  if (self->fd_ < 0 || self->hungUp_ || self->lastWordsLength_ == 0) return;
+Farewell PosixSerialPort::sayFarewell(int signal) {
+  const bool stopping = isStopSignal(signal);
+  Farewell said;
+  said.words = stopping ? std::string_view(stopWords_, stopWordsLength_)
+                        : std::string_view(lastWords_, lastWordsLength_);
+  if (fd_ < 0 || hungUp_ || said.words.empty()) return said;
   const Micros start = monotonicMicros();
   const Micros giveUp = start + kFarewellLimit;
-  const char* text = self->lastWords_;
-  std::size_t left = self->lastWordsLength_;
+  const char* text = said.words.data();
+  std::size_t left = said.words.size();
   while (left > 0 && monotonicMicros() < giveUp) {
-    const ssize_t n = ::write(self->fd_, text, left);
+    const ssize_t n = ::write(fd_, text, left);
     if (n > 0) {
       text += n;
       left -= static_cast<std::size_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return;  // the line is gone
-    pollfd want{self->fd_, POLLOUT, 0};
-    if (::poll(&want, 1, 10) < 0 && errno != EINTR) return;
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return said;  // the line is gone
+    pollfd want{fd_, POLLOUT, 0};
+    if (::poll(&want, 1, 10) < 0 && errno != EINTR) return said;
   }
-  // What was written must leave at 4800 baud before the settings change.
-  const std::size_t sent = self->lastWordsLength_ - left;
-  const Micros lineDone = std::max(self->lineFreeAt_, start) + lineTime(sent);
+  said.sent = left == 0;
+  if (stopping && said.sent) stopWordsSaid_.fetch_add(1);
+  // What was written must leave at 4800 baud before the settings change, or
+  // before the program stops.
+  const std::size_t sent = said.words.size() - left;
+  const Micros lineDone = std::max(lineFreeAt_, start) + lineTime(sent);
+  if (stopping) lineFreeAt_ = lineDone;
   for (;;) {
     const Micros now = monotonicMicros();
-    if (now >= giveUp) return;
-    const std::size_t queued = queuedOutput(self->fd_);
-    if (queued == 0 && now >= lineDone) return;
+    if (now >= giveUp) return said;
+    const std::size_t queued = queuedOutput(fd_);
+    if (queued == 0 && now >= lineDone) return said;
     const Micros wait = std::max(lineDone - now, lineTime(queued));
     sleepMicros(std::min(wait, giveUp - now));
   }

@@ -35,7 +35,8 @@
 // before any setting is restored, without blocking (the descriptor is
 // non-blocking, and the wait for room and for the line to empty is bounded),
 // then waits for them to leave at 4800 baud before the port's undo puts the
-// original settings back.
+// original settings back. A stop (Ctrl-Z) sends the stop words given to
+// setStopWords() ("rx;") the same way, and the settings stay.
 //
 // Received characters are moved from the system into a buffer of our own by
 // available() and read(): a wait on descriptor() then wakes only for
@@ -62,6 +63,9 @@
 //   timeUntilSent()      line time still needed for what was written
 //   drain()              tcdrain: the device's own last characters leave
 //   setLastWords(bytes)  what the farewell sends when a signal ends the program
+//   setStopWords(bytes)  what it sends when Ctrl-Z stops the program
+//   sayFarewell(signal)  sends one or the other, from the signal handler
+//   stopWordsSaid()      how many times the stop words went out
 //   available()          moves what the system holds into the buffer and
 //                        returns the number of characters buffered
 //   read(count)          takes up to `count` buffered characters (after the
@@ -76,6 +80,7 @@
 
 #include <termios.h>
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -98,6 +103,9 @@ class PosixSerialPort : public SerialPort {
   Micros timeUntilSent() override;
   void drain() override;
   void setLastWords(std::string bytes) override;
+  void setStopWords(std::string bytes) override;
+  Farewell sayFarewell(int signal) override;
+  unsigned stopWordsSaid() const override { return stopWordsSaid_.load(); }
   int available() override;
   std::string read(int count) override;
   int descriptor() const override { return hungUp_ ? -1 : fd_; }
@@ -111,8 +119,8 @@ class PosixSerialPort : public SerialPort {
   std::string devicePathFor(char portDigit) const;
 
  private:
-  static void restoreSettings(void* port);  // exit-guard undo
-  static void sayLastWords(void* port);     // exit-guard farewell
+  static void restoreSettings(void* port);       // exit-guard undo
+  static void farewell(void* port, int signal);  // exit-guard farewell
   std::string describe(const std::string& path) const;
   bool setUp(std::string& reason);
   std::string deviceAsKnown(const std::string& path) const;
@@ -132,9 +140,12 @@ class PosixSerialPort : public SerialPort {
   // When the line will have sent everything written so far, by our own
   // account (monotonic microseconds).
   Micros lineFreeAt_ = 0;
-  // Held in a plain array: the farewell reads it from a signal handler.
+  // Held in plain arrays: the farewell reads them from a signal handler.
   char lastWords_[32] = {};
   std::size_t lastWordsLength_ = 0;
+  char stopWords_[32] = {};
+  std::size_t stopWordsLength_ = 0;
+  std::atomic<unsigned> stopWordsSaid_{0};
   PortFault fault_ = PortFault::none;
 };
 

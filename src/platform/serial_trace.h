@@ -23,9 +23,22 @@
 // and the file never holds a terminal control sequence. Failed opens and
 // writes and a line that goes away are noted too.
 //
-// A trace file that cannot be written to (a full disk) stops the trace, not
-// the program: writeError() says what went wrong, for the program to report
-// once the terminal is its own again.
+// A program ended by a signal still says its last words to the radio, and
+// the trace holds them: the signal, the words as one write and the close,
+// written from the signal handler with write(2) on lines prepared in place
+// (no allocation, no stdio):
+//
+//      12.503117 -- ended by SIGTERM
+//      12.503121 -> ai0;rx;
+//      12.503402 close
+//
+// A stop (Ctrl-Z) shows the same way, with the stop words and no close. The
+// clock must be one a signal handler may read (the system's monotonic clock).
+//
+// A trace file that cannot be written to (a full disk, a file-size limit, a
+// pipe whose reader has gone) stops the trace, not the program: writeError()
+// says what went wrong, for the program to report once the terminal is its
+// own again.
 #pragma once
 
 #include <cstdio>
@@ -57,6 +70,10 @@ class SerialTrace : public SerialPort {
   Micros timeUntilSent() override { return port_.timeUntilSent(); }
   void drain() override { port_.drain(); }
   void setLastWords(std::string bytes) override { port_.setLastWords(std::move(bytes)); }
+  void setStopWords(std::string bytes) override { port_.setStopWords(std::move(bytes)); }
+  // Traced as above; runs from a signal handler.
+  Farewell sayFarewell(int signal) override;
+  unsigned stopWordsSaid() const override { return port_.stopWordsSaid(); }
   int available() override;
   std::string read(int count) override;
   int descriptor() const override { return port_.descriptor(); }
@@ -70,7 +87,9 @@ class SerialTrace : public SerialPort {
   const std::string& writeError() const { return writeError_; }
 
  private:
+  static void farewell(void* trace, int signal);  // exit-guard farewell
   void put(const std::string& text);
+  void putFromHandler(const char* text, std::size_t length);
   std::string timeStamp();
   void endReceivedLine();
   void noteEvent(const std::string& text);
@@ -81,7 +100,8 @@ class SerialTrace : public SerialPort {
   Clock& clock_;
   Micros start_;
   bool lostNoted_ = false;
-  bool receiving_ = false;  // a received line is open
+  volatile bool receiving_ = false;  // a received line is open
+  volatile bool stopped_ = false;    // writeError_ is set
   std::string writeError_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/serial_trace.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include "kit/fake_devices.h"
 #include "kit/fake_time.h"
+#include "platform/exit_guard.h"
 
 namespace quindle {
 namespace {
@@ -169,6 +171,69 @@ TEST(SerialTrace, AFileThatCannotBeWrittenStopsTheTraceNotTheLine) {
   EXPECT_EQ(port.written, "if;");
   EXPECT_EQ(trace.writeError(), std::strerror(ENOSPC));
   std::fclose(full);
+}
+
+// The farewell, said from a signal handler, goes into the file by write(2):
+// a received line left open is ended, then the signal, the words and (for
+// an end, not a stop) the close.
+TEST(SerialTrace, TheFarewellOfASignalEndsTheFile) {
+  struct Case {
+    int signal;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {SIGTERM,
+       "     0.000000 open port 1: COM1\n"
+       "     0.000010 <- IF000\n"
+       "     0.000030 -- ended by SIGTERM\n"
+       "     0.000030 -> ai0;rx;\n"
+       "     0.000030 close\n"},
+      {SIGRTMIN + 1,
+       "     0.000000 open port 1: COM1\n"
+       "     0.000010 <- IF000\n"
+       "     0.000030 -- ended by signal " +
+           std::to_string(SIGRTMIN + 1) +
+           "\n"
+           "     0.000030 -> ai0;rx;\n"
+           "     0.000030 close\n"},
+      {SIGTSTP,
+       "     0.000000 open port 1: COM1\n"
+       "     0.000010 <- IF000\n"
+       "     0.000030 -- stopped by SIGTSTP\n"
+       "     0.000030 -> rx;\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    FakeClock clock;
+    FakeSerialPort port(clock);
+    port.setLastWords("ai0;rx;");
+    port.setStopWords("rx;");
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+      SerialTrace trace(port, file, clock);
+      std::string error;
+      ASSERT_TRUE(trace.open('1', error));
+      port.feed("IF000");
+      clock.advanceBy(10);
+      trace.read(16);
+      clock.advanceBy(20);
+      if (isStopSignal(c.signal)) {
+        trace.sayFarewell(c.signal);
+        EXPECT_EQ(port.written, "rx;");
+      } else {
+        runUndos(c.signal);  // the trace's farewell took the port's place
+        EXPECT_EQ(port.written, "ai0;rx;");
+      }
+      trace.close();
+    }
+    std::rewind(file);
+    std::string text;
+    char chunk[512];
+    while (std::size_t n = std::fread(chunk, 1, sizeof chunk, file)) text.append(chunk, n);
+    std::fclose(file);
+    EXPECT_EQ(text.substr(0, c.expected.size()), c.expected);
+  }
 }
 
 }  // namespace

@@ -123,6 +123,7 @@ void TerminalSession::open(FILE* in, FILE* out, const char* terminalType) {
   }
   prepareRestore();
   undoToken_ = registerUndo(&TerminalSession::restoreFromGuard, this);
+  setStopSteps(&TerminalSession::leaveForStop, &TerminalSession::retakeAfterStop, this);
 
   cbreak();
   noecho();
@@ -160,6 +161,7 @@ void TerminalSession::open(FILE* in, FILE* out, const char* terminalType) {
 
 TerminalSession::~TerminalSession() {
   if (screen_ == nullptr) return;
+  clearStopSteps(this);
   set_term(screen_);
   if (!restoredByGuard_) {
     // Curses does not know the rendition the page left.
@@ -195,21 +197,26 @@ void TerminalSession::prepareRestore() {
   std::size_t length = std::min(text.size(), sizeof(restoreText_));
   std::memcpy(restoreText_, text.data(), length);
   restoreLength_ = static_cast<int>(length);
+  // As curses takes the terminal: the alternate screen, the keypad's
+  // application mode, the cursor hidden.
+  const std::string retake =
+      terminfoString("smcup") + terminfoString("smkx") + terminfoString("civis");
+  retakeLength_ = 0;
+  length = std::min(retake.size(), sizeof(retakeText_));
+  std::memcpy(retakeText_, retake.data(), length);
+  retakeLength_ = static_cast<int>(length);
 }
 
-void TerminalSession::restoreFromGuard(void* context) {
-  // Runs from a signal handler: only fcntl, poll, write and tcsetattr. A
-  // terminal that has gone fails the write at once; one that nobody reads
-  // any more (a stalled connection) is given a moment to take the text, then
-  // left, so the program still ends. The writes do not block meanwhile: the
-  // descriptor is non-blocking for them, then as it was.
-  auto* self = static_cast<TerminalSession*>(context);
-  const char* text = self->restoreText_;
-  int left = self->restoreLength_;
-  const int flags = ::fcntl(self->outputFd_, F_GETFL);
-  if (flags >= 0) ::fcntl(self->outputFd_, F_SETFL, flags | O_NONBLOCK);
+// Runs from a signal handler: only fcntl, poll and write. A terminal that
+// has gone fails the write at once; one that nobody reads any more (a
+// stalled connection) is given a moment to take the text, then left, so the
+// program still ends or stops. The writes do not block meanwhile: the
+// descriptor is non-blocking for them, then as it was.
+void TerminalSession::writeFromHandler(const char* text, int left) {
+  const int flags = ::fcntl(outputFd_, F_GETFL);
+  if (flags >= 0) ::fcntl(outputFd_, F_SETFL, flags | O_NONBLOCK);
   while (left > 0) {
-    ssize_t written = ::write(self->outputFd_, text, static_cast<std::size_t>(left));
+    ssize_t written = ::write(outputFd_, text, static_cast<std::size_t>(left));
     if (written > 0) {
       text += written;
       left -= static_cast<int>(written);
@@ -217,12 +224,42 @@ void TerminalSession::restoreFromGuard(void* context) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) break;
-    pollfd room{self->outputFd_, POLLOUT, 0};
+    pollfd room{outputFd_, POLLOUT, 0};
     if (::poll(&room, 1, kRestoreRoomWaitMs) <= 0) break;
   }
-  if (flags >= 0) ::fcntl(self->outputFd_, F_SETFL, flags);
+  if (flags >= 0) ::fcntl(outputFd_, F_SETFL, flags);
+}
+
+void TerminalSession::restoreFromGuard(void* context) {
+  auto* self = static_cast<TerminalSession*>(context);
+  self->writeFromHandler(self->restoreText_, self->restoreLength_);
   if (self->savedModesFd_ >= 0) tcsetattr(self->savedModesFd_, TCSANOW, &self->savedModes_);
   self->restoredByGuard_ = 1;
+}
+
+// Ctrl-Z: the terminal as it was before the program, while it is stopped.
+// While the shell program has the terminal (F8) it is not the program's to
+// give back.
+void TerminalSession::leaveForStop(void* context) {
+  auto* self = static_cast<TerminalSession*>(context);
+  self->programModesTaken_ = 0;
+  if (self->suspended_) return;
+  if (self->savedModesFd_ >= 0 && tcgetattr(self->savedModesFd_, &self->programModes_) == 0) {
+    self->programModesTaken_ = 1;
+  }
+  self->writeFromHandler(self->restoreText_, self->restoreLength_);
+  if (self->savedModesFd_ >= 0) tcsetattr(self->savedModesFd_, TCSANOW, &self->savedModes_);
+}
+
+// Continued (or never stopped: a stop nobody could continue is dropped by
+// the system): the program's modes and screen back, and everything repainted
+// at the next show or key read, as after any continue.
+void TerminalSession::retakeAfterStop(void* context) {
+  auto* self = static_cast<TerminalSession*>(context);
+  if (self->suspended_) return;
+  if (self->programModesTaken_) tcsetattr(self->savedModesFd_, TCSANOW, &self->programModes_);
+  self->writeFromHandler(self->retakeText_, self->retakeLength_);
+  gContinues = gContinues + 1;
 }
 
 bool TerminalSession::tooSmall() const {
@@ -423,7 +460,7 @@ void TerminalSession::suspend() {
   def_prog_mode();
   endwin();
   writer_->forget();
-  suspended_ = true;
+  suspended_ = 1;
 }
 
 void TerminalSession::resume() {
@@ -433,7 +470,7 @@ void TerminalSession::resume() {
   // Curses' own update takes the terminal back (the alternate screen, the
   // keypad, the hidden cursor) and clears it; stdscr is blank, so that is all.
   doupdate();
-  suspended_ = false;
+  suspended_ = 0;
   // Whatever the shell left is painted over with the latest page.
   repaintAll();
 }

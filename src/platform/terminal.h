@@ -13,7 +13,12 @@
 // readable with nothing to read. Ctrl-L is no key for the program: it clears
 // the terminal and paints the latest page anew. The terminal's own settings
 // come back on every way out: the destructor, a normal end, a termination
-// signal or a crash.
+// signal or a crash. Ctrl-Z gives them back too, while the program is
+// stopped: the program's modes and the alternate screen come back when it
+// continues, and the next show or key read repaints every cell. (curses' own
+// handling of the stop is not used: it would blank the terminal where the
+// program is never stopped, and leave the page writer believing the page
+// still shows.)
 #pragma once
 
 #include <termios.h>
@@ -76,13 +81,16 @@ class TerminalSession : public Console, public Keyboard {
   bool takeCursesKeys();
   bool inputEnded(bool& gaveBack);
   static void restoreFromGuard(void* context);
+  static void leaveForStop(void* context);
+  static void retakeAfterStop(void* context);
+  void writeFromHandler(const char* text, int length);
 
   ::screen* screen_ = nullptr;
   int inputFd_ = -1;
   int outputFd_ = -1;
   int undoToken_ = -1;
   volatile std::sig_atomic_t restoredByGuard_ = 0;
-  bool suspended_ = false;
+  volatile std::sig_atomic_t suspended_ = 0;
   bool inputClosed_ = false;
   bool unicode_ = false;
   std::unique_ptr<PageWriter> writer_;
@@ -101,6 +109,12 @@ class TerminalSession : public Console, public Keyboard {
   int restoreLength_ = 0;
   struct termios savedModes_ {};
   int savedModesFd_ = -1;  // -1: no terminal modes to put back
+  // What takes the terminal back after a stop, and the program's modes,
+  // taken as it stops.
+  char retakeText_[128] = {};
+  int retakeLength_ = 0;
+  struct termios programModes_ {};
+  volatile std::sig_atomic_t programModesTaken_ = 0;
 };
 
 }  // namespace quindle

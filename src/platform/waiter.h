@@ -2,7 +2,8 @@
 // set) serial characters arrive, or a deadline passes, whichever comes first.
 // Spurious returns are allowed; callers re-check what they wait for. Serial
 // characters are waited for only when someone will take them, so characters
-// nobody wants just now cannot keep waking the program.
+// nobody wants just now cannot keep waking the program; while a reply is on
+// its way, the link sleeps through those that cannot decide anything yet.
 #pragma once
 
 #include <vector>

@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "kit/operator_session.h"
 #include "kit/session_keys.h"
@@ -363,19 +365,40 @@ TEST(ScanMenuTest, AScanThatCouldNeverBeStoppedIsRefused) {
 }
 
 TEST(ScanMenuTest, AScanFileThatCannotBeReadIsReportedAndTheMenuNotOpened) {
-  ScanSession s;
-  std::filesystem::create_directory(s.scanPath());
-  std::string what, reason;
-  s.scan({"k"});
-  s.look(0, [&] {
-    what = s.row(15, 3, 14) + "|" + s.row(16, 3, 10);
-    reason = s.row(18, 3, 20);
-  });
-  s.runUntil(5 * kSecond);
-  EXPECT_EQ(what, "scanmems.def|not read");
-  EXPECT_EQ(reason, "not a regular file");
-  EXPECT_EQ(s.row(25, 48, 53), "7)Scan") << "the operation is over";
-  EXPECT_TRUE(std::filesystem::is_directory(s.scanPath()));
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a directory", [](const std::string& path) { std::filesystem::create_directory(path); },
+       "not a regular file"},
+      // Sparse: 4 GiB on no disk space, refused from its length unread.
+      {"a file of 4 GiB",
+       [](const std::string& path) {
+         std::ofstream{path};
+         std::filesystem::resize_file(path, std::uintmax_t{4} << 30);
+       },
+       "too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScanSession s;
+    c.make(s.scanPath());
+    const auto before = std::filesystem::status(s.scanPath()).type();
+    std::string what, reason;
+    s.scan({"k"});
+    s.look(0, [&] {
+      what = s.row(15, 3, 14) + "|" + s.row(16, 3, 10);
+      reason = s.row(18, 3, 2 + static_cast<int>(std::string(c.reason).size()));
+    });
+    s.function(kAtMainScreen + 2 * kKeyGap, 9);  // the keys are answered again
+    s.runUntil(5 * kSecond);
+    EXPECT_EQ(what, "scanmems.def|not read");
+    EXPECT_EQ(reason, c.reason);
+    EXPECT_EQ(s.program.screen.displayMode, DisplayMode::fullList) << "F9 after the message";
+    EXPECT_EQ(std::filesystem::status(s.scanPath()).type(), before) << "left as it was";
+  }
 }
 
 TEST(ScanMenuTest, AnEditThatCannotBeSavedIsReportedAndKeptInTheTable) {

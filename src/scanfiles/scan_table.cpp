@@ -128,7 +128,12 @@ bool loadScanTable(ScanTable& table, const std::string& path, std::string& reaso
       return false;
     }
   }
-  std::optional<std::string> contents = readWholeFile(path);
+  ReadFailure failure = ReadFailure::none;
+  std::optional<std::string> contents = readWholeFile(path, kLargestScanFile, &failure);
+  if (failure == ReadFailure::tooLong) {
+    reason = path + ": too long";
+    return false;
+  }
   if (!contents) {
     RecordFile probe;
     reason =
@@ -151,9 +156,12 @@ bool saveScanTable(const ScanTable& table, const std::string& path, std::string&
     }
     file.close();
     if (*length > kScanFileLength) {
-      std::optional<std::string> old = readWholeFile(path);
+      ReadFailure failure = ReadFailure::none;
+      std::optional<std::string> old = readWholeFile(path, kLargestScanFile, &failure);
       if (!old) {
-        reason = path + ": the bytes behind record 12 cannot be read";
+        reason = path + (failure == ReadFailure::tooLong
+                             ? ": too long"
+                             : ": the bytes behind record 12 cannot be read");
         return false;
       }
       if (old->size() > contents.size()) contents += old->substr(contents.size());

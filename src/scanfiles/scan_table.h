@@ -27,7 +27,8 @@
 // groups 0-5, records 7-12 ranges 0-5; each holds lock, begin, end and dwell
 // at offsets 0, 1, 3 and 5, left-justified and blank-padded. A file shorter
 // than 84 bytes reads as if blanks followed its end; bytes behind record 12
-// are kept when the file is written.
+// are kept when the file is written. A file longer than kLargestScanFile is
+// no scan file: it is refused without being read.
 #pragma once
 
 #include <array>
@@ -40,6 +41,7 @@ constexpr int kScanEntries = 6;  // per table
 constexpr int kScanRecordLength = 7;
 constexpr int kScanRecords = 2 * kScanEntries;
 constexpr int kScanFileLength = kScanRecords * kScanRecordLength;  // 84
+constexpr int kLargestScanFile = 64 * 1024;
 constexpr const char* kScanFileName = "scanmems.def";
 
 // The two tables.
@@ -105,8 +107,8 @@ std::string scanFileContents(const ScanTable& table);
 
 // Fills the table from the file at `path`, creating an empty file when there
 // is none. False with the reason when the file cannot be created or read (it
-// is not a regular file, or the system refuses it); the table is then left as
-// it was.
+// is not a regular file, it is too long, or the system refuses it); the
+// table is then left as it was.
 bool loadScanTable(ScanTable& table, const std::string& path, std::string& reason);
 // Replaces the file at `path` with the table, atomically, keeping whatever
 // stood behind record 12. A file the user may not write is not replaced. A

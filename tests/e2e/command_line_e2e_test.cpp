@@ -407,6 +407,16 @@ TEST(MryProcess, ExitStatusesAndFilesOfTheBuiltTool) {
                                          Attach::nullDevice, Attach::file);
   EXPECT_EQ(imported.status, 0) << imported.errors;
   EXPECT_EQ(work.read("COPY.MRY"), sample("DEMO.MRY"));
+
+  // Past a file-size limit the write fails and is reported; the tool is not
+  // killed with its temporary file left behind.
+  const auto before = filesIn(work.path());
+  const ProcessRun limited =
+      runProcess("/usr/bin/prlimit", {"--fsize=1000", "--", kMry, "import", "demo.csv", "BIG.MRY"},
+                 work.path(), Attach::nullDevice, Attach::file);
+  EXPECT_EQ(limited.status, 1);
+  EXPECT_EQ(firstLine(limited.errors), "quindle-mry: BIG.MRY: File too large; BIG.MRY not written");
+  EXPECT_EQ(filesIn(work.path()), before);
 }
 
 }  // namespace

@@ -389,13 +389,14 @@ class RemoteControlKeyingE2e : public RemoteControlE2e {
 TEST_F(RemoteControlKeyingE2e, RigctlKeysTheSetWithTransmitControlTwo) {
   const std::string opened = rigctl(port, "-vvvv f");
   EXPECT_NE(opened.find("ptt_type='0x1'(1)"), std::string::npos) << opened;
+  // Keyed and unkeyed over one connection.
   std::size_t from = heardSoFar();
-  EXPECT_EQ(rigctl(port, "T 1"), "");
-  EXPECT_EQ(setsHeardAfter(*run, from, 1), Commands{"TX;"});
-  EXPECT_EQ(rigctl(port, "t"), "1\n");
+  EXPECT_EQ(rigctl(port, "T 1 t T 0 t"), "1\n0\n");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"TX;", "RX;"}));
+  // Keyed by a connection that then closes: the set goes back to receive.
   from = heardSoFar();
-  EXPECT_EQ(rigctl(port, "T 0"), "");
-  EXPECT_EQ(setsHeardAfter(*run, from, 1), Commands{"RX;"});
+  EXPECT_EQ(rigctl(port, "T 1"), "");
+  EXPECT_EQ(setsHeardAfter(*run, from, 2), (Commands{"TX;", "RX;"}));
   EXPECT_EQ(rigctl(port, "t"), "0\n");
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/exit_guard.h"
+
 namespace quindle::testkit {
 
 void VirtualConsole::show(const Page& page, const CursorPlace& place) {
@@ -98,6 +100,13 @@ void FakeSerialPort::takeDue() {
     if (!lost_) buffer_ += incoming_.front().bytes;
     incoming_.pop_front();
   }
+}
+
+Farewell FakeSerialPort::sayFarewell(int signal) {
+  Farewell said;
+  said.words = isStopSignal(signal) ? stopWords : lastWords;
+  if (!said.words.empty()) said.sent = write(said.words);
+  return said;
 }
 
 int FakeSerialPort::available() {

@@ -78,6 +78,9 @@ class FakeSerialPort : public SerialPort, public EventSource {
   // write after the other) still to come.
   Micros timeUntilSent() override;
   void setLastWords(std::string bytes) override { lastWords = std::move(bytes); }
+  void setStopWords(std::string bytes) override { stopWords = std::move(bytes); }
+  // Written as any write.
+  Farewell sayFarewell(int signal) override;
   int available() override;
   std::string read(int count) override;
   Micros nextEventTime() override;
@@ -103,6 +106,7 @@ class FakeSerialPort : public SerialPort, public EventSource {
   char openedDigit = 0;
   std::string written;
   std::string lastWords;  // what the program would send when a signal ends it
+  std::string stopWords;  // and when Ctrl-Z stops it
 
  private:
   struct Scripted {

@@ -23,14 +23,28 @@ LocalTime FakeClock::localTime() {
                    static_cast<int>(now_ % kMicrosPerSecond)};
 }
 
-void FakeWaiter::wait(Micros deadline, bool /*serial*/) {
+void FakeWaiter::wait(Micros deadline, bool serial) {
   ++waits_;
-  Micros next = deadline;
-  for (EventSource* s : sources_) next = std::min(next, s->nextEventTime());
-  if (next == kNoDeadline) throw WorldStalled("the program waits with nothing to wait for");
-  if (next > limit_) throw WorldStalled("the program is still waiting past the test's time limit");
-  clock_.advanceTo(next);
-  for (EventSource* s : sources_) s->reached(clock_.now());
+  for (;;) {
+    Micros next = deadline;
+    Micros unwatched = kNoDeadline;
+    for (const Source& s : sources_) {
+      if (serial || !s.serialLine) {
+        next = std::min(next, s.source->nextEventTime());
+      } else {
+        unwatched = std::min(unwatched, s.source->nextUnwatchedEventTime());
+      }
+    }
+    const bool waking = next <= unwatched;
+    if (!waking) next = unwatched;
+    if (next == kNoDeadline) throw WorldStalled("the program waits with nothing to wait for");
+    if (next > limit_) {
+      throw WorldStalled("the program is still waiting past the test's time limit");
+    }
+    clock_.advanceTo(next);
+    for (const Source& s : sources_) s.source->reached(clock_.now());
+    if (waking) return;
+  }
 }
 
 void ScheduledActions::at(Micros time, std::function<void()> action) {

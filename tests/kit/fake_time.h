@@ -37,6 +37,10 @@ class EventSource {
   virtual ~EventSource() = default;
   // Fake time of the next input not yet visible, or kNoDeadline.
   virtual Micros nextEventTime() = 0;
+  // Fake time of the next thing that happens here whether or not the program
+  // watches (a command reaching the radio, which then answers), for a serial
+  // line that a wait does not watch; kNoDeadline for none.
+  virtual Micros nextUnwatchedEventTime() { return kNoDeadline; }
   // Told when fake time has moved on to `now`.
   virtual void reached(Micros now) { (void)now; }
 };
@@ -57,10 +61,15 @@ struct WorldStalled : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// As the real waiter, it wakes for the serial line's characters only when
+// the wait asks for them: a wait that does not lets time pass through what
+// happens on a source added as the serial line without returning.
 class FakeWaiter : public Waiter {
  public:
   explicit FakeWaiter(FakeClock& clock) : clock_(clock) {}
-  void addSource(EventSource* source) { sources_.push_back(source); }
+  void addSource(EventSource* source, bool serialLine = false) {
+    sources_.push_back({source, serialLine});
+  }
   void wait(Micros deadline, bool serial) override;
   // Fake time beyond which a test is taken to be stuck.
   void setTimeLimit(Micros limit) { limit_ = limit; }
@@ -68,7 +77,11 @@ class FakeWaiter : public Waiter {
 
  private:
   FakeClock& clock_;
-  std::vector<EventSource*> sources_;
+  struct Source {
+    EventSource* source;
+    bool serialLine;
+  };
+  std::vector<Source> sources_;
   Micros limit_ = 3600 * kMicrosPerSecond;
   long waits_ = 0;
 };

@@ -39,4 +39,12 @@ std::string OperatorSession::row(int r, int first, int last) {
   return cellsText(w.world.shownPage(), r, first, last);
 }
 
+bool OperatorSession::panelHighlighted(int row) {
+  const Page& page = w.world.shownPage();
+  const Cell& label = page[cellIndex(row, 8)];
+  const ColourSettings& colours = program.screen.colours;
+  return label.foreground == colours.accentForeground &&
+         label.background == colours.accentBackground;
+}
+
 }  // namespace quindle::testkit

@@ -39,6 +39,10 @@ struct OperatorSession {
   // Everything the program wrote to the line, bytes as sent.
   const std::string& written() const { return w.port.written; }
   std::string row(int r, int first, int last);
+  // Whether the panel label at `row`, column 8 is drawn in the accent
+  // colours (the live panel: row 2 RECEIVE, row 6 TRANSMIT) rather than the
+  // normal ones.
+  bool panelHighlighted(int row);
   // The memory file on disk.
   std::string memoryFile() { return w.world.directory.read("DEMO.MRY"); }
 };

@@ -200,6 +200,8 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
   }
   // A trapped signal is the default one again in the program it starts.
   std::string command = options.afterProgram.empty() ? "" : "trap : INT QUIT; ";
+  if (!options.beforeProgram.empty()) command += options.beforeProgram + "; ";
+  for (const std::string& word : options.programPrefix) command += shellQuote(word) + " ";
   command += programShellCommand(options.binaryDirectory + "/quindle");
   for (const std::string& argument : options.programArguments)
     command += " " + shellQuote(argument);

@@ -56,6 +56,12 @@ struct QuindleE2eOptions {
   std::map<std::string, std::string> environment;
   // The program's command-line arguments ("--listen", "127.0.0.1:4532").
   std::vector<std::string> programArguments;
+  // Words put before the program's path: a program that starts it
+  // ("prlimit", "--fsize=1000", "--").
+  std::vector<std::string> programPrefix;
+  // A shell command the pane runs before the program (a reader of a FIFO
+  // started in the background); empty for none.
+  std::string beforeProgram;
   // A file (a terminal, say) the program's standard input is redirected
   // from; empty keeps the pane's terminal.
   std::string standardInput;

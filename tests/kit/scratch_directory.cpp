@@ -33,4 +33,11 @@ std::string ScratchDirectory::read(const std::string& name) const {
   return text.str();
 }
 
+long idOfNoProcess() {
+  std::ifstream in("/proc/sys/kernel/pid_max");
+  long limit = 0;
+  in >> limit;
+  return limit > 0 ? limit : 4194304;
+}
+
 }  // namespace quindle::testkit

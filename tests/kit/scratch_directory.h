@@ -22,4 +22,8 @@ class ScratchDirectory {
   std::string path_;
 };
 
+// A process id that no process has (the system's limit, one above the
+// largest id it hands out): the writer of a temporary that is gone.
+long idOfNoProcess();
+
 }  // namespace quindle::testkit

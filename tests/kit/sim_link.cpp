@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "kit/fake_devices.h"
+#include "platform/exit_guard.h"
 
 namespace quindle::testkit {
 
@@ -47,6 +48,15 @@ bool SimulatedSerialPort::write(std::string_view bytes) {
   return true;
 }
 
+Farewell SimulatedSerialPort::sayFarewell(int signal) {
+  Farewell said;
+  said.words = isStopSignal(signal) ? stopWords : lastWords;
+  if (said.words.empty()) return said;
+  said.sent = write(said.words);
+  if (said.sent && isStopSignal(signal)) ++stopWordsSaid_;
+  return said;
+}
+
 Micros SimulatedSerialPort::timeUntilSent() {
   if (!open_ || lost_) return 0;
   return std::max<Micros>(0, lineFreeAt_ - clock_.now());
@@ -85,17 +95,18 @@ std::string SimulatedSerialPort::read(int count) {
   return text;
 }
 
-Micros SimulatedSerialPort::nextEventTime() {
-  takeArrived();
+Micros SimulatedSerialPort::nextUnwatchedEventTime() {
   // The radio acts when a command's ";" arrives; the characters before it
   // are handed over with it, so only the ";" needs a wake-up.
-  Micros sending = kNoDeadline;
   for (const OnTheLine& c : sending_) {
-    if (c.c == ';') {
-      sending = c.arrives;
-      break;
-    }
+    if (c.c == ';') return c.arrives;
   }
+  return kNoDeadline;
+}
+
+Micros SimulatedSerialPort::nextEventTime() {
+  takeArrived();
+  const Micros sending = nextUnwatchedEventTime();
   if (!open_ || lost_) return sending;
   return std::min(sending, radio_.nextEventTime());
 }

@@ -40,6 +40,11 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   bool write(std::string_view bytes) override;
   Micros timeUntilSent() override;
   void setLastWords(std::string bytes) override { lastWords = std::move(bytes); }
+  void setStopWords(std::string bytes) override { stopWords = std::move(bytes); }
+  // As the real port says them from its signal handler: written as any
+  // write; the stop words are counted once they went out.
+  Farewell sayFarewell(int signal) override;
+  unsigned stopWordsSaid() const override { return stopWordsSaid_; }
   int available() override;
   std::string read(int count) override;
   // The line time of the next ";" on its way to the radio (the end of a
@@ -47,6 +52,8 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   // of its next unsolicited reply), always later than now; kNoDeadline when
   // no command is on its way and the port is closed or the line is gone.
   Micros nextEventTime() override;
+  // The line time of the next ";" on its way to the radio.
+  Micros nextUnwatchedEventTime() override;
   void reached(Micros now) override;
 
   std::string device() const override { return device_; }
@@ -71,6 +78,7 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   char openedDigit = 0;
   std::string written;    // everything the program wrote while the port was open
   std::string lastWords;  // what the program would send when a signal ends it
+  std::string stopWords;  // and when Ctrl-Z stops it
 
  private:
   struct OnTheLine {
@@ -89,6 +97,7 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   PortFault fault_ = PortFault::none;
   std::deque<OnTheLine> sending_;  // written, not yet at the radio
   Micros lineFreeAt_ = 0;
+  unsigned stopWordsSaid_ = 0;
 };
 
 }  // namespace quindle::testkit

@@ -9,9 +9,9 @@ TestWorld::TestWorld(SerialPort* serial, FakeClock* sharedClock)
       program(Platform{console, keyboard, serial ? *serial : fakeSerial, clock, waiter, shell},
               directory.path()) {
   waiter.addSource(&keyboard);
-  waiter.addSource(&fakeSerial);
+  waiter.addSource(&fakeSerial, /*serialLine=*/true);
   waiter.addSource(&actions);
-  if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source);
+  if (auto* source = dynamic_cast<EventSource*>(serial)) waiter.addSource(source, true);
 }
 
 Next withRadioAway(Program& program, Next next) {

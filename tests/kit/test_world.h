@@ -3,6 +3,10 @@
 // transceiver's link), wired into one Program.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "kit/fake_devices.h"
 #include "kit/fake_time.h"
 #include "kit/scratch_directory.h"
@@ -43,6 +47,23 @@ struct TestWorld {
     presentScreen(program);
     return console.shown;
   }
+};
+
+// A world around a serial port of the test's own that answers queries with
+// `answers` (a `Port` built from the world's clock, the answers and
+// `more`), opened as COM1.
+template <class Port>
+struct WorldWithPort {
+  template <class... More>
+  explicit WorldWithPort(std::vector<std::string> answers, More&&... more)
+      : port(clock, std::move(answers), std::forward<More>(more)...) {
+    std::string error;
+    port.open('1', error);
+  }
+  FakeClock clock;
+  Port port;
+  TestWorld world{&port, &clock};
+  RigLink& link = world.program.link;
 };
 
 // What an operation called on its own returned (`next`), with what the
