@@ -53,6 +53,22 @@ if(NOT quindle_changelog_top MATCHES "^quindle \\(${PROJECT_VERSION}\\) ")
     "${PROJECT_VERSION}, not: ${quindle_changelog_top}")
 endif()
 
+# What lintian says of the package that is known not to hold.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/packaging/lintian-overrides
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME quindle)
+
+# A stripped program keeps no notes of the compilers that built it: the
+# package's programs lose their .comment section too, as Debian's own
+# stripping does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program quindle quindle-mry ts440sim)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
+
 set(CPACK_PACKAGE_NAME quindle)
 set(CPACK_PACKAGE_VENDOR "Quindle developers")
 set(CPACK_PACKAGE_CONTACT "${QUINDLE_MAINTAINER}")

@@ -270,11 +270,16 @@ TEST_F(CommandInterpreterInteractive, RunsUsersShellElseSystemShell) {
       {own, 5},
       {std::nullopt, 7},
       {std::string(), 7},
-      {std::string("/nonexistent/shell"), 7},  // falls back rather than failing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(interactiveWith(c.shell, "exit 7\n"), c.status) << c.shell.value_or("(unset)");
   }
+}
+
+// A $SHELL that cannot start is passed over for the system shell rather
+// than failing.
+TEST_F(CommandInterpreterInteractive, UsersShellThatCannotStartFallsBackToSystemShell) {
+  EXPECT_EQ(interactiveWith(std::string("/nonexistent/shell"), "exit 7\n"), 7);
 }
 
 }  // namespace

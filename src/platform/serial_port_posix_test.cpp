@@ -9,9 +9,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -537,7 +539,10 @@ TEST_P(SerialPortPosixVanishTest, VanishedDeviceReadsAsSilence) {
   EXPECT_FALSE(port.lost());
 
   if (hangUp) {
-    if (::ioctl(slave_, TIOCVHANGUP) != 0) GTEST_SKIP() << "hang-up needs CAP_SYS_ADMIN";
+    // The hang-up needs CAP_SYS_ADMIN, and an emulator that passes it on.
+    if (::ioctl(slave_, TIOCVHANGUP) != 0) {
+      GTEST_SKIP() << "the hang-up was refused: " << std::strerror(errno);
+    }
   } else {
     ::close(master_);
     master_ = -1;

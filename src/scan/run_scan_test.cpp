@@ -199,11 +199,11 @@ TEST(RunScanTest, EnterAfterARangeKeepsTheFrequencyReachedInChannelBegin) {
             scanFileWith(kLockedGroup, "U050600"));  // speed 0: a tenth of a second a step
   s.scan("R", kScanStarts + kSecond + kSecond / 4, "\r");
   s.runUntil(kScanStarts + 4 * kSecond);
-  const long reached = s.w.radio.state().memory[5].receive.frequency;
+  const long long reached = s.w.radio.state().memory[5].receive.frequency;
   EXPECT_GT(reached, 14'000'000);
   EXPECT_LT(reached, 14'001'000) << "stopped on the way";
   char display[48];
-  std::snprintf(display, sizeof display, "%2ld.%03ld.%02ld", reached / 1'000'000,
+  std::snprintf(display, sizeof display, "%2lld.%03lld.%02lld", reached / 1'000'000,
                 reached / 1000 % 1000, reached / 10 % 100);
   EXPECT_EQ(memoryEntryText(5, entryAt(s.program.memory, 5)),
             std::string("05f ") + display + " USB");

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/built_program.h"
 #include "kit/quindle_e2e.h"
 #include "kit/scratch_directory.h"
 #include "quindle_version.h"
@@ -105,7 +106,7 @@ ProcessRun runProcess(const std::string& binary, const std::vector<std::string>&
   const int out = openFor(output, captures.file("out"), O_WRONLY);
   const int err = openFor(Attach::file, captures.file("err"), O_WRONLY);
 
-  std::vector<std::string> words = {binary};
+  std::vector<std::string> words = programCommand(binary);
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -125,7 +126,7 @@ ProcessRun runProcess(const std::string& binary, const std::vector<std::string>&
     dup2(in, STDIN_FILENO);
     dup2(out, STDOUT_FILENO);
     dup2(err, STDERR_FILENO);
-    execve(binary.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   ::close(in);

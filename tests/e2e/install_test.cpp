@@ -161,11 +161,16 @@ TEST(Install, TheDebianPackageHoldsTheInstallationNamesItsMaintainerAndLibraries
   EXPECT_GT(lineCount, 2) << description.output;
 
   if (!available("lintian")) GTEST_SKIP() << "lintian is not installed";
-  // lintian's own remark on running as root goes to standard error.
-  const CommandResult lintian =
-      shell("lintian --pedantic --fail-on error,warning " + quote(deb) + " 2>/dev/null");
+  // lintian's own remark on running as root goes to standard error. Its
+  // notes on hardening that a program lacks are only shown with the info.
+  const CommandResult lintian = shell("lintian --pedantic --display-info --fail-on error,warning " +
+                                      quote(deb) + " 2>/dev/null");
   EXPECT_EQ(lintian.status, 0) << lintian.output;
   EXPECT_FALSE(std::regex_search(lintian.output, std::regex("(^|\n)[EW]: "))) << lintian.output;
+#if QUINDLE_FULLY_HARDENED
+  // A build that takes all of the hardening lacks none of it.
+  EXPECT_EQ(lintian.output.find("hardening-no-"), std::string::npos) << lintian.output;
+#endif
 }
 
 TEST(ManualPages, RenderWithoutWarningsAndCoverTheirTopics) {

@@ -109,6 +109,8 @@ class RemoteControlE2e : public ::testing::Test {
     options.sourceDirectory = QUINDLE_SOURCE_DIR;
     options.configuration = configuration();
     options.programArguments = {"--listen", "127.0.0.1:" + std::to_string(port)};
+    // F8's shell, with a prompt to tell when it reads the keys.
+    options.environment = {{"SHELL", "/bin/sh"}, {"PS1", "ready$ "}};
     run = std::make_unique<QuindleE2e>(options);
     ASSERT_TRUE(run->started()) << run->failure();
     ASSERT_TRUE(run->waitForText("Press any key to continue to run", 10'000)) << run->screenText();
@@ -173,6 +175,8 @@ TEST_F(RemoteControlE2e, ASetWhileTheF1MenuIsOpenIsRefusedAndNothingIsSent) {
 // meanwhile, reaching neither the radio nor the terminal.
 TEST_F(RemoteControlE2e, WhileTheF8ShellRunsReadsAreAnsweredAndSetsGetTheBusyCode) {
   run->sendKeys("F8");
+  // Keys typed before the shell runs are the program's, not the shell's.
+  ASSERT_TRUE(run->waitForText("ready$", 10'000)) << run->screenText();
   // The shell's own output, which the typed line does not hold.
   run->typeText("echo SHELL-$((1+1))\r");
   ASSERT_TRUE(run->waitForText("SHELL-2", 10'000)) << run->screenText();

@@ -10,23 +10,18 @@
 #include <string>
 #include <thread>
 
+#include "kit/built_program.h"
 #include "kit/tmux_session.h"
 
 namespace quindle::testkit {
 namespace {
-
-std::string shellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 // Runs the probe with `terminalType` (empty: tmux's own) and `locale`. When
 // the probe has ended, the shell in the pane reports its exit status and
 // whether tmux still has the alternate screen on and the cursor hidden.
 std::unique_ptr<TmuxSession> startProbe(const std::string& terminalType = "",
                                         const std::string& locale = "C.UTF-8") {
-  std::string probe = shellQuote(std::string(QUINDLE_BINARY_DIR) + "/quindle_keyprobe");
+  std::string probe = programShellCommand(std::string(QUINDLE_BINARY_DIR) + "/quindle_keyprobe");
   std::string command = terminalType.empty() ? probe : "TERM=" + terminalType + " " + probe;
   command +=
       "; echo \"probe ended: exit=$? alternate=$(tmux display -p '#{alternate_on}')"

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "kit/built_program.h"
+
 extern char** environ;
 
 namespace quindle::testkit {
@@ -29,12 +31,6 @@ std::string readFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-std::string shellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 // Reads from `fd` until a line feed, end of file or the deadline.
@@ -106,7 +102,8 @@ SimulatorProcess::SimulatorProcess(const std::string& binary, const std::string&
     ::close(out[1]);
     return;
   }
-  std::vector<std::string> words = {binary, "--dir", directory};
+  std::vector<std::string> words = programCommand(binary);
+  words.insert(words.end(), {"--dir", directory});
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -118,7 +115,7 @@ SimulatorProcess::SimulatorProcess(const std::string& binary, const std::string&
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   pid_t pid = -1;
-  int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawn(&pid, words[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   ::close(err[1]);
@@ -205,7 +202,7 @@ QuindleE2e::QuindleE2e(const QuindleE2eOptions& options) {
   std::string command = options.afterProgram.empty() ? "" : "trap : INT QUIT; ";
   if (!options.beforeProgram.empty()) command += options.beforeProgram + "; ";
   for (const std::string& word : options.programPrefix) command += shellQuote(word) + " ";
-  command += shellQuote(options.binaryDirectory + "/quindle");
+  command += programShellCommand(options.binaryDirectory + "/quindle");
   for (const std::string& argument : options.programArguments)
     command += " " + shellQuote(argument);
   if (!options.standardInput.empty()) command += " < " + shellQuote(options.standardInput);
@@ -273,8 +270,8 @@ std::vector<LiveProcess> processesWorkingIn(const std::string& directory) {
     }
     char state = stat[close + 2];
     if (state == 'Z' || state == 'X') continue;
-    found.push_back(
-        {static_cast<pid_t>(std::atoi(entry->d_name)), stat.substr(open + 1, close - open - 1)});
+    const auto pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    found.push_back({pid, programName(pid, stat.substr(open + 1, close - open - 1))});
   }
   closedir(processes);
   return found;
