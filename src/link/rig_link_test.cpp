@@ -183,6 +183,46 @@ TEST(RigLinkTest, ALineThatNeverEmptiesIsNotWaitedForForever) {
   EXPECT_EQ(port.written, "TX;");
 }
 
+// After "TX;" a report the set began before it had heard the command says
+// it receives, and taken it would undo the switch: it is dropped and the set
+// asked for its state. One the set begins afterwards is its answer.
+TEST(RigLinkTest, AReportBegunBeforeASwitchWasHeardIsNotTaken) {
+  const std::string receiving = "IF00014195000     +000000 0002000    ;";
+  std::string transmitting = receiving;
+  transmitting[28] = '1';
+  struct Case {
+    const char* what;
+    Micros begun;  // when the set began the report, after "TX;" was written
+    std::string written;
+  };
+  const Micros heard = lineTime(3);  // the line time of "TX;"
+  const Case cases[] = {
+      {"begun while the command was on the line", heard / 2, "TX;if;"},
+      {"begun just before the set had heard it", heard - 1, "TX;if;"},
+      {"begun once the set had heard it", heard, "TX;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::TestWorld world;
+    std::string error;
+    ASSERT_TRUE(world.fakeSerial.open('1', error));
+    RigLink& link = world.program.link;
+    ASSERT_TRUE(link.send("TX;"));
+    const Micros sent = world.clock.now();
+    link.forgetEarlierReports();
+    const std::string first = c.written == "TX;" ? transmitting : receiving;
+    // Its first character comes a character time after the set began it.
+    world.fakeSerial.feed(first, sent + c.begun + shortestArrivalTime(1));
+    // The answer to "if;", should it be asked.
+    world.fakeSerial.feed(transmitting, sent + 500'000);
+    const std::optional<InformationReport> report = link.collectReport();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_TRUE(report->transmitting);
+    EXPECT_EQ(world.fakeSerial.written, c.written);
+    EXPECT_FALSE(link.failed());
+  }
+}
+
 // Asking whether the radio answers: what arrived after "if;" is judged
 // without an exchange, and nothing counts as the answer but a whole report
 // of the set's shape.
