@@ -171,10 +171,11 @@ TEST_F(TmuxSessionTest, TextArrivesLiterally) {
 TEST_F(TmuxSessionTest, LastScreenStaysAfterTheProgramEnds) {
   // The exit status is not checked: tmux 3.3a sometimes marks a pane dead
   // without ever learning how its program ended.
+  // The pauses let tmux take the output in before the pane's program ends:
+  // an exit or a kill right after the echo can race tmux's read (seen on a
+  // loaded machine).
   const char* const commands[] = {
-      "echo \"$GREETING\"; echo second; exit 3",
-      // The pause lets tmux take the output in before the pane's program
-      // dies on the spot: a kill right after the echo can race tmux's read.
+      "echo \"$GREETING\"; echo second; sleep 0.3; exit 3",
       "echo \"$GREETING\"; echo second; sleep 0.3; kill -KILL $$",
   };
   for (const char* command : commands) {
