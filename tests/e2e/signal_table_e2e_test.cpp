@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/built_program.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
@@ -137,7 +138,7 @@ QuindleE2eOptions keyingOptions() {
   options.binaryDirectory = QUINDLE_BINARY_DIR;
   options.sourceDirectory = QUINDLE_SOURCE_DIR;
   options.configuration = "1DEMO            1722";  // transmit control 2: PgDn keys
-  options.programPrefix = {std::string(QUINDLE_BINARY_DIR) + "/quindle_exitprobe"};
+  options.programPrefix = programCommand(std::string(QUINDLE_BINARY_DIR) + "/quindle_exitprobe");
   options.afterProgram = kAfterProgram;
   return options;
 }
@@ -335,8 +336,9 @@ TEST(SignalTableE2e, CtrlZPutsTheSetOnReceiveBeforeTheProgramStops) {
   QuindleE2eOptions options = keyingOptions();
   options.afterProgram.clear();
   // An interactive shell runs the program as a job, says when it stopped
-  // and continues it once Enter is typed.
-  options.programPrefix = {"sh", "-ic", "\"$0\"; echo STOPPED; read line; fg"};
+  // and continues it once Enter is typed. The program's command is every
+  // word after the script, $0 and the rest (an emulator's come first).
+  options.programPrefix = {"sh", "-ic", "\"$0\" \"$@\"; echo STOPPED; read line; fg"};
   QuindleE2e run(options);
   ASSERT_TRUE(run.started()) << run.failure();
   ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();
