@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -64,11 +66,27 @@ bool heardStarting(const QuindleE2e& run, const std::string& start) {
   return false;
 }
 
-// A process other than the program (and its probe) working in its
-// directory: the shell F8 started.
+// The parent of process `pid`, or -1 once it is gone.
+pid_t parentOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // "pid (name) state ppid ...": the name ends at the last ')'.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 1));
+  char state = 0;
+  pid_t parent = -1;
+  rest >> state >> parent;
+  return rest ? parent : -1;
+}
+
+// A child of the program working in its directory: the shell F8 started.
+// The pane's own shell works there too, but as the program's parent.
 bool shellRuns(const QuindleE2e& run) {
+  const pid_t program = run.programPid();
+  if (program < 0) return false;
   for (const LiveProcess& process : processesWorkingIn(run.directory().path())) {
-    if (process.name.rfind("quindle", 0) != 0) return true;
+    if (parentOf(process.pid) == program) return true;
   }
   return false;
 }
