@@ -411,9 +411,11 @@ TEST(MryProcess, ExitStatusesAndFilesOfTheBuiltTool) {
   // Past a file-size limit the write fails and is reported; the tool is not
   // killed with its temporary file left behind.
   const auto before = filesIn(work.path());
+  std::vector<std::string> limit = {"--fsize=1000", "--"};
+  for (const std::string& word : programCommand(kMry)) limit.push_back(word);
+  limit.insert(limit.end(), {"import", "demo.csv", "BIG.MRY"});
   const ProcessRun limited =
-      runProcess("/usr/bin/prlimit", {"--fsize=1000", "--", kMry, "import", "demo.csv", "BIG.MRY"},
-                 work.path(), Attach::nullDevice, Attach::file);
+      runProcess("/usr/bin/prlimit", limit, work.path(), Attach::nullDevice, Attach::file);
   EXPECT_EQ(limited.status, 1);
   EXPECT_EQ(firstLine(limited.errors), "quindle-mry: BIG.MRY: File too large; BIG.MRY not written");
   EXPECT_EQ(filesIn(work.path()), before);

@@ -16,13 +16,16 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "kit/built_program.h"
 #include "kit/quindle_e2e.h"
 
 namespace quindle::testkit {
@@ -63,11 +66,27 @@ bool heardStarting(const QuindleE2e& run, const std::string& start) {
   return false;
 }
 
-// A process other than the program (and its probe) working in its
-// directory: the shell F8 started.
+// The parent of process `pid`, or -1 once it is gone.
+pid_t parentOf(pid_t pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  // "pid (name) state ppid ...": the name ends at the last ')'.
+  const std::size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(stat.substr(close + 1));
+  char state = 0;
+  pid_t parent = -1;
+  rest >> state >> parent;
+  return rest ? parent : -1;
+}
+
+// A child of the program working in its directory: the shell F8 started.
+// The pane's own shell works there too, but as the program's parent.
 bool shellRuns(const QuindleE2e& run) {
+  const pid_t program = run.programPid();
+  if (program < 0) return false;
   for (const LiveProcess& process : processesWorkingIn(run.directory().path())) {
-    if (process.name.rfind("quindle", 0) != 0) return true;
+    if (parentOf(process.pid) == program) return true;
   }
   return false;
 }
@@ -137,7 +156,7 @@ QuindleE2eOptions keyingOptions() {
   options.binaryDirectory = QUINDLE_BINARY_DIR;
   options.sourceDirectory = QUINDLE_SOURCE_DIR;
   options.configuration = "1DEMO            1722";  // transmit control 2: PgDn keys
-  options.programPrefix = {std::string(QUINDLE_BINARY_DIR) + "/quindle_exitprobe"};
+  options.programPrefix = programCommand(std::string(QUINDLE_BINARY_DIR) + "/quindle_exitprobe");
   options.afterProgram = kAfterProgram;
   return options;
 }
@@ -335,8 +354,9 @@ TEST(SignalTableE2e, CtrlZPutsTheSetOnReceiveBeforeTheProgramStops) {
   QuindleE2eOptions options = keyingOptions();
   options.afterProgram.clear();
   // An interactive shell runs the program as a job, says when it stopped
-  // and continues it once Enter is typed.
-  options.programPrefix = {"sh", "-ic", "\"$0\"; echo STOPPED; read line; fg"};
+  // and continues it once Enter is typed. The program's command is every
+  // word after the script, $0 and the rest (an emulator's come first).
+  options.programPrefix = {"sh", "-ic", "\"$0\" \"$@\"; echo STOPPED; read line; fg"};
   QuindleE2e run(options);
   ASSERT_TRUE(run.started()) << run.failure();
   ASSERT_TRUE(run.waitForText("Press any key to continue to run", 10'000)) << run.screenText();

@@ -7,11 +7,26 @@
 
 namespace quindle::testkit {
 
-std::vector<std::string> programCommand(const std::string& path) {
+namespace {
+
+std::vector<std::string> launcherWords() {
   // The launcher's words are separated by blanks; none of them holds one.
   std::istringstream launcher(QUINDLE_PROGRAM_LAUNCHER);
   std::vector<std::string> words;
   for (std::string word; launcher >> word;) words.push_back(word);
+  return words;
+}
+
+bool inBuildDirectory(const std::string& path) {
+  const std::string directory = std::string(QUINDLE_BINARY_DIR) + "/";
+  return path.starts_with(directory);
+}
+
+}  // namespace
+
+std::vector<std::string> programCommand(const std::string& path) {
+  if (!inBuildDirectory(path)) return {path};
+  std::vector<std::string> words = launcherWords();
   words.push_back(path);
   return words;
 }
@@ -26,8 +41,7 @@ std::string programShellCommand(const std::string& path) {
 }
 
 std::string programName(pid_t pid, const std::string& kernelName) {
-  std::vector<std::string> launcher = programCommand("");
-  launcher.pop_back();
+  const std::vector<std::string> launcher = launcherWords();
   if (launcher.empty()) return kernelName;
   std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

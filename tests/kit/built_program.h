@@ -1,7 +1,9 @@
 // How the tests start the programs of this build. A build for another
 // machine (an ARM board) runs them here through an emulator: its command
-// words, QUINDLE_PROGRAM_LAUNCHER, come before the program's path. A build
-// for this machine has none, and the path alone starts the program.
+// words, QUINDLE_PROGRAM_LAUNCHER, come before the path of a program in the
+// build directory. A build for this machine has none, and the path alone
+// starts the program; so does it for a program of this machine (prlimit, sh)
+// in either build.
 #pragma once
 
 #include <sys/types.h>
@@ -11,7 +13,8 @@
 
 namespace quindle::testkit {
 
-// The words that start the program at `path`: the launcher's, then `path`.
+// The words that start the program at `path`: the launcher's, then `path`,
+// for a program of the build directory; `path` alone for any other.
 std::vector<std::string> programCommand(const std::string& path);
 
 // The same as one line for sh, each word quoted.
