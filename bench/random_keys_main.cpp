@@ -12,8 +12,9 @@
 // is pulled. Such a run fails when a line waits longer than a set may take,
 // when a line that came while the radio was away is not answered at once
 // (with the I/O error code where it asks about the radio), when a set cut
-// short by the pulled adapter is answered as carried out, or when the set
-// keyed by a client that went away is not put on receive.
+// short by the pulled adapter is answered as carried out (the radio does not
+// stand at the offset asked for), or when the set keyed by a client that
+// went away is not put on receive at the first idle wait after it went.
 //
 // Usage: quindle_random_keys [--seed N] [--runs N] [--keys N]
 #include <sys/stat.h>
@@ -408,12 +409,19 @@ struct NetworkScript {
   Micros backAt = 0;  // the adapter plugged in again
   // Whether the radio was away as each line was sent, by client and time.
   std::map<std::pair<int, Micros>, bool> awayAtSend;
-  // What the radio had heard and the port's opens when the keyer went.
-  std::size_t heardAtGone = 0;
+  // When a T 1 of the keyer last keyed the set (0 for never), and the transmit
+  // switches that left.
+  Micros keyerKeyedAt = 0;
+  unsigned switchesAtKeying = 0;
+  // The port's opens when the keyer went, and whether the first idle wait
+  // since has been looked at.
   int opensAtGone = 0;
+  bool idleSinceGone = false;
+  // The long set answered as carried out although it did not reach the radio.
+  bool cutSetDone = false;
   std::string keyerProblem;
   // What the check of the keyer found, for the run's line.
-  std::string keyerOutcome = "not looked at";
+  std::string keyerOutcome;
 };
 
 bool radioAway(const Program& program) {
@@ -446,10 +454,7 @@ void scheduleClients(RadioWorld& w, testkit::ScriptedClients& clients, Dice& dic
     // Asked again until the set is keyed: a menu or a scan refuses it busy.
     for (Micros t = net.keyedAt; t < net.goneAt; t += 250 * kMillisecond) send(t, "T 1", kKeyer);
     clients.goAway(net.goneAt, kKeyer);
-    w.world.actions.at(net.goneAt, [&w, &net] {
-      net.heardAtGone = w.radio.log().size();
-      net.opensAtGone = w.port.opens;
-    });
+    w.world.actions.at(net.goneAt, [&w, &net] { net.opensAtGone = w.port.opens; });
   }
   if (dice.chance(40)) {
     net.longSet = true;
@@ -465,50 +470,110 @@ void scheduleClients(RadioWorld& w, testkit::ScriptedClients& clients, Dice& dic
   }
 }
 
-// The set keyed by the client that went away: put on receive within a
-// moment, unless someone switched it since, the radio went away meanwhile
-// or the client never keyed it.
-void checkKeyerGone(RadioWorld& w, const testkit::ScriptedClients& clients, NetworkScript& net) {
-  const std::vector<sim::HeardCommand>& log = w.radio.log();
-  // The first of its T 1 that the set was keyed by.
-  Micros keyedAt = 0;
-  for (const testkit::ScriptedClients::Answered& a : clients.answered) {
-    if (keyedAt != 0 || a.client != kKeyer || a.reply != "RPRT 0\n") continue;
-    for (std::size_t i = 0; i < log.size() && i < net.heardAtGone; ++i) {
-      if (log[i].text == "TX;" && log[i].at >= a.answeredAt &&
-          log[i].at <= a.answeredAt + 50 * kMillisecond) {
-        keyedAt = a.answeredAt;
+// Watches the rig-control port from between the clients and the program:
+// which line of the keyer keyed the set, what the long set was answered
+// with the adapter gone, and what the first idle wait after the keyer went
+// did, the wait at which the program promises to put its set on receive.
+class PortWatch : public LineClients, public WaitingService {
+ public:
+  PortWatch(RadioWorld& w, testkit::ScriptedClients& clients, NetworkScript& net)
+      : w_(w), clients_(clients), net_(net) {}
+
+  // Serves the port in place of `remote`, which serves it through this.
+  void standIn(RemoteControl& remote) {
+    remote_ = &remote;
+    w_.program.events.attachService(this);
+  }
+
+  void serve(const LineHandler& handler) override {
+    clients_.serve([&](int client, std::string_view line) {
+      const bool wasKeyed = w_.program.rig.transmitting;
+      const LineReply reply = handler(client, line);
+      if (reply.action != LineReply::Action::hold) noteAnswer(client, line, reply, wasKeyed);
+      return reply;
+    });
+  }
+  void watchedDescriptors(std::vector<WatchedDescriptor>& out) const override {
+    clients_.watchedDescriptors(out);
+  }
+  bool connected(int client) const override { return clients_.connected(client); }
+
+  bool serve(ServiceMoment moment) override {
+    const bool look = moment == ServiceMoment::idle && net_.keyerKeyedAt != 0 &&
+                      !net_.idleSinceGone && w_.clock.now() >= net_.goneAt;
+    if (!look) return remote_->serve(moment);
+    net_.idleSinceGone = true;
+    const bool switched = w_.program.rig.transmitSwitches != net_.switchesAtKeying;
+    const std::size_t heard = w_.radio.log().size();
+    const std::size_t written = w_.port.written.size();
+    const bool acted = remote_->serve(moment);
+    checkKeyerGone(switched, heard, written);
+    return acted;
+  }
+  Micros nextDeadline() const override { return remote_->nextDeadline(); }
+
+  // The keyer's outcome where no idle wait came after it went: the set
+  // must not be left keyed for it when the run ends.
+  void endOfRun() {
+    if (net_.keyerKeyedAt == 0) {
+      net_.keyerOutcome = "never keyed it";
+    } else if (!net_.idleSinceGone) {
+      net_.keyerOutcome = "switched since";
+      if (w_.program.rig.transmitSwitches != net_.switchesAtKeying) return;
+      net_.keyerOutcome = "the radio went away meanwhile";
+      if (w_.port.opens != net_.opensAtGone || radioAway(w_.program)) return;
+      net_.keyerOutcome = "no idle wait since";
+      if (w_.radio.state().transmitting) {
+        net_.keyerProblem = "the set keyed by a client that went away was still keyed at the end";
       }
     }
   }
-  net.keyerOutcome = "never keyed it";
-  if (keyedAt == 0) return;
-  net.keyerOutcome = "the radio went away meanwhile";
-  if (w.port.opens != net.opensAtGone || radioAway(w.program)) return;
-  bool keyedByIt = false;
-  for (std::size_t i = 0; i < log.size() && i < net.heardAtGone; ++i) {
-    if (log[i].at < keyedAt) continue;
-    if (log[i].text == "TX;" && log[i].at <= keyedAt + 50 * kMillisecond) {
-      keyedByIt = true;
-    } else if (log[i].text == "TX;" || log[i].text == "RX;") {
-      net.keyerOutcome = "switched since";
-      return;  // the claim ended
+
+ private:
+  void noteAnswer(int client, std::string_view line, const LineReply& reply, bool wasKeyed) {
+    const Program& program = w_.program;
+    // The latest of its T 1 that keyed the set: the claim the program holds.
+    if (client == kKeyer && !wasKeyed && program.rig.transmitting && reply.text == "RPRT 0\n") {
+      net_.keyerKeyedAt = w_.clock.now();
+      net_.switchesAtKeying = program.rig.transmitSwitches;
+    }
+    // Taken as carried out while nothing more can reach the radio: right
+    // only if the radio already stands at the offset asked for.
+    if (client == kLongSet && net_.longSet && reply.text == "RPRT 0\n" &&
+        w_.clock.now() >= net_.pulledAt && w_.port.hungUp() &&
+        w_.radio.state().offset != std::stoi(std::string(line.substr(2)))) {
+      net_.cutSetDone = true;
     }
   }
-  net.keyerOutcome = "never keyed it";
-  if (!keyedByIt) return;
-  net.keyerOutcome = "keyed again since";
-  bool received = false;
-  for (std::size_t i = net.heardAtGone; i < log.size(); ++i) {
-    if (log[i].text == "TX;") return;  // keyed again since by someone else
-    if (log[i].text == "RX;" && log[i].understood) received = true;
+
+  // The set keyed by the client that went away: put on receive at the first
+  // idle wait since, unless the radio went away meanwhile or someone
+  // switched it in between.
+  void checkKeyerGone(bool switched, std::size_t heardBefore, std::size_t writtenBefore) {
+    net_.keyerOutcome = "the radio went away meanwhile";
+    if (w_.port.opens != net_.opensAtGone) return;
+    net_.keyerOutcome = "switched since";
+    if (switched) return;
+    const std::vector<sim::HeardCommand>& log = w_.radio.log();
+    bool received = false;
+    for (std::size_t i = heardBefore; i < log.size(); ++i) {
+      if (log[i].text == "RX;" && log[i].understood) received = true;
+    }
+    // A plain "RX;" (a client's T 0 in the same wait) may still be on the line.
+    const bool onTheLine =
+        !w_.port.hungUp() && w_.port.written.find("RX;", writtenBefore) != std::string::npos;
+    net_.keyerOutcome = "put on receive";
+    if (!onTheLine && (!received || w_.radio.state().transmitting)) {
+      net_.keyerOutcome = "left keyed";
+      net_.keyerProblem = "the set keyed by a client that went away was not put on receive";
+    }
   }
-  net.keyerOutcome = "put on receive";
-  if (!received || w.radio.state().transmitting) {
-    net.keyerOutcome = "left keyed";
-    net.keyerProblem = "the set keyed by a client that went away was not put on receive";
-  }
-}
+
+  RadioWorld& w_;
+  testkit::ScriptedClients& clients_;
+  NetworkScript& net_;
+  RemoteControl* remote_ = nullptr;
+};
 
 // What is wrong with the answers the clients got; empty when nothing is.
 std::string clientProblems(const testkit::ScriptedClients& clients, const NetworkScript& net,
@@ -527,11 +592,8 @@ std::string clientProblems(const testkit::ScriptedClients& clients, const Networ
         add("a request about the radio was answered while it was away: " + a.reply);
       }
     }
-    if (a.client == kLongSet && net.longSet && a.reply == "RPRT 0\n" &&
-        a.answeredAt >= net.pulledAt) {
-      add("a set cut short by the pulled adapter was answered as carried out");
-    }
   }
+  if (net.cutSetDone) add("a set cut short by the pulled adapter was answered as carried out");
   (void)ended;
   return problems;
 }
@@ -559,12 +621,14 @@ bool runOnce(unsigned long seed, int keyCount) {
   const bool served = dice.chance(70);
   w.program.core.reconnect = served && dice.chance(30);
   testkit::ScriptedClients clients(w.clock);
+  NetworkScript net;
+  PortWatch watch(w, clients, net);
   std::unique_ptr<RemoteControl> remote;
   if (served) {
     w.world.waiter.addSource(&clients);
-    remote = std::make_unique<RemoteControl>(w.program, clients);
+    remote = std::make_unique<RemoteControl>(w.program, watch);
+    watch.standIn(*remote);
   }
-  NetworkScript net;
 
   Tally tally;
   Micros at = kSecond;
@@ -589,9 +653,6 @@ bool runOnce(unsigned long seed, int keyCount) {
   const std::string mischief = scheduleFileMischief(w, dice, end);
   if (served) {
     scheduleClients(w, clients, dice, net, transmitControl, end);
-    if (net.keyer) {
-      w.world.actions.at(net.goneAt + 2 * kSecond, [&] { checkKeyerGone(w, clients, net); });
-    }
   }
   w.world.waiter.setTimeLimit(end);
 
@@ -602,11 +663,14 @@ bool runOnce(unsigned long seed, int keyCount) {
     outcome = "ended with status " + std::to_string(status) +
               (closes && w.world.keyboard.closed() ? " (the terminal went away)" : "");
     // Quit, and a terminal gone, leave the set on receive; unless the
-    // adapter is still pulled, when no word can reach it.
+    // adapter is still pulled, when no word can reach it. A port that went
+    // with the adapter is opened anew for them only while the set is keyed:
+    // a set that receives already is not worth the open.
     const std::vector<std::string> heard = w.heard();
     const Micros now = w.world.clock.now();
     const bool adapterAway = net.longSet && net.pulledAt <= now && now < net.backAt;
-    if (status == 0 && !adapterAway &&
+    const bool lineGoneReceiving = w.port.hungUp() && !w.radio.state().transmitting;
+    if (status == 0 && !adapterAway && !lineGoneReceiving &&
         (heard.size() < 2 || heard[heard.size() - 2] != "ai0;" || heard.back() != "rx;")) {
       outcome += "; FAILED: the radio did not hear \"ai0;\" \"rx;\" last";
       good = false;
@@ -630,6 +694,7 @@ bool runOnce(unsigned long seed, int keyCount) {
     outcome += "; FILES:" + problems;
     good = false;
   }
+  if (net.keyer && net.goneAt < ended) watch.endOfRun();
   const std::string clientTrouble = clientProblems(clients, net, ended);
   if (!clientTrouble.empty()) {
     outcome += "; PORT:" + clientTrouble;

@@ -59,6 +59,9 @@ class SimulatedSerialPort : public SerialPort, public EventSource {
   std::string device() const override { return device_; }
   PortFault openFault() const override { return fault_; }
   bool lost() const override { return open_ && lost_; }
+  // The line went away and no open has succeeded since: nothing written
+  // reaches the radio, whether the program still holds the port or not.
+  bool hungUp() const { return lost_; }
 
   sim::Ts440& radio() { return radio_; }
   // The line goes away: lost() is true, nothing more is received (the
