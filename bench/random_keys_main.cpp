@@ -345,9 +345,11 @@ std::string fileProblems(const std::string& directory) {
 constexpr int kKeyer = 9;    // keys the set, then goes away
 constexpr int kLongSet = 8;  // sends a long set while the adapter is pulled
 constexpr int kFuzzers = 3;  // clients 1-3: random lines
-// The longest a line may wait: the wait for the idle point, a reply's
-// time-out and the longest set's line time.
-constexpr Micros kLongestWait = kHoldLimit + 3 * kSecond + 2 * kSecond;
+// The longest a line may wait: the wait for the idle point, the longest
+// set's line time, and the set ahead of it waiting on the radio: a reply's
+// time-out, or up to four confirmations answered late (a split set's, with
+// replies slowed to about 0.95 s each).
+constexpr Micros kLongestWait = kHoldLimit + 2 * kSecond + 4 * kSecond;
 
 // A request line: mostly well formed, now and then garbage or too long.
 std::string randomLine(Dice& dice) {
@@ -648,7 +650,14 @@ bool runOnce(unsigned long seed, int keyCount) {
   const Micros end = at + 10 * kSecond;
   // Now and then the terminal goes away in the middle (a lost SSH session).
   const bool closes = dice.chance(15);
-  if (closes) w.world.keyboard.closeAt(dice.between(2 * kSecond, end));
+  // Whether the port was open as the terminal went away: at the message
+  // about unusable files after a restart it is closed, and stays so.
+  bool portOpenAtClose = true;
+  if (closes) {
+    const Micros closeAt = dice.between(2 * kSecond, end);
+    w.world.keyboard.closeAt(closeAt);
+    w.world.actions.at(closeAt, [&w, &portOpenAtClose] { portOpenAtClose = w.port.isOpen(); });
+  }
   scheduleFault(w, dice, fault, end);
   const std::string mischief = scheduleFileMischief(w, dice, end);
   if (served) {
@@ -664,12 +673,14 @@ bool runOnce(unsigned long seed, int keyCount) {
               (closes && w.world.keyboard.closed() ? " (the terminal went away)" : "");
     // Quit, and a terminal gone, leave the set on receive; unless the
     // adapter is still pulled, when no word can reach it. A port that went
-    // with the adapter is opened anew for them only while the set is keyed:
-    // a set that receives already is not worth the open.
+    // with the adapter, or was closed for a restart, is opened anew for them
+    // only while the set is keyed: a set that receives already is not worth
+    // the open.
     const std::vector<std::string> heard = w.heard();
     const Micros now = w.world.clock.now();
     const bool adapterAway = net.longSet && net.pulledAt <= now && now < net.backAt;
-    const bool lineGoneReceiving = w.port.hungUp() && !w.radio.state().transmitting;
+    const bool receiving = !w.radio.state().transmitting;
+    const bool lineGoneReceiving = (w.port.hungUp() || !portOpenAtClose) && receiving;
     if (status == 0 && !adapterAway && !lineGoneReceiving &&
         (heard.size() < 2 || heard[heard.size() - 2] != "ai0;" || heard.back() != "rx;")) {
       outcome += "; FAILED: the radio did not hear \"ai0;\" \"rx;\" last";
