@@ -531,8 +531,14 @@ void RigLink::takeFromPort() {
     heardSinceSend_ = true;
   }
   dropRefusals();
-  if (events_.clock().now() < earlierReportsUntil_ && startsLikeReport(received_)) {
-    earlierReportArriving_ = true;
+  if (earlierReportsUntil_ != 0) {
+    // Past the moment, a report that begins is the set's answer: the clock
+    // is no longer asked.
+    if (events_.clock().now() >= earlierReportsUntil_) {
+      earlierReportsUntil_ = 0;
+    } else if (startsLikeReport(received_)) {
+      earlierReportArriving_ = true;
+    }
   }
 }
 
